@@ -1,0 +1,49 @@
+#pragma once
+// File access shared by the image, the compositions and the writers: checked calls, short reads
+// that leave zeros, and the case-insensitive fallback for sets copied between systems.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+bool Fichier_Existe(const std::string& chemin);
+uint64_t Taille_Fichier(const std::string& chemin);  // 0 when missing
+
+// The path itself when it exists; otherwise the first entry of its folder (in name order)
+// whose name matches it case-insensitively; otherwise the path unchanged.
+std::string Resoudre_Casse(const std::string& chemin);
+
+// Reads at most `maximum` bytes from the start of a file.
+bool Lire_Debut_Fichier(const std::string& chemin, size_t maximum, std::vector<uint8_t>& octets);
+
+// Creates (or truncates) a file and writes the bytes; false on any failed call, close included.
+bool Ecrire_Fichier(const std::string& chemin, const void* octets, size_t taille);
+
+// Sequential reader of a channel file with large reads. A read past the end of the file fills
+// the rest of the destination with zeros; only a failing system call is an error.
+class TFichier_Canal {
+public:
+    TFichier_Canal() = default;
+    ~TFichier_Canal();
+    TFichier_Canal(const TFichier_Canal&) = delete;
+    TFichier_Canal& operator=(const TFichier_Canal&) = delete;
+    TFichier_Canal(TFichier_Canal&& autre) noexcept;
+    TFichier_Canal& operator=(TFichier_Canal&& autre) noexcept;
+
+    bool Ouvrir(const std::string& chemin);
+    bool Ouvert() const { return Descripteur >= 0; }
+    void Fermer();
+
+    // Next n bytes of the file into dest.
+    bool Lire(uint8_t* dest, size_t n);
+    // Moves the reading position to a byte offset.
+    bool Positionner(uint64_t decalage);
+
+private:
+    int Descripteur = -1;
+    std::vector<uint8_t> Tampon;
+    size_t Debut = 0, Fin = 0;  // unread bytes of Tampon
+    bool Fin_Atteinte = false;
+    bool Remplir();
+};

@@ -1,0 +1,264 @@
+#include "KALDO2_Utilites.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "CP1252.h"
+#include "Fichiers.h"
+#include "Octets.h"
+
+namespace {
+
+std::string Lire_Texte(Lecteur_Octets& l, size_t taille) {
+    std::vector<uint8_t> champ(taille);
+    l.Lire(champ.data(), taille);
+    return Cp1252_Vers_Utf8(champ.data(), taille);
+}
+
+void Ecrire_Texte(Ecrivain_Octets& e, const std::string& texte, size_t taille) {
+    std::vector<uint8_t> champ(taille);
+    Ecrire_Champ_Texte(champ.data(), taille, texte);
+    e.Ecrire(champ.data(), taille);
+}
+
+// Largest header prefix that carries meaning: dimensions, description, georeferencing text and
+// 255 channel records. Whatever follows is the uninterpreted trailing block.
+constexpr size_t Taille_Entete_Maxi = 5 + TDescription_Image::Taille + 1 + 255 + 255 * TStats_Canal::Taille + 2;
+
+const std::string Message_Fichier_Monde = "Erreur à la création du fichier Word !";
+
+}  // namespace
+
+// ---- Records ------------------------------------------------------------------------------
+
+void TDescription_Image::Lire(Lecteur_Octets& l) {
+    Satellite = Lire_Texte(l, 20);
+    Capteur = Lire_Texte(l, 20);
+    Type_Canaux = Lire_Texte(l, 20);
+    Date = Lire_Texte(l, 20);
+    Heure = Lire_Texte(l, 20);
+    K_J = Lire_Texte(l, 20);
+    Num_Orbite = l.U16();
+    Sens = l.U16();
+    Azimuth = l.F64();
+    Elevation = l.F64();
+    Incidence = l.F64();
+    Nb_Canaux = l.U16();
+    Canal_Rouge = l.U8();
+    Canal_Vert = l.U8();
+    Canal_PIR = l.U8();
+    Inutilise = l.U8();
+    Traitement = Lire_Texte(l, 40);
+    Calibration = Lire_Texte(l, 200);
+}
+
+void TDescription_Image::Ecrire(Ecrivain_Octets& e) const {
+    Ecrire_Texte(e, Satellite, 20);
+    Ecrire_Texte(e, Capteur, 20);
+    Ecrire_Texte(e, Type_Canaux, 20);
+    Ecrire_Texte(e, Date, 20);
+    Ecrire_Texte(e, Heure, 20);
+    Ecrire_Texte(e, K_J, 20);
+    e.U16(Num_Orbite);
+    e.U16(Sens);
+    e.F64(Azimuth);
+    e.F64(Elevation);
+    e.F64(Incidence);
+    e.U16(Nb_Canaux);
+    e.U8(Canal_Rouge);
+    e.U8(Canal_Vert);
+    e.U8(Canal_PIR);
+    e.U8(Inutilise);
+    Ecrire_Texte(e, Traitement, 40);
+    Ecrire_Texte(e, Calibration, 200);
+}
+
+void TStats_Canal::Lire(Lecteur_Octets& l) {
+    Nom = Lire_Texte(l, 20);
+    Effectif_Maxi = l.U32();
+    Effectif_Mini = l.U32();
+    Nb_Pixels = l.U32();
+    Nb_Valeurs_Pertinentes = l.U32();
+    Moyenne = l.I32();
+    Ecart_Type = l.I32();
+    Borne_Inf = l.U32();
+    Borne_Sup = l.U32();
+    Facteur_Etalement = l.F32();
+    for (auto& n : Histogramme) n = l.U32();
+}
+
+void TStats_Canal::Ecrire(Ecrivain_Octets& e) const {
+    Ecrire_Texte(e, Nom, 20);
+    e.U32(Effectif_Maxi);
+    e.U32(Effectif_Mini);
+    e.U32(Nb_Pixels);
+    e.U32(Nb_Valeurs_Pertinentes);
+    e.I32(Moyenne);
+    e.I32(Ecart_Type);
+    e.U32(Borne_Inf);
+    e.U32(Borne_Sup);
+    e.F32(Facteur_Etalement);
+    for (auto n : Histogramme) e.U32(n);
+}
+
+std::string& TInfos_Georeferencement::Champ(int i) {
+    return const_cast<std::string&>(static_cast<const TInfos_Georeferencement&>(*this).Champ(i));
+}
+
+const std::string& TInfos_Georeferencement::Champ(int i) const {
+    static constexpr std::string TInfos_Georeferencement::*champs[Nb_Champs] = {
+        &TInfos_Georeferencement::Localisation, &TInfos_Georeferencement::Localisation_Suite,
+        &TInfos_Georeferencement::SC_Type,      &TInfos_Georeferencement::Algo_Proj,
+        &TInfos_Georeferencement::Zone,         &TInfos_Georeferencement::Horiz_Datum,
+        &TInfos_Georeferencement::Spheroid_Name, &TInfos_Georeferencement::Meridien_Origine,
+        &TInfos_Georeferencement::Mapunits,     &TInfos_Georeferencement::Unite,
+        &TInfos_Georeferencement::ULXMAP,       &TInfos_Georeferencement::ULYMAP,
+        &TInfos_Georeferencement::XDIM,         &TInfos_Georeferencement::YDIM,
+    };
+    return this->*champs[i];
+}
+
+TInfos_Georeferencement Decoder_Georeferencement(const std::string& texte) {
+    TInfos_Georeferencement g;
+    std::string champ;
+    int k = 0;
+    for (char c : texte) {
+        if (k >= TInfos_Georeferencement::Nb_Champs) break;
+        if (c == '|') {
+            g.Champ(k++) = Cp1252_Vers_Utf8(champ);
+            champ.clear();
+        } else {
+            champ += c;
+        }
+    }
+    return g;
+}
+
+std::string Coder_Georeferencement(const TInfos_Georeferencement& g) {
+    std::string texte;
+    for (int k = 0; k < TInfos_Georeferencement::Nb_Champs; ++k) texte += Utf8_Vers_Cp1252(g.Champ(k)) + '|';
+    return texte;
+}
+
+TBornes_Canal Calculer_Bornes_Canal(const THistogramme& h) {
+    TBornes_Canal b;
+    for (int v = 1; v <= 254; ++v)
+        if (h[v] != 0) { b.Valeur_Mini = uint8_t(v); break; }
+    for (int v = 255; v >= 1; --v)
+        if (h[v] != 0) { b.Valeur_Maxi = uint8_t(v); break; }
+    return b;
+}
+
+// ---- Paths --------------------------------------------------------------------------------
+
+std::string Chemin_Canal(const std::string& nom_fichier, int k) {
+    const std::string base = nom_fichier.size() >= 4 ? nom_fichier.substr(0, nom_fichier.size() - 4) : std::string();
+    return base + ".CN" + std::to_string(k);
+}
+
+std::string Chemin_Fichier_Travail(const std::string& nom_fichier) {
+    std::filesystem::path p(nom_fichier);
+    p.replace_extension(".TRV");
+    return p.string();
+}
+
+std::string Nom_Base(const std::string& nom_fichier) {
+    return std::filesystem::path(nom_fichier).stem().string();
+}
+
+// ---- Image --------------------------------------------------------------------------------
+
+TImage_KALDO2::TImage_KALDO2(std::string nom_fichier) : Nom_Fichier(std::move(nom_fichier)) {}
+
+TImage_KALDO2::~TImage_KALDO2() = default;
+
+bool TImage_KALDO2::Lire_Entete() {
+    std::vector<uint8_t> octets;
+    if (!Lire_Debut_Fichier(Nom_Fichier, Taille_Entete_Maxi, octets)) return false;
+    Lecteur_Octets l(octets);
+
+    Nb_Colonnes = l.U16();
+    Nb_Lignes = l.U16();
+    Georeferencee = l.U8() != 0;
+    Description.Lire(l);
+    Georeferencement = {};
+    if (Georeferencee) {
+        const size_t longueur = l.U8();
+        std::string texte(longueur, '\0');
+        l.Lire(texte.data(), longueur);
+        Georeferencement = Decoder_Georeferencement(texte);
+    }
+
+    // An image without channels has nothing the rest of the program could show.
+    const int n = Nb_Canaux();
+    if (n == 0) return false;
+
+    Fichiers_Canaux.clear();
+    Stats_Canaux.clear();
+    Bornes_Canaux.clear();
+    for (int k = 1; k <= n; ++k) {
+        Fichiers_Canaux.push_back(Resoudre_Casse(Chemin_Canal(Nom_Fichier, k)));
+        auto stats = std::make_unique<TStats_Canal>();
+        stats->Lire(l);
+        Bornes_Canaux.push_back(Calculer_Bornes_Canal(stats->Histogramme));
+        Stats_Canaux.push_back(std::move(stats));
+    }
+    // The trailing block of a georeferenced header (its 16-bit length, then its bytes) carries
+    // nothing we use; it is not read.
+    return true;
+}
+
+bool TImage_KALDO2::Lire_Fichier_Travail() {
+    // Until sites and classifications are stored, an existing work file is left untouched and
+    // read as holding no entry.
+    std::vector<uint8_t> octets;
+    if (!Lire_Debut_Fichier(Nom_Fichier_Travail, Taille_Index_Travail, octets)) return false;
+    Index_Travail.fill(0);
+    return true;
+}
+
+bool TImage_KALDO2::Ouvrir(std::string& message_travail) {
+    if (!Lire_Entete()) return false;
+    Nom_Fichier_Travail = Resoudre_Casse(Chemin_Fichier_Travail(Nom_Fichier));
+    if (Fichier_Existe(Nom_Fichier_Travail)) {
+        if (Lire_Fichier_Travail()) return true;
+        message_travail = "Impossible de lire le fichier de travail !\rRéinitialisation du fichier.";
+        const std::vector<uint8_t> vide(Taille_Fichier_Travail_Vide, 0);
+        Ecrire_Fichier(Nom_Fichier_Travail, vide.data(), vide.size());
+        return false;
+    }
+    const std::vector<uint8_t> vide(Taille_Fichier_Travail_Vide, 0);
+    if (Ecrire_Fichier(Nom_Fichier_Travail, vide.data(), vide.size())) return true;
+    message_travail = "Impossible de créer le fichier de travail :\r" + Nom_Fichier_Travail;
+    return false;
+}
+
+bool TImage_KALDO2::Ouvrir() {
+    std::string message;
+    return Ouvrir(message);
+}
+
+bool TImage_KALDO2::Ecrire_Fichier_Monde(const std::string& chemin, std::string& message) const {
+    double valeurs[4];
+    const std::string* textes[4] = {&Georeferencement.ULXMAP, &Georeferencement.ULYMAP, &Georeferencement.XDIM,
+                                    &Georeferencement.YDIM};
+    for (int i = 0; i < 4; ++i) {
+        std::string t = *textes[i];
+        Normaliser_Separateur(t);
+        if (!Convertir_Reel(t, valeurs[i])) { message = Message_Fichier_Monde; return false; }
+    }
+    const int64_t W = Nb_Colonnes, H = Nb_Lignes;
+    if (W == 0 || H == 0) { message = Message_Fichier_Monde; return false; }
+    const int64_t x0 = Arrondir(valeurs[0]);
+    const int64_t y0 = Arrondir(valeurs[1]);
+    const float dx = float(valeurs[2]);
+    const float dy = float(valeurs[3]);
+    const int64_t x1 = Arrondir(double(W) * double(dx) + double(x0));
+    const int64_t y1 = Arrondir(double(y0) - double(H) * double(dy));
+
+    const std::string texte = Formater_Reel(double(x1 - x0) / double(W)) + "\r\n" + "0\r\n" + "0\r\n" +
+                              Formater_Reel(double(y1 - y0) / double(H)) + "\r\n" + std::to_string(x0) + "\r\n" +
+                              std::to_string(y0) + "\r\n";
+    if (!Ecrire_Fichier(chemin, texte.data(), texte.size())) { message = Message_Fichier_Monde; return false; }
+    return true;
+}

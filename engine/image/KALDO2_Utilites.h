@@ -1,0 +1,158 @@
+#pragma once
+// The image file set (<base>.KD2 header, <base>.CN1 .. CNn channel files) and the open image
+// object that every other part of the engine reads.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Utils.h"
+
+class Lecteur_Octets;
+class Ecrivain_Octets;
+
+// Descriptive block of the header (394 bytes at offset 5).
+struct TDescription_Image {
+    static constexpr size_t Taille = 394;
+
+    std::string Satellite;    // 20
+    std::string Capteur;      // 20
+    std::string Type_Canaux;  // 20
+    std::string Date;         // 20
+    std::string Heure;        // 20
+    std::string K_J;          // 20
+    uint16_t Num_Orbite = 0;
+    uint16_t Sens = 0;
+    double Azimuth = 0;
+    double Elevation = 0;
+    double Incidence = 0;
+    uint16_t Nb_Canaux = 0;   // only the low byte counts the channel records
+    uint8_t Canal_Rouge = 0;  // 1-based channel numbers used by the indices
+    uint8_t Canal_Vert = 0;
+    uint8_t Canal_PIR = 0;
+    uint8_t Inutilise = 0;    // kept as read so that a header rewrites byte for byte
+    std::string Traitement;   // 40
+    std::string Calibration;  // 200
+
+    void Lire(Lecteur_Octets& l);
+    void Ecrire(Ecrivain_Octets& e) const;
+};
+
+// The fourteen georeferencing texts, in file order.
+struct TInfos_Georeferencement {
+    std::string Localisation;
+    std::string Localisation_Suite;
+    std::string SC_Type;
+    std::string Algo_Proj;
+    std::string Zone;
+    std::string Horiz_Datum;
+    std::string Spheroid_Name;
+    std::string Meridien_Origine;
+    std::string Mapunits;
+    std::string Unite;
+    std::string ULXMAP;
+    std::string ULYMAP;
+    std::string XDIM;
+    std::string YDIM;
+
+    static constexpr int Nb_Champs = 14;
+    std::string& Champ(int i);
+    const std::string& Champ(int i) const;
+};
+
+// Splits a georeferencing text (CP1252 bytes, each field closed by '|') into the record.
+// Fields whose terminator is missing stay empty; text after the fourteenth is ignored.
+TInfos_Georeferencement Decoder_Georeferencement(const std::string& texte_cp1252);
+
+// The inverse: every field closed by '|', in CP1252.
+std::string Coder_Georeferencement(const TInfos_Georeferencement& g);
+
+// Channel statistics record (1080 bytes), in the header and for derived channels.
+struct TStats_Canal {
+    static constexpr size_t Taille = 1080;
+
+    std::string Nom;  // at most 20 characters
+    uint32_t Effectif_Maxi = 0;
+    uint32_t Effectif_Mini = 0;
+    uint32_t Nb_Pixels = 0;
+    uint32_t Nb_Valeurs_Pertinentes = 0;
+    int32_t Moyenne = 0;
+    int32_t Ecart_Type = 0;
+    uint32_t Borne_Inf = 0;
+    uint32_t Borne_Sup = 0;
+    float Facteur_Etalement = 0;
+    THistogramme Histogramme{};
+
+    void Lire(Lecteur_Octets& l);
+    void Ecrire(Ecrivain_Octets& e) const;
+};
+
+// Smallest and largest non-zero value of a channel, computed from its histogram at opening.
+struct TBornes_Canal {
+    uint8_t Valeur_Mini = 0;
+    uint8_t Valeur_Maxi = 0;
+};
+
+// Valeur_Mini: smallest v in 1..254 with a count; Valeur_Maxi: largest v in 255..1 with a
+// count; 0 when no value qualifies.
+TBornes_Canal Calculer_Bornes_Canal(const THistogramme& h);
+
+// Header offsets that depend on the georeferencing text.
+constexpr size_t Decalage_Stats_Sans_Georeferencement = 399;
+inline size_t Decalage_Stats_Avec_Georeferencement(size_t longueur_texte) { return 400 + longueur_texte; }
+
+// The empty work file: 340 zero bytes.
+constexpr size_t Taille_Fichier_Travail_Vide = 340;
+constexpr size_t Taille_Index_Travail = 1024;
+
+class TImage_KALDO2 {
+public:
+    explicit TImage_KALDO2(std::string nom_fichier);  // Create: reads nothing
+    ~TImage_KALDO2();
+    TImage_KALDO2(const TImage_KALDO2&) = delete;
+    TImage_KALDO2& operator=(const TImage_KALDO2&) = delete;
+
+    std::string Nom_Fichier;
+    std::string Nom_Fichier_Travail;
+    std::vector<std::string> Fichiers_Canaux;
+    uint16_t Nb_Colonnes = 0;
+    uint16_t Nb_Lignes = 0;
+    bool Georeferencee = false;
+    TDescription_Image Description;
+    TInfos_Georeferencement Georeferencement;
+    // Records are held by pointer: compositions keep references to them while derived
+    // channels are appended.
+    std::vector<std::unique_ptr<TStats_Canal>> Stats_Canaux;
+    std::vector<TBornes_Canal> Bornes_Canaux;
+    std::array<uint8_t, Taille_Index_Travail> Index_Travail{};
+    std::vector<std::string> Themes;
+    bool Modifie = false;
+
+    // Number of channels of the header (derived channels not counted).
+    int Nb_Canaux() const { return Description.Nb_Canaux & 0xFF; }
+
+    // Reads the header, then the work file (creating an empty one when there is none).
+    // `message_travail` receives the text to show when the work file could not be used.
+    bool Ouvrir(std::string& message_travail);
+    bool Ouvrir();
+
+    bool Lire_Entete();
+
+    // Reads the work file named by Nom_Fichier_Travail.
+    bool Lire_Fichier_Travail();
+
+    // Writes the six-line world file of a georeferenced image. On failure `message` receives
+    // "Erreur à la création du fichier Word !"; on success it is left as it was.
+    bool Ecrire_Fichier_Monde(const std::string& chemin, std::string& message) const;
+};
+
+// The path of channel k (1-based): the header path less its last four characters, ".CN", k.
+std::string Chemin_Canal(const std::string& nom_fichier, int k);
+
+// The header path with its extension replaced by ".TRV".
+std::string Chemin_Fichier_Travail(const std::string& nom_fichier);
+
+// The base name shown in titles: the header's file name without folder and extension.
+std::string Nom_Base(const std::string& nom_fichier);
