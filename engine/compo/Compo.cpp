@@ -1,0 +1,82 @@
+#include "Compo.h"
+
+#include "image/CP1252.h"
+
+// ---- TBitmap ------------------------------------------------------------------------------
+
+void TBitmap::Definir_Format(int octets_par_pixel) {
+    Octets_Par_Pixel = octets_par_pixel == 3 ? 3 : 1;
+    Dimensionner(0, 0);
+}
+
+void TBitmap::Dimensionner(int32_t largeur, int32_t hauteur) {
+    Largeur = largeur > 0 ? largeur : 0;
+    Hauteur = hauteur > 0 ? hauteur : 0;
+    Pas = (int64_t(Largeur) * Octets_Par_Pixel + 3) / 4 * 4;
+    Octets.resize(size_t(Pas) * size_t(Hauteur));
+}
+
+// ---- TCompo -------------------------------------------------------------------------------
+
+TCompo::TCompo() = default;
+
+TCompo::~TCompo() = default;
+
+void TCompo::Definir_Image(TImage_KALDO2& image) { Image = &image; }
+
+void TCompo::Definir_Type_Compo(uint8_t type) { Type_Compo = type; }
+
+void TCompo::Definir_Canal_Mono(uint8_t canal) { Canal_Mono = canal; }
+
+void TCompo::Definir_Canaux_RVB(uint8_t rouge, uint8_t vert, uint8_t bleu) {
+    Canal_R = rouge;
+    Canal_V = vert;
+    Canal_B = bleu;
+}
+
+void TCompo::Definir_Indice(uint8_t code) { Type_Indice = code; }
+
+void TCompo::Definir_Canal_1(uint8_t canal) { Canal_1 = canal; }
+
+void TCompo::Definir_Canal_2(uint8_t canal) { Canal_2 = canal; }
+
+void TCompo::Definir_Filtre(const TFiltre_Numerique& filtre) { Filtre = filtre; }
+
+void TCompo::Definir_Classification(const TDescripteur_Classif& descripteur) { Classification = descripteur; }
+
+void TCompo::Definir_Origine(TPoint origine) {
+    Origine = origine;
+    if (Demande_Repeinte) Demande_Repeinte();
+}
+
+void TCompo::Definir_Debut_Transect(TPoint p) { Debut_Transect = p; }
+
+void TCompo::Definir_Fin_Transect(TPoint p) {
+    Fin_Transect = p;
+    Transect_Visible = true;
+    if (Demande_Repeinte) Demande_Repeinte();
+}
+
+void TCompo::Effacer_Transect() {
+    Transect_Visible = false;
+    if (Demande_Repeinte) Demande_Repeinte();
+}
+
+void TCompo::Afficher_Sites_Temoins(bool montrer) { Montrer_Sites = montrer; }
+
+void TCompo::Signaler_Erreur(const std::string& texte) {
+    Message_Erreur = texte;
+    if (Erreur_Signalee) return;
+    Erreur_Signalee = true;
+    if (Rapport_Erreur) Rapport_Erreur(texte);
+}
+
+int TCompo::Octets_Par_Pixel() const {
+    return (Type_Compo == Compo_Coloree || Type_Compo == Compo_Classification) ? 3 : 1;
+}
+
+std::string TCompo::Nom_Canal(int canal) const {
+    if (!Image || canal < 0 || size_t(canal) >= Image->Stats_Canaux.size() || !Image->Stats_Canaux[size_t(canal)])
+        return {};
+    return Couper_Cp1252(Image->Stats_Canaux[size_t(canal)]->Nom, 20);
+}

@@ -1,0 +1,268 @@
+#pragma once
+// A composition: one rendering of an open image. It reads the channels once into a pixel buffer
+// that covers the whole image, keeps the display state (stretch, zoom, origin, overlays) and, at
+// each paint, fills a small display bitmap from the buffer. Nothing here knows the toolkit: the
+// window wraps TBitmap without copying, implements Canevas over its painter and installs the two
+// callbacks (error report, repaint request).
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "classif/Descripteur_Classif.h"
+#include "image/KALDO2_Utilites.h"
+#include "image/Progression.h"
+#include "image/Utils.h"
+
+// ---- Display bitmap -----------------------------------------------------------------------
+
+// Rows top to bottom, each padded to a multiple of 4 bytes. One byte per pixel is a grey level
+// (an index into Palette); three bytes per pixel are blue, green, red in memory order.
+struct TBitmap {
+    int32_t Largeur = 0;
+    int32_t Hauteur = 0;
+    int Octets_Par_Pixel = 1;
+    int64_t Pas = 0;                // bytes per row
+    std::vector<uint8_t> Octets;    // Pas x Hauteur
+    std::vector<uint32_t> Palette;  // one-byte bitmaps: 0xFFRRGGBB per level (opaque ARGB)
+
+    // Changes the pixel format (1 or 3 bytes); the size becomes 0 x 0.
+    void Definir_Format(int octets_par_pixel);
+    // Sizes the bitmap, keeping its format and palette. Negative sizes count as 0.
+    void Dimensionner(int32_t largeur, int32_t hauteur);
+
+    uint8_t* Ligne(int32_t y) { return Octets.data() + int64_t(y) * Pas; }
+    const uint8_t* Ligne(int32_t y) const { return Octets.data() + int64_t(y) * Pas; }
+};
+
+// Description of the whole buffer as a device-independent bitmap, read by the exporters.
+struct TEntete_Bitmap {
+    uint32_t Taille_Entete = 0;
+    int32_t Largeur = 0;
+    int32_t Hauteur = 0;  // negative: rows stored top-down
+    uint16_t Plans = 0;
+    uint16_t Bits_Par_Pixel = 0;
+    uint32_t Compression = 0;
+    uint64_t Taille_Image = 0;  // the buffer size; wider than the file field so it never wraps
+    int32_t Pixels_Par_Metre_X = 0;
+    int32_t Pixels_Par_Metre_Y = 0;
+    uint32_t Couleurs_Utilisees = 0;
+    uint32_t Couleurs_Importantes = 0;
+    // Colour table as stored in a bitmap file: blue, green, red, 0 (0x00RRGGBB little-endian).
+    std::array<uint32_t, 256> Couleurs{};
+};
+
+// ---- Drawing surface ----------------------------------------------------------------------
+
+// What the composition draws on. The window implements it over its painter; tests record it.
+class Canevas {
+public:
+    virtual ~Canevas() = default;
+
+    virtual TCouleur_RVB Couleur_Stylo() const = 0;
+    virtual void Definir_Couleur_Stylo(TCouleur_RVB couleur) = 0;
+    virtual int Epaisseur_Stylo() const = 0;
+    virtual void Definir_Epaisseur_Stylo(int epaisseur) = 0;
+
+    // With the current pen.
+    virtual void Ligne(TPoint debut, TPoint fin) = 0;
+    virtual void Polyligne(std::span<const TPoint> points) = 0;
+    // With a solid brush of that colour, no outline.
+    virtual void Remplir_Rectangle(int x, int y, int largeur, int hauteur, TCouleur_RVB couleur) = 0;
+    // The bitmap drawn over the rectangle, stretched when the sizes differ (each pixel a block).
+    virtual void Dessiner_Bitmap(const TBitmap& bitmap, int x, int y, int largeur, int hauteur) = 0;
+};
+
+// ---- Filter record ------------------------------------------------------------------------
+
+// A 3 x 3 convolution filter. Famille: 1 directional, 2 Laplacian, 3 enhancement, 4 smoothing,
+// 5 gradient; 0 means no filter. Coefficient (column c, row r) is element c x 3 + r.
+struct TFiltre_Numerique {
+    uint8_t Famille = 0;
+    std::string Nom_Filtre;
+    std::string Code_Filtre;
+    std::array<int32_t, 9> Coefficients{};
+    float Diviseur = 0;
+    float Decalage = 0;
+
+    friend bool operator==(const TFiltre_Numerique&, const TFiltre_Numerique&) = default;
+};
+
+// ---- Composition --------------------------------------------------------------------------
+
+// One breakpoint of the piecewise-linear display: (input level, output level); (0, 0) is unset.
+struct TPoint_Segment {
+    int32_t Entree = 0;
+    int32_t Sortie = 0;
+};
+
+// One entry of the piecewise-linear table: from Niveau_Bas to Niveau_Haut, outputs at both ends.
+struct TSegment {
+    uint8_t Niveau_Bas = 0;
+    uint8_t Niveau_Haut = 0;
+    uint8_t Sortie_Bas = 0;
+    uint8_t Sortie_Haut = 0;
+};
+
+// Frees the pixel buffer, which is reserved zero-filled with calloc so that a large buffer costs
+// nothing until its pages are written.
+struct TLiberation_Tampon {
+    void operator()(uint8_t* p) const { std::free(p); }
+};
+
+class TCompo {
+public:
+    // Kinds of composition; the numbers are stored and used everywhere.
+    static constexpr uint8_t Compo_Mono_Canal = 1;
+    static constexpr uint8_t Compo_Coloree = 2;
+    static constexpr uint8_t Compo_Indice = 3;
+    static constexpr uint8_t Compo_Filtre = 4;
+    static constexpr uint8_t Compo_Classification = 5;
+
+    // Display modes.
+    static constexpr uint8_t Affichage_Brut = 0;
+    static constexpr uint8_t Affichage_Lineaire_1_255 = 1;
+    static constexpr uint8_t Affichage_Lineaire_par_Segments = 2;
+    static constexpr uint8_t Affichage_Lineaire_2_pour_Cent = 3;
+    static constexpr uint8_t Affichage_Gaussien = 4;
+    static constexpr uint8_t Affichage_par_Equipopulation = 5;
+
+    // Zoom list: at most this many reductions above the initial one's neighbours.
+    static constexpr int Reduction_Initiale_Maxi = 253;  // N + 2 stays within a byte
+
+    static constexpr int Nb_Segments_Maxi = 50;
+
+    TCompo();
+    ~TCompo();
+    TCompo(const TCompo&) = delete;
+    TCompo& operator=(const TCompo&) = delete;
+
+    // ---- State, in the order of the model ----
+    std::string Titre;
+    TImage_KALDO2* Image = nullptr;  // not owned; outlives the composition
+    uint8_t Type_Compo = 0;
+    uint8_t Canal_R = 0, Canal_V = 0, Canal_B = 0;
+    uint8_t Canal_Mono = 0;
+    // The records of the channels shown (red, green, blue for a colour composite); not owned.
+    std::vector<TStats_Canal*> Stats_Canaux;
+    uint8_t Type_Indice = 0;
+    uint8_t Canal_1 = 0, Canal_2 = 0;
+    bool Construite = false;
+    std::array<uint32_t, 256> Palette_Gris{};  // 0xFFRRGGBB, entry i = grey i
+    uint8_t Mode_Affichage = Affichage_Brut;
+    bool Montrer_Sites = false;
+    TBitmap Bitmap;
+    TPoint Origine;  // 0-based image column and line shown at the control's top-left
+    uint32_t Reduction_Initiale = 1;
+    int32_t Zoom = 1;  // k >= 1: reduction 1:k; k <= -2: enlargement |k|:1
+    int Index_Zoom = 0;
+    int64_t Pas_Ligne = 0;
+    uint64_t Taille_Tampon = 0;
+    std::unique_ptr<uint8_t[], TLiberation_Tampon> Tampon;
+    TEntete_Bitmap Entete_Bitmap;
+    bool Transect_Visible = false;
+    TPoint Debut_Transect, Fin_Transect;  // control pixels
+    TFiltre_Numerique Filtre;
+    TDescripteur_Classif Classification;
+    bool Classification_Reprise = false;
+    std::string Message_Erreur;
+    std::vector<int32_t> Liste_Zooms;
+    // Indexed by channel position (0 single or red, 1 green, 2 blue) and input level 1..255;
+    // element 0 of each row is unused.
+    std::array<std::array<TPoint_Segment, 256>, 3> Points_Segments{};
+    // Indexed by channel position and entry number 1..50; element 0 of each row is unused.
+    std::array<std::array<TSegment, Nb_Segments_Maxi + 1>, 3> Segments{};
+    // Table 0 for single-channel kinds, 1, 2, 3 for red, green, blue.
+    std::array<std::array<uint8_t, 256>, 4> Tables_Equipopulation{};
+    std::array<uint8_t, 3> Nb_Segments{};
+
+    // ---- What the window installs ----
+    // Called by Signaler_Erreur with the text; the window shows it and closes itself. It must
+    // not destroy the composition from inside the call (the failing operation is still running).
+    std::function<void(const std::string&)> Rapport_Erreur;
+    // Called where the composition asks to be painted again.
+    std::function<void()> Demande_Repeinte;
+
+    // ---- Parameters, set before Construire ----
+    void Definir_Image(TImage_KALDO2& image);
+    void Definir_Type_Compo(uint8_t type);
+    void Definir_Canal_Mono(uint8_t canal);
+    void Definir_Canaux_RVB(uint8_t rouge, uint8_t vert, uint8_t bleu);
+    void Definir_Indice(uint8_t code);
+    void Definir_Canal_1(uint8_t canal);
+    void Definir_Canal_2(uint8_t canal);
+    void Definir_Filtre(const TFiltre_Numerique& filtre);
+    void Definir_Classification(const TDescripteur_Classif& descripteur);
+
+    // Reads the channels into the buffer. False on failure; `erreur` then holds the text to show,
+    // and stays empty when the memory check refused the buffer.
+    bool Construire(Progression& progression, std::string& erreur);
+
+    // ---- Display state ----
+    void Definir_Origine(TPoint origine);
+    void Definir_Debut_Transect(TPoint p);
+    void Definir_Fin_Transect(TPoint p);
+    void Effacer_Transect();
+    void Afficher_Sites_Temoins(bool montrer);
+    // Mode 0..5; clears the filter record first. False (nothing changed) for another value.
+    bool Changer_Mode_Affichage(int mode, bool repeindre);
+
+    // The zoom list for an initial reduction N (clamped to 1 .. Reduction_Initiale_Maxi).
+    void Initialiser_Zooms(int n);
+    // False (nothing changed) for an index outside the list.
+    bool Choisir_Zoom(int index);
+
+    // Draws a control of largeur x hauteur pixels: the display bitmap, then the overlays.
+    void Paint(int largeur, int hauteur, Canevas& canevas);
+
+    // Stores the text and hands it to the window; only the first failure reaches the window, so
+    // a paint that runs again while the window is closing does not report twice.
+    void Signaler_Erreur(const std::string& texte);
+
+    // ---- Filling bitmaps (each reports its own failure and returns false) ----
+    bool Retrecir_Compo(int largeur, int hauteur);
+    bool Agrandir_Compo(int largeur, int hauteur);
+    // Fills `bitmap` (already sized, in the composition's pixel format) from the image point
+    // `coin` on, then stretches it.
+    bool Extraction_Loupe(TPoint coin, TBitmap& bitmap);
+    // Stretches a bitmap whose rows are copies of buffer rows with the active mode.
+    bool Appliquer_Affichage(TBitmap& bitmap);
+
+    bool Appliquer_Affichage_Standardise(TBitmap& bitmap);
+    bool Appliquer_Affichage_Lineaire_2_pour_Cent(TBitmap& bitmap);
+    bool Appliquer_Affichage_Gaussien(TBitmap& bitmap);
+    bool Initialiser_Affichage_Lineaire_par_Segments();
+    bool Appliquer_Affichage_Lineaire_par_Segments(TBitmap& bitmap);
+    bool Initialiser_Affichage_par_Equipopulation();
+    bool Appliquer_Affichage_par_Equipopulation(TBitmap& bitmap);
+
+    // ---- Building blocks the builders share ----
+    void Calculer_Titre();
+    bool Preparer_Bitmap();
+    void Creer_Palette_256_Niveaux_de_Gris();
+
+    // ---- Reading the buffer ----
+    int Octets_Par_Pixel() const;  // 1 or 3, from the kind
+    int Nb_Colonnes() const { return Image ? Image->Nb_Colonnes : 0; }
+    int Nb_Lignes() const { return Image ? Image->Nb_Lignes : 0; }
+    const uint8_t* Ligne_Tampon(int y) const { return Tampon.get() + int64_t(y) * Pas_Ligne; }
+    uint8_t* Ligne_Tampon(int y) { return Tampon.get() + int64_t(y) * Pas_Ligne; }
+
+private:
+    bool Erreur_Signalee = false;
+
+    bool Reserver_Tampon();
+    // Channel name shown in titles: the first 20 characters of the record's name.
+    std::string Nom_Canal(int canal) const;
+
+    // Builders: success flag as result, failure text out. Called only by Construire.
+    bool Construire_Compo_Mono_Canal(Progression& progression, std::string& erreur);
+    bool Construire_Compo_Coloree(Progression& progression, std::string& erreur);
+    // Kind 5: chooses the classifier from Classification.Type_Classif.
+    bool Construire_Classification(Progression& progression, std::string& erreur);
+};

@@ -1,0 +1,239 @@
+// Building a composition: the memory check, the buffer, the base builders, the title and the
+// description of the buffer as a bitmap.
+
+#include <cstdlib>
+#include <vector>
+
+#include "Compo.h"
+#include "image/Fichiers.h"
+
+namespace {
+
+const char* const Texte_Echec_Construire = "Echec procédure TCompo.Construire";
+const char* const Texte_Echec_Reservation = "Echec réservation mémoire";
+
+}  // namespace
+
+bool TCompo::Construire(Progression& progression, std::string& erreur) {
+    erreur.clear();
+    try {
+        Construite = false;
+        Stats_Canaux.clear();
+        Tampon.reset();
+        if (!Image) {
+            erreur = Texte_Echec_Construire;
+            return false;
+        }
+
+        const TVerification_Memoire memoire = Verifier_Memoire(Image->Nb_Colonnes, Image->Nb_Lignes, Octets_Par_Pixel());
+        Pas_Ligne = memoire.Pas_Ligne;
+        Taille_Tampon = memoire.Taille;
+        // The caller knows a refused buffer by the empty text.
+        if (!memoire.Suffisante) return false;
+
+        bool ok = false;
+        switch (Type_Compo) {
+            case Compo_Mono_Canal: ok = Construire_Compo_Mono_Canal(progression, erreur); break;
+            case Compo_Coloree: ok = Construire_Compo_Coloree(progression, erreur); break;
+            case Compo_Classification: ok = Construire_Classification(progression, erreur); break;
+            default:
+                // Index and filtered channels have their own builders; until a kind has one it
+                // is refused rather than shown empty.
+                erreur = Texte_Echec_Construire;
+                break;
+        }
+        if (!ok) return false;
+
+        if (!Preparer_Bitmap()) {
+            if (erreur.empty()) erreur = Texte_Echec_Construire;
+            return false;
+        }
+        Construite = true;
+        Mode_Affichage = Affichage_Brut;
+        return true;
+    } catch (...) {
+        if (erreur.empty()) erreur = Texte_Echec_Construire;
+        return false;
+    }
+}
+
+bool TCompo::Construire_Classification(Progression&, std::string& erreur) {
+    // Kind 5. The classifiers plug in here: Classification.Type_Classif 1 and 2 run the
+    // hypercube, 3 the polygonal one, any other the maximum likelihood; then, unless
+    // Classification_Reprise, a copy of Classification joins the image's stored classifications
+    // and the work file is marked modified. Until they exist a classification cannot be built.
+    erreur = Texte_Echec_Construire;
+    return false;
+}
+
+bool TCompo::Reserver_Tampon() {
+    Tampon.reset();
+    if (Taille_Tampon > SIZE_MAX) return false;
+    // calloc gives zero pages without touching them: padding and the missing part of a short
+    // channel file read as 0 at no cost.
+    Tampon.reset(static_cast<uint8_t*>(std::calloc(Taille_Tampon > 0 ? size_t(Taille_Tampon) : 1, 1)));
+    return Tampon != nullptr;
+}
+
+bool TCompo::Construire_Compo_Mono_Canal(Progression& progression, std::string& erreur) {
+    erreur.clear();
+    const char* const echec = "Echec procédure TCompo.Construire_Compo_Mono_Canal";
+    if (!Reserver_Tampon()) {
+        erreur = Texte_Echec_Reservation;
+        return false;
+    }
+    try {
+        const size_t canal = Canal_Mono;
+        if (canal >= Image->Stats_Canaux.size() || canal >= Image->Fichiers_Canaux.size()) {
+            erreur = echec;
+            return false;
+        }
+        Stats_Canaux.push_back(Image->Stats_Canaux[canal].get());
+
+        TFichier_Canal fichier;
+        if (!fichier.Ouvrir(Image->Fichiers_Canaux[canal])) {
+            erreur = echec;
+            return false;
+        }
+        const size_t colonnes = Image->Nb_Colonnes;
+        for (int y = 0; y < Image->Nb_Lignes; ++y) {
+            // Straight into the buffer row: past the end of a short file the reader writes
+            // zeros, and the row's padding is never written.
+            if (!fichier.Lire(Ligne_Tampon(y), colonnes)) {
+                erreur = echec;
+                return false;
+            }
+            progression.Position(y);
+        }
+        Calculer_Titre();
+        return true;
+    } catch (...) {
+        erreur = echec;
+        return false;
+    }
+}
+
+bool TCompo::Construire_Compo_Coloree(Progression& progression, std::string& erreur) {
+    erreur.clear();
+    const char* const echec = "Echec procédure TCompo.Construire_Compo_Coloree";
+    if (!Reserver_Tampon()) {
+        erreur = Texte_Echec_Reservation;
+        return false;
+    }
+    try {
+        // Red, green, blue: the order of Stats_Canaux. The same channel chosen twice is simply
+        // opened twice.
+        const size_t canaux[3] = {Canal_R, Canal_V, Canal_B};
+        TFichier_Canal fichiers[3];
+        for (int c = 0; c < 3; ++c) {
+            if (canaux[c] >= Image->Stats_Canaux.size() || canaux[c] >= Image->Fichiers_Canaux.size()) {
+                erreur = echec;
+                return false;
+            }
+            Stats_Canaux.push_back(Image->Stats_Canaux[canaux[c]].get());
+            if (!fichiers[c].Ouvrir(Image->Fichiers_Canaux[canaux[c]])) {
+                erreur = echec;
+                return false;
+            }
+        }
+
+        const size_t colonnes = Image->Nb_Colonnes;
+        std::vector<uint8_t> lignes(3 * colonnes);
+        uint8_t* const rouge = lignes.data();
+        uint8_t* const vert = rouge + colonnes;
+        uint8_t* const bleu = vert + colonnes;
+        for (int y = 0; y < Image->Nb_Lignes; ++y) {
+            if (!fichiers[0].Lire(rouge, colonnes) || !fichiers[1].Lire(vert, colonnes) || !fichiers[2].Lire(bleu, colonnes)) {
+                erreur = echec;
+                return false;
+            }
+            Entrelacer_Canaux(rouge, vert, bleu, 3 * colonnes, Ligne_Tampon(y));
+            progression.Position(y);
+        }
+        Calculer_Titre();
+        return true;
+    } catch (...) {
+        erreur = echec;
+        return false;
+    }
+}
+
+void TCompo::Calculer_Titre() {
+    const std::string base = Image ? Nom_Base(Image->Nom_Fichier) : std::string();
+    switch (Type_Compo) {
+        case Compo_Mono_Canal:
+            Titre = base + " (" + Nom_Canal(Canal_Mono) + ")";
+            break;
+        case Compo_Coloree:
+            Titre = base + " (" + Nom_Canal(Canal_R) + ", " + Nom_Canal(Canal_V) + ", " + Nom_Canal(Canal_B) + ")";
+            break;
+        case Compo_Indice:
+            switch (Type_Indice) {
+                case 1: Titre = base + " (Indice NDVI)"; break;
+                case 2: Titre = base + " (Indice de brillance)"; break;
+                case 3: Titre = base + " (Indice de pigmentation)"; break;
+                case 4: Titre = base + " (Indice de transparence)"; break;
+                case 5:
+                    Titre = base + " (Ratio de deux canaux : " + Nom_Canal(Canal_1) + " - " + Nom_Canal(Canal_2) + ")";
+                    break;
+                case 6:
+                    Titre = base + " (Différence de deux canaux : " + Nom_Canal(Canal_1) + " / " + Nom_Canal(Canal_2) + ")";
+                    break;
+                default: Titre = base; break;
+            }
+            break;
+        case Compo_Filtre:
+            Titre = base + " (" + Nom_Canal(Canal_1) + " : " + Filtre.Nom_Filtre + ")";
+            break;
+        case Compo_Classification: {
+            const TDescripteur_Classif& c = Classification;
+            const int n = c.Nb_Canaux < TDescripteur_Classif::Nb_Canaux_Maxi ? c.Nb_Canaux : TDescripteur_Classif::Nb_Canaux_Maxi;
+            auto noms = [&](int combien) {
+                std::string texte;
+                for (int i = 0; i < combien && i < n; ++i) texte += (i ? ", " : "") + c.Noms_Canaux[size_t(i)];
+                return texte;
+            };
+            if (c.Type_Classif == 1 || c.Type_Classif == 2)
+                Titre = c.Nom + " (hypercube) : " + noms(n);
+            else if (c.Type_Classif == 3)
+                Titre = c.Nom + " (polygonale) : " + noms(2);
+            else
+                Titre = c.Nom + " (max de vraisemblance) : " + noms(n);
+            break;
+        }
+        default: Titre = base; break;
+    }
+}
+
+void TCompo::Creer_Palette_256_Niveaux_de_Gris() {
+    for (uint32_t i = 0; i < 256; ++i) Palette_Gris[i] = 0xFF000000u | (i << 16) | (i << 8) | i;
+}
+
+bool TCompo::Preparer_Bitmap() {
+    try {
+        const bool huit_bits = Octets_Par_Pixel() == 1;
+        Entete_Bitmap = TEntete_Bitmap{};
+        Entete_Bitmap.Taille_Entete = 40;
+        Entete_Bitmap.Largeur = Nb_Colonnes();
+        Entete_Bitmap.Hauteur = -Nb_Lignes();
+        Entete_Bitmap.Plans = 1;
+        Entete_Bitmap.Bits_Par_Pixel = huit_bits ? 8 : 24;
+        Entete_Bitmap.Compression = 0;
+        Entete_Bitmap.Taille_Image = Taille_Tampon;
+        Entete_Bitmap.Couleurs_Utilisees = huit_bits ? 256 : 0;
+        Entete_Bitmap.Couleurs_Importantes = 0;
+
+        Bitmap.Definir_Format(huit_bits ? 1 : 3);
+        if (huit_bits) {
+            Creer_Palette_256_Niveaux_de_Gris();
+            for (uint32_t i = 0; i < 256; ++i) Entete_Bitmap.Couleurs[i] = Palette_Gris[i] & 0x00FFFFFFu;
+            Bitmap.Palette.assign(Palette_Gris.begin(), Palette_Gris.end());
+        } else {
+            Bitmap.Palette.clear();
+        }
+        return true;
+    } catch (...) {
+        Signaler_Erreur("Erreur procédure TCompo.Preparer_Bitmap");
+        return false;
+    }
+}
