@@ -19,6 +19,8 @@
 #include "image/Progression.h"
 #include "image/Utils.h"
 
+class TFichier_Canal;
+
 // ---- Display bitmap -----------------------------------------------------------------------
 
 // Rows top to bottom, each padded to a multiple of 4 bytes. One byte per pixel is a grey level
@@ -132,8 +134,8 @@ public:
     static constexpr uint8_t Affichage_Gaussien = 4;
     static constexpr uint8_t Affichage_par_Equipopulation = 5;
 
-    // Zoom list: at most this many reductions above the initial one's neighbours.
-    static constexpr int Reduction_Initiale_Maxi = 253;  // N + 2 stays within a byte
+    // Largest initial reduction N: the zoom list then starts at N + 2 = 255, within a byte.
+    static constexpr int Reduction_Initiale_Maxi = 253;
 
     static constexpr int Nb_Segments_Maxi = 50;
 
@@ -160,7 +162,7 @@ public:
     TPoint Origine;  // 0-based image column and line shown at the control's top-left
     uint32_t Reduction_Initiale = 1;
     int32_t Zoom = 1;  // k >= 1: reduction 1:k; k <= -2: enlargement |k|:1
-    int Index_Zoom = 0;
+    int Index_Zoom = 0;  // wider than a byte: at N = 253 the list holds 259 factors
     int64_t Pas_Ligne = 0;
     uint64_t Taille_Tampon = 0;
     std::unique_ptr<uint8_t[], TLiberation_Tampon> Tampon;
@@ -257,12 +259,15 @@ private:
     bool Erreur_Signalee = false;
 
     bool Reserver_Tampon();
+    // Appends the record of `canal` to Stats_Canaux and opens its file; false for a channel the
+    // image does not have or a file that cannot be opened.
+    bool Ouvrir_Canal(size_t canal, TFichier_Canal& fichier);
     // Channel name shown in titles: the first 20 characters of the record's name.
     std::string Nom_Canal(int canal) const;
 
     // Builders: success flag as result, failure text out. Called only by Construire.
     bool Construire_Compo_Mono_Canal(Progression& progression, std::string& erreur);
     bool Construire_Compo_Coloree(Progression& progression, std::string& erreur);
-    // Kind 5: chooses the classifier from Classification.Type_Classif.
+    // Kind 5: where the classifiers plug in (chosen by Classification.Type_Classif).
     bool Construire_Classification(Progression& progression, std::string& erreur);
 };

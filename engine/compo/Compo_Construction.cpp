@@ -75,6 +75,12 @@ bool TCompo::Reserver_Tampon() {
     return Tampon != nullptr;
 }
 
+bool TCompo::Ouvrir_Canal(size_t canal, TFichier_Canal& fichier) {
+    if (canal >= Image->Stats_Canaux.size() || canal >= Image->Fichiers_Canaux.size()) return false;
+    Stats_Canaux.push_back(Image->Stats_Canaux[canal].get());
+    return fichier.Ouvrir(Image->Fichiers_Canaux[canal]);
+}
+
 bool TCompo::Construire_Compo_Mono_Canal(Progression& progression, std::string& erreur) {
     erreur.clear();
     const char* const echec = "Echec procédure TCompo.Construire_Compo_Mono_Canal";
@@ -83,15 +89,8 @@ bool TCompo::Construire_Compo_Mono_Canal(Progression& progression, std::string& 
         return false;
     }
     try {
-        const size_t canal = Canal_Mono;
-        if (canal >= Image->Stats_Canaux.size() || canal >= Image->Fichiers_Canaux.size()) {
-            erreur = echec;
-            return false;
-        }
-        Stats_Canaux.push_back(Image->Stats_Canaux[canal].get());
-
         TFichier_Canal fichier;
-        if (!fichier.Ouvrir(Image->Fichiers_Canaux[canal])) {
+        if (!Ouvrir_Canal(Canal_Mono, fichier)) {
             erreur = echec;
             return false;
         }
@@ -126,12 +125,7 @@ bool TCompo::Construire_Compo_Coloree(Progression& progression, std::string& err
         const size_t canaux[3] = {Canal_R, Canal_V, Canal_B};
         TFichier_Canal fichiers[3];
         for (int c = 0; c < 3; ++c) {
-            if (canaux[c] >= Image->Stats_Canaux.size() || canaux[c] >= Image->Fichiers_Canaux.size()) {
-                erreur = echec;
-                return false;
-            }
-            Stats_Canaux.push_back(Image->Stats_Canaux[canaux[c]].get());
-            if (!fichiers[c].Ouvrir(Image->Fichiers_Canaux[canaux[c]])) {
+            if (!Ouvrir_Canal(canaux[c], fichiers[c])) {
                 erreur = echec;
                 return false;
             }
