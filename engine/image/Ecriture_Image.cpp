@@ -84,6 +84,43 @@ bool Ecrire_Canal(const std::string& chemin, const uint8_t* valeurs, size_t n, s
     return true;
 }
 
+TEcrivain_Canal::~TEcrivain_Canal() {
+    if (Fichier) std::fclose(Fichier);
+}
+
+bool TEcrivain_Canal::Ouvrir(const std::string& chemin, std::string& erreur) {
+    if (Fichier) std::fclose(Fichier);
+    Chemin = chemin;
+    Histo = {};
+    Fichier = std::fopen(chemin.c_str(), "wb");
+    if (!Fichier) {
+        erreur = "Impossible de créer le fichier " + chemin;
+        return false;
+    }
+    return true;
+}
+
+bool TEcrivain_Canal::Ecrire(const uint8_t* valeurs, size_t n, std::string& erreur) {
+    if (!Fichier || (n > 0 && std::fwrite(valeurs, 1, n, Fichier) != n)) {
+        erreur = "Impossible d'écrire le fichier " + Chemin;
+        return false;
+    }
+    for (size_t i = 0; i < n; ++i) ++Histo[valeurs[i]];
+    return true;
+}
+
+bool TEcrivain_Canal::Fermer(std::string& erreur) {
+    if (!Fichier) {
+        erreur = "Impossible d'écrire le fichier " + Chemin;
+        return false;
+    }
+    bool ok = std::fflush(Fichier) == 0;
+    ok = std::fclose(Fichier) == 0 && ok;
+    Fichier = nullptr;
+    if (!ok) erreur = "Impossible d'écrire le fichier " + Chemin;
+    return ok;
+}
+
 bool Ecrire_Jeu_Image(const std::string& chemin_kd2, const TJeu_Image& jeu, std::string& erreur) {
     if (jeu.Canaux.empty() || jeu.Canaux.size() > 255) {
         erreur = "Nombre de canaux invalide";

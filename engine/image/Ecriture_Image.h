@@ -3,6 +3,7 @@
 // tool and the tests, which build their fixtures in code.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,27 @@ bool Ecrire_Entete(const std::string& chemin, const TImage_KALDO2& image, std::s
                    const std::vector<uint8_t>& bloc_final = {});
 
 bool Ecrire_Canal(const std::string& chemin, const uint8_t* valeurs, size_t n, std::string& erreur);
+
+// Writes one channel file piece by piece and keeps the histogram of what it wrote, for channels
+// too large to hold in memory. Fermer reports any failed call, the final close included; a
+// writer destroyed without Fermer closes its file and leaves it to the caller to remove.
+class TEcrivain_Canal {
+public:
+    TEcrivain_Canal() = default;
+    ~TEcrivain_Canal();
+    TEcrivain_Canal(const TEcrivain_Canal&) = delete;
+    TEcrivain_Canal& operator=(const TEcrivain_Canal&) = delete;
+
+    bool Ouvrir(const std::string& chemin, std::string& erreur);
+    bool Ecrire(const uint8_t* valeurs, size_t n, std::string& erreur);
+    bool Fermer(std::string& erreur);
+    const THistogramme& Histogramme() const { return Histo; }
+
+private:
+    std::FILE* Fichier = nullptr;
+    std::string Chemin;
+    THistogramme Histo{};
+};
 
 // A whole set in one call, statistics computed from the samples.
 struct TJeu_Image {

@@ -393,3 +393,34 @@ TEST(Fichier_Canal, LectureParLignesEtFichierCourt) {
 }
 
 }  // namespace
+
+TEST(Ecrivain_Canal, MorceauxHistogrammeEtEchecs) {
+    Dossier_Temporaire d;
+    std::vector<uint8_t> a = {0, 5, 5, 255}, b(3000, 7);
+    TEcrivain_Canal e;
+    std::string erreur;
+    ASSERT_TRUE(e.Ouvrir(d / "x.CN1", erreur)) << erreur;
+    ASSERT_TRUE(e.Ecrire(a.data(), a.size(), erreur)) << erreur;
+    ASSERT_TRUE(e.Ecrire(b.data(), 0, erreur)) << erreur;
+    ASSERT_TRUE(e.Ecrire(b.data(), b.size(), erreur)) << erreur;
+    ASSERT_TRUE(e.Fermer(erreur)) << erreur;
+    std::vector<uint8_t> tout = a;
+    tout.insert(tout.end(), b.begin(), b.end());
+    EXPECT_EQ(Lire_Tout(d / "x.CN1"), tout);
+    EXPECT_EQ(e.Histogramme(), Histogramme_De(tout.data(), tout.size()));
+
+    // Nothing can be written once closed, or into a folder that does not exist.
+    EXPECT_FALSE(e.Ecrire(a.data(), a.size(), erreur));
+    EXPECT_EQ(erreur, "Impossible d'écrire le fichier " + (d / "x.CN1"));
+    EXPECT_FALSE(e.Ouvrir(d / "absent/x.CN1", erreur));
+    EXPECT_EQ(erreur, "Impossible de créer le fichier " + (d / "absent/x.CN1"));
+    EXPECT_FALSE(e.Fermer(erreur));
+
+    // A full disk shows at the latest when the file is closed.
+    if (std::filesystem::exists("/dev/full")) {
+        ASSERT_TRUE(e.Ouvrir("/dev/full", erreur));
+        const bool ecrit = e.Ecrire(b.data(), b.size(), erreur);
+        EXPECT_FALSE(ecrit && e.Fermer(erreur));
+        EXPECT_EQ(erreur, "Impossible d'écrire le fichier /dev/full");
+    }
+}
