@@ -1,0 +1,197 @@
+// The command itself, run as a user runs it, and the demo scene it made.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <charconv>
+#include <cmath>
+
+#include "Rasters_Essai.h"
+#include "image/Fichiers.h"
+
+extern char** environ;
+
+namespace {
+
+struct TExecution {
+    int Statut = -1;
+    std::string Sortie, Erreurs;
+};
+
+TExecution Executer_Kd2(std::vector<std::string> args) {
+    Dossier_Temporaire flux;
+    const std::string sortie = flux / "sortie", erreurs = flux / "erreurs";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    args.insert(args.begin(), KD2_EXECUTABLE);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    TExecution r;
+    pid_t pid = 0;
+    const int echec = posix_spawn(&pid, KD2_EXECUTABLE, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (echec != 0) return r;
+    int statut = 0;
+    if (waitpid(pid, &statut, 0) == pid && WIFEXITED(statut)) r.Statut = WEXITSTATUS(statut);
+    r.Sortie = Lire_Texte(sortie);
+    r.Erreurs = Lire_Texte(erreurs);
+    return r;
+}
+
+const std::string Renvoi = "kd2 --aide affiche l'aide.\n";
+
+TEST(Kd2, AideEtErreursDUsage) {
+    for (auto args : {std::vector<std::string>{"--aide"}, {"-h"}, {"import", "x.tif", "--aide"}}) {
+        const TExecution r = Executer_Kd2(args);
+        EXPECT_EQ(r.Statut, 0) << args[0];
+        EXPECT_EQ(r.Sortie.rfind("Usage : kd2 import SOURCE... DESTINATION.KD2 [options]\n", 0), 0u) << r.Sortie;
+        EXPECT_NE(r.Sortie.find("--fenetre X,Y,L,H"), std::string::npos);
+        EXPECT_EQ(r.Erreurs, "");
+    }
+    struct Cas {
+        std::vector<std::string> args;
+        std::string erreurs;
+    } cas[] = {
+        {{}, "Usage : kd2 import SOURCE... DESTINATION.KD2 [options]\n"},
+        {{"exporter"}, "kd2 : commande inconnue « exporter ».\n"},
+        {{"import", "a.tif"}, "kd2 import : il faut au moins une source et une destination .KD2.\n"},
+        {{"import", "a.tif", "b.KD2", "--fenetre", "1,2"}, "kd2 import : --fenetre attend X,Y,L,H (quatre entiers), pas « 1,2 ».\n"},
+        {{"import", "a.tif", "b.KD2", "--echelle=1;2"},
+         "kd2 import : --echelle attend MIN,MAX (deux nombres écrits avec un point décimal), pas « 1;2 ».\n"},
+        {{"import", "a.tif", "b.KD2", "--orbite", "70000"}, "kd2 import : --orbite attend un entier de 0 à 65535, pas « 70000 ».\n"},
+        {{"import", "a.tif", "b.KD2", "--azimuth", "12,5"},
+         "kd2 import : --azimuth attend un nombre écrit avec un point décimal, pas « 12,5 ».\n"},
+        {{"import", "a.tif", "b.KD2", "--rouge", "x"}, "kd2 import : --rouge attend un numéro de canal, pas « x ».\n"},
+        {{"import", "a.tif", "b.KD2", "--couleur=x"}, "kd2 import : option inconnue « --couleur ».\n"},
+        {{"import", "a.tif", "b.KD2", "--satellite"}, "kd2 import : l'option « --satellite » attend une valeur.\n"},
+    };
+    for (const auto& c : cas) {
+        const TExecution r = Executer_Kd2(c.args);
+        EXPECT_EQ(r.Statut, 2) << c.erreurs;
+        EXPECT_EQ(r.Erreurs, c.erreurs + Renvoi);
+        EXPECT_EQ(r.Sortie, "");
+    }
+}
+
+TEST(Kd2, ImportParLaLigneDeCommande) {
+    Dossier_Temporaire d;
+    TRaster_Essai r = Raster_Octets(4, 4, 3);
+    r.Geotransformation = std::array<double, 6>{288776.25, 28.5, 0, 9120760.75, 0, -28.5};
+    r.Epsg = 31985;  // SIRGAS 2000 / UTM zone 25S
+    Ecrire_Raster(d / "source.tif", r);
+    Ecrire_Raster(d / "plate.tif", Raster_Octets(2, 2, 1));
+    const std::string kd2 = d / "SCENE.KD2";
+    const std::vector<std::string> args = {"import", d / "source.tif", kd2, "--noms=V,R,P", "--satellite", "SPOT 5",
+                                           "--capteur", "HRG", "--date", "2004-05-06", "--rouge", "2", "--vert", "1",
+                                           "--pir", "3", "--azimuth", "151.5", "--localisation", "Olinda - Brésil",
+                                           "--fenetre", "1,2,3,2"};
+    TExecution e = Executer_Kd2(args);
+    EXPECT_EQ(e.Statut, 0) << e.Erreurs;
+    EXPECT_EQ(e.Sortie, kd2 + " : 3 x 2 pixels, 3 canaux, géoréférencée.\n");
+    EXPECT_EQ(e.Erreurs, "");
+    auto image = Relire(kd2);
+    EXPECT_EQ(image->Nb_Colonnes, 3);
+    EXPECT_EQ(image->Stats_Canaux[1]->Nom, "R");
+    EXPECT_EQ(image->Description.Satellite, "SPOT 5");
+    EXPECT_EQ(image->Description.Capteur, "HRG");
+    EXPECT_EQ(image->Description.Date, "2004-05-06");
+    EXPECT_EQ(image->Description.Azimuth, 151.5);
+    EXPECT_EQ(image->Description.Canal_Rouge, 2);
+    EXPECT_EQ(image->Description.Canal_Vert, 1);
+    EXPECT_EQ(image->Description.Canal_PIR, 3);
+    EXPECT_EQ(image->Georeferencement.Localisation, "Olinda");
+    EXPECT_EQ(image->Georeferencement.Localisation_Suite, "Brésil");
+    EXPECT_EQ(image->Georeferencement.ULXMAP, "288804.75");
+    EXPECT_EQ(image->Georeferencement.ULYMAP, "9120703.75");
+
+    // Again: refused, status 1, nothing changed; --remplacer replaces.
+    const auto avant = Lire_Tout(kd2);
+    e = Executer_Kd2(args);
+    EXPECT_EQ(e.Statut, 1);
+    EXPECT_EQ(e.Erreurs, "kd2 import : échec, le fichier « " + kd2 + " » existe déjà ; --remplacer remplace le jeu existant. "
+                         "Rien n'a été écrit.\n");
+    EXPECT_EQ(Lire_Tout(kd2), avant);
+    e = Executer_Kd2({"import", "--remplacer", d / "plate.tif", kd2});
+    EXPECT_EQ(e.Statut, 0) << e.Erreurs;
+    EXPECT_EQ(e.Sortie, kd2 + " : 2 x 2 pixels, 1 canal, sans géoréférencement.\n");
+    EXPECT_EQ(e.Erreurs, "kd2 import : attention, la source n'a pas de géoréférencement : l'image est importée sans géoréférencement.\n");
+    EXPECT_FALSE(Fichier_Existe(d / "SCENE.CN2"));
+}
+
+double Nombre(const std::string& texte) {
+    double v = NAN;
+    std::from_chars(texte.data(), texte.data() + texte.size(), v);
+    return v;
+}
+
+TEST(Demo, OlindaCommeLaVoitGdal) {
+    ASSERT_TRUE(Fichier_Existe(KALDO_SCENE_DEMO)) << KALDO_SCENE_DEMO << " manque : scripts/demo la fabrique";
+    ASSERT_TRUE(Fichier_Existe(KALDO_SOURCE_DEMO)) << KALDO_SOURCE_DEMO << " manque : scripts/demo l'extrait";
+    auto image = Relire(KALDO_SCENE_DEMO);
+    ASSERT_EQ(image->Nb_Colonnes, 349);
+    ASSERT_EQ(image->Nb_Lignes, 352);
+    ASSERT_EQ(image->Nb_Canaux(), 6);
+    EXPECT_EQ(image->Description.Satellite, "Landsat 7");
+    EXPECT_EQ(image->Description.Capteur, "ETM+");
+    EXPECT_EQ(image->Description.Canal_Rouge, 3);
+    EXPECT_EQ(image->Description.Canal_Vert, 2);
+    EXPECT_EQ(image->Description.Canal_PIR, 4);
+
+    // GDAL's own view of the source: exact histogram and statistics, kept out of side files.
+    CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
+    GDALAllRegister();
+    GDALDatasetUniquePtr source(GDALDataset::Open(KALDO_SOURCE_DEMO, GDAL_OF_RASTER | GDAL_OF_READONLY));
+    ASSERT_NE(source, nullptr);
+    const char* noms[] = {"TM1", "TM2", "TM3", "TM4", "TM5", "TM7"};
+    const uint32_t pixels = 349 * 352;
+    for (int k = 0; k < 6; ++k) {
+        const TStats_Canal& s = *image->Stats_Canaux[size_t(k)];
+        GDALRasterBand* bande = source->GetRasterBand(k + 1);
+        EXPECT_EQ(s.Nom, noms[k]);
+        GUIntBig h[256];
+        ASSERT_EQ(bande->GetHistogram(-0.5, 255.5, 256, h, FALSE, FALSE, GDALDummyProgress, nullptr), CE_None);
+        for (int v = 0; v < 256; ++v) ASSERT_EQ(s.Histogramme[size_t(v)], h[v]) << s.Nom << " niveau " << v;
+        EXPECT_EQ(s.Nb_Pixels, pixels);
+        EXPECT_EQ(s.Nb_Valeurs_Pertinentes, pixels - h[0]);
+        EXPECT_EQ(s.Effectif_Maxi, *std::max_element(h + 1, h + 256));
+        EXPECT_EQ(s.Effectif_Mini, *std::min_element(h + 1, h + 256));
+
+        // The scene has no zero, so GDAL's statistics of all pixels are those of the non-zero ones.
+        ASSERT_EQ(h[0], 0u);
+        double mini = 0, maxi = 0, moyenne = 0, ecart = 0;
+        ASSERT_EQ(bande->ComputeStatistics(FALSE, &mini, &maxi, &moyenne, &ecart, nullptr, nullptr), CE_None);
+        EXPECT_EQ(s.Moyenne, std::nearbyint(moyenne)) << s.Nom;
+        EXPECT_EQ(s.Ecart_Type, std::nearbyint(ecart)) << s.Nom;
+        EXPECT_EQ(s.Borne_Inf, uint32_t(std::max(0.0, std::nearbyint(moyenne - 2 * ecart)))) << s.Nom;
+        EXPECT_EQ(s.Borne_Sup, uint32_t(std::min(255.0, std::nearbyint(moyenne + 2 * ecart)))) << s.Nom;
+        EXPECT_FLOAT_EQ(s.Facteur_Etalement, float(255.0 / (s.Borne_Sup - s.Borne_Inf)));
+        EXPECT_EQ(image->Bornes_Canaux[size_t(k)].Valeur_Mini, mini);
+        EXPECT_EQ(image->Bornes_Canaux[size_t(k)].Valeur_Maxi, maxi);
+
+        std::vector<uint8_t> octets(pixels);
+        ASSERT_EQ(bande->RasterIO(GF_Read, 0, 0, 349, 352, octets.data(), 349, 352, GDT_Byte, 0, 0, nullptr), CE_None);
+        EXPECT_EQ(Lire_Tout(image->Fichiers_Canaux[size_t(k)]), octets) << s.Nom;
+    }
+
+    ASSERT_TRUE(image->Georeferencee);
+    const TInfos_Georeferencement& g = image->Georeferencement;
+    EXPECT_NEAR(Nombre(g.ULXMAP), 288776.25, 0.005);
+    EXPECT_NEAR(Nombre(g.ULYMAP), 9120760.75, 0.005);
+    EXPECT_EQ(Nombre(g.XDIM), 28.5);
+    EXPECT_EQ(Nombre(g.YDIM), 28.5);
+    EXPECT_EQ(g.Zone, "25S");
+    EXPECT_EQ(g.Unite, "m");
+    Dossier_Temporaire d;
+    std::string message;
+    ASSERT_TRUE(image->Ecrire_Fichier_Monde(d / "olinda.tfw", message)) << message;
+    // The world file works from corners rounded to whole units: the east edge 298722.5 goes to
+    // the even 298722, hence 9946 / 349 along X.
+    EXPECT_EQ(Lire_Texte(d / "olinda.tfw"), "28.4985673352436\r\n0\r\n0\r\n-28.5\r\n288776\r\n9120761\r\n");
+}
+
+}  // namespace
