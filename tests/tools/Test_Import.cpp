@@ -460,8 +460,8 @@ struct Progression_Notee final : Progression {
 TEST(Import, ProgressionPourLesGrandesSources) {
     Dossier_Temporaire d;
     Ecrire_Raster(d / "petite.tif", Raster_Octets(100, 100, 1));
-    TRaster_Essai grande = Raster_Octets(2048, 2048, 1);
-    grande.Type = GDT_UInt16;  // read four times: 16.8 million samples
+    TRaster_Essai grande = Raster_Octets(2400, 2400, 1);
+    grande.Type = GDT_UInt16;  // read three times (range, histogram, copy): 17.3 million samples
     for (size_t i = 0; i < grande.Bandes[0].Valeurs.size(); ++i) grande.Bandes[0].Valeurs[i] = double(i % 1000);
     Ecrire_Raster(d / "grande.tif", grande);
     for (const char* source : {"petite.tif", "grande.tif"}) {
