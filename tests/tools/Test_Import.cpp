@@ -135,9 +135,9 @@ TEST(Import, DescriptionNomsEtCanauxDesIndices) {
     for (const auto& s : image->Stats_Canaux) noms.push_back(s->Nom);
     EXPECT_EQ(noms, (std::vector<std::string>{"B3", "B4", "Infrared", "Très long nom de can", "B8"}));
     EXPECT_EQ(avertissements, (std::vector<std::string>{
-                                  "Satellite « Sentinel-2A de l'Agence spatiale » coupé à 20 caractères",
+                                  "« Sentinel-2A de l'Agence spatiale » coupé à 20 caractères pour le satellite",
                                   "la source n'a pas de géoréférencement : l'image est importée sans géoréférencement",
-                                  "Le nom du canal 4 « Très long nom de canal n° 4 » coupé à 20 caractères"}));
+                                  "« Très long nom de canal n° 4 » coupé à 20 caractères pour le nom du canal 4"}));
 }
 
 TEST(Import, GeoreferencementEtFichierMonde) {

@@ -160,7 +160,8 @@ bool Points_De_Coupe(const TCanal_Source& c, const TFenetre_Source& f, TAvance& 
     return true;
 }
 
-// Linear 1..255 between the cuts; 0 stays reserved for no data.
+// Linear 1..255 between the cuts; 0 stays reserved for no data. Cuts that meet (a channel that
+// is nearly constant) give 1 below, 128 on and 255 above them.
 uint8_t Niveau(double v, double bas, double haut) {
     if (haut <= bas) return v < bas ? 1 : v > haut ? 255 : 128;
     if (v <= bas) return 1;
@@ -200,7 +201,7 @@ std::string Sans_Soulignes(std::string s) {
 // A text cut to the characters its field holds, with a warning when something was lost.
 std::string Ajuster(const std::string& texte, size_t taille, const std::string& quoi, std::vector<std::string>& avertissements) {
     if (Longueur_Cp1252(texte) <= taille) return texte;
-    avertissements.push_back(quoi + " " + G(texte) + " coupé à " + std::to_string(taille) + " caractères");
+    avertissements.push_back(G(texte) + " coupé à " + std::to_string(taille) + " caractères pour " + quoi);
     return Couper_Cp1252(texte, taille);
 }
 
@@ -234,14 +235,14 @@ void Remplir_Description(const TOptions_Import& o, GDALDataset& ds, TDescription
     if (!o.Date) Separer_Date_Heure(date, heure);
     if (!o.Heure) heure = Heure_Sans_Fraction(heure);
 
-    d.Satellite = Ajuster(texte(o.Satellite, {"SPACECRAFT_NAME", "SPACECRAFT_ID", "SATELLITE"}), 20, "Satellite", avertissements);
-    d.Capteur = Ajuster(texte(o.Capteur, {"SENSOR_ID", "SENSOR", "INSTRUMENT"}), 20, "Capteur", avertissements);
-    d.Type_Canaux = Ajuster(o.Type_Canaux.value_or(""), 20, "Type des canaux", avertissements);
-    d.Date = Ajuster(date, 20, "Date", avertissements);
-    d.Heure = Ajuster(heure, 20, "Heure", avertissements);
-    d.K_J = Ajuster(o.K_J.value_or(""), 20, "K : J", avertissements);
-    d.Traitement = Ajuster(texte(o.Traitement, {"PROCESSING_LEVEL", "PRODUCT_TYPE"}), 40, "Niveau de traitement", avertissements);
-    d.Calibration = Ajuster(o.Calibration.value_or(""), 200, "Calibration", avertissements);
+    d.Satellite = Ajuster(texte(o.Satellite, {"SPACECRAFT_NAME", "SPACECRAFT_ID", "SATELLITE"}), 20, "le satellite", avertissements);
+    d.Capteur = Ajuster(texte(o.Capteur, {"SENSOR_ID", "SENSOR", "INSTRUMENT"}), 20, "le capteur", avertissements);
+    d.Type_Canaux = Ajuster(o.Type_Canaux.value_or(""), 20, "le type des canaux", avertissements);
+    d.Date = Ajuster(date, 20, "la date", avertissements);
+    d.Heure = Ajuster(heure, 20, "l'heure", avertissements);
+    d.K_J = Ajuster(o.K_J.value_or(""), 20, "le champ K : J", avertissements);
+    d.Traitement = Ajuster(texte(o.Traitement, {"PROCESSING_LEVEL", "PRODUCT_TYPE"}), 40, "le niveau de traitement", avertissements);
+    d.Calibration = Ajuster(o.Calibration.value_or(""), 200, "la calibration", avertissements);
     d.Num_Orbite = o.Num_Orbite.value_or(0);
     d.Sens = o.Sens.value_or(0);
     auto reel = [&](const std::optional<double>& option, const char* cle) {
@@ -292,7 +293,7 @@ std::string Nom_Canal(const TOptions_Import& o, const TCanal_Source& c, size_t k
     std::string nom = k < o.Noms.size() ? o.Noms[k] : "";
     if (nom.empty()) nom = c.Bande->GetDescription();
     if (nom.empty()) nom = "CN " + std::to_string(k + 1);
-    return Ajuster(nom, 20, "Le nom du canal " + std::to_string(k + 1), avertissements);
+    return Ajuster(nom, 20, "le nom du canal " + std::to_string(k + 1), avertissements);
 }
 
 // ---- Georeferencing -----------------------------------------------------------------------
