@@ -1,0 +1,217 @@
+#pragma once
+// The main window: the multiple-document frame that holds the open image, its menus, toolbar,
+// pop-up menus and status strip, and the rules that enable the commands.
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "image/KALDO2_Utilites.h"
+#include "shell/Operation_Longue.h"
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QProgressBar;
+class QToolBar;
+class QToolButton;
+class Fenetre_Compo_Interface;
+
+class TFenetre_Principale : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TFenetre_Principale(QWidget* parent = nullptr);
+    ~TFenetre_Principale() override;
+
+    // The open image, or none.
+    std::unique_ptr<TImage_KALDO2> Image_Courante;
+    // "Visualiser les sites témoins" is on; composition windows read it when they become active.
+    bool Sites_Visibles = false;
+
+    // Writes the work file when "Fermer l'image" is answered Yes. The work-file writer replaces it;
+    // until then it reports that nothing could be written, so no change is ever claimed saved.
+    std::function<bool(TImage_KALDO2&)> Ecrire_Fichier_Travail;
+
+    // Enabling rules.
+    void Activer_Menus_Image(bool Actif);
+    void Activer_Menus_Compo(const Fenetre_Compo_Interface* Fenetre, bool Actif);
+    void Activer_Menus_Classification(const Fenetre_Compo_Interface* Fenetre, bool Actif);
+    void Verrouiller_Menus(const Fenetre_Compo_Interface* Fenetre, bool Verrou);
+
+    // Checks the item of `mode` (0..5) in the "Modifier l'affichage" submenu and in its pop-up;
+    // any other value unchecks all twelve.
+    void Cocher_Mode_Affichage(int mode);
+
+    // Refills Zoom_Compo from the window's zoom list and selects its current index.
+    void Remplir_Zoom_Compo(const Fenetre_Compo_Interface& Fenetre);
+
+    // The long-operation frame: `texte` in the status label, the bar sized to `maximum`, then
+    // `travail`. On failure `fenetre` (the window the work was building, may be null) is closed,
+    // a beep sounds and the error text is shown in an "Erreur" box. Returns the work's success.
+    bool Executer_Operation_Longue(const QString& texte, int maximum, QWidget* fenetre, const Travail_Long& travail,
+                                   bool sablier = true);
+
+    // The multiple-document area, for the composition windows.
+    QMdiArea* Zone_MDI() const { return Zone_MDI_; }
+    // Adds a child window (the widget or a ready sub-window) and shows it.
+    QMdiSubWindow* Ajouter_Fenetre(QWidget* fenetre);
+    // The active child when it is a composition window, otherwise null.
+    Fenetre_Compo_Interface* Fenetre_Compo_Active() const;
+
+    QLabel* Libelle_Operation() const { return Libelle_Operation_; }
+    QProgressBar* ProgressBar1() const { return ProgressBar1_; }
+    QComboBox* Zoom_Compo() const { return Zoom_Compo_; }
+
+public slots:
+    // Image and compositions.
+    void Menu_Choisir_ImageClick();
+    void Menu_Fermer_ImageClick();
+    void Menu_Compo_Mono_CanalClick();
+    void Menu_Compo_Coloree_StandardClick();
+    void Menu_Autre_Compo_ColoreeClick();
+    void Menu_Construire_IndiceClick(int Tag);
+    void Menu_Construire_FiltreClick(int Tag);
+    void Menu_Modifier_AffichageClick(int Tag);
+    void Menu_Affichage_Taille_ReelleClick();
+    void Menu_Affichage_Zoom_AvantClick();
+    void Menu_Affichage_Zoom_ArriereClick();
+    void Zoom_CompoChange(int index);
+    void Menu_Utiliser_LoupeClick();
+    void Menu_Deplacement_SourisClick();
+    void Menu_Copier_dans_Presse_PapiersClick();
+    void Menu_Infos_ImageClick();
+    // Analysis.
+    void Menu_Extraction_numeriqueClick();
+    void Menu_PointageXYClick();
+    void Menu_Voisinage_3_3Click();
+    void Menu_TransectClick();
+    void Menu_Visualiser_HistoClick();
+    void Menu_Histo_BiClick();
+    // Training sites and classifications.
+    void Menu_Creer_Site_TemoinClick();
+    void Menu_Modifier_Sites_TemoinsClick();
+    void Menu_Visualiser_Sites_TemoinsClick();
+    void Menu_Classif_ManuelleClick();
+    void Menu_Creer_HypercubeClick(int Tag);
+    void Menu_Creer_PolygonaleClick();
+    void Menu_Creer_Max_VraisemblanceClick();
+    void Menu_Reprendre_ClassifClick();
+    void Menu_LegendeClick();
+    void Menu_Infos_Sur_ClassifClick();
+    // Export and printing.
+    void Menu_ImprimerClick();
+    void Menu_Export_BitmapClick();
+    // Windows, quitting, about box.
+    void Menu_CascadeClick();
+    void Menu_MosaiqueClick();
+    void Menu_Tout_FermerClick();
+    void Quitter_ApplicationClick();
+    void proposdeKALDO21Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Creer_Barre_Outils();
+    void Creer_Menus();
+    void Creer_Popups();
+    void Creer_Barre_Etat();
+    void Etats_Initiaux();
+    void Remplir_Menu_Fenetre();
+    void Activer_Commandes_Zoom(const Fenetre_Compo_Interface* Fenetre, bool Actif);
+    void Activer_Sites_Temoins(const Fenetre_Compo_Interface* Fenetre, bool Actif);
+    void Activer_Commandes_Fenetres(bool Actif);
+    void Ouvrir_Popup(QMenu* popup, QToolButton* bouton);
+
+    QAction* Action(QMenu* menu, const char* nom, const QString& texte);
+    QToolButton* Bouton(const char* nom, int icone, const QString& indication, bool infobulle = true);
+
+    // Closes every child window from the one at the back to the active one.
+    void Fermer_Fenetres_Filles();
+    // Steps of "Quitter"; runs once, from the command or from the title bar.
+    void Terminer_Application();
+    bool Terminaison_Faite = false;
+
+    // The display-mode check the menus show; a click first puts it back so that only the
+    // command decides what is checked (a cancelled setting keeps the old check).
+    int Mode_Coche = -1;
+
+    QMdiArea* Zone_MDI_ = nullptr;
+    QToolBar* Barre_Outils = nullptr;
+    QFrame* Panel1 = nullptr;
+    QLabel* Libelle_Operation_ = nullptr;
+    QProgressBar* ProgressBar1_ = nullptr;
+    QComboBox* Zoom_Compo_ = nullptr;
+
+    // Menus that the rules switch as a whole.
+    QMenu* Menu_Fichier = nullptr;
+    QMenu* Menu_Image = nullptr;
+    QMenu* Menu_Modifier_Affichage = nullptr;
+    QMenu* Menu_Analyse = nullptr;
+    QMenu* Menu_Indices = nullptr;
+    QMenu* Menu_Sites_Temoins = nullptr;
+    QMenu* Menu_Classification = nullptr;
+    QMenu* Menu_Fenetre = nullptr;
+    QMenu* Menu_Aide = nullptr;
+
+    QMenu* Popup_Modifier_Affichage = nullptr;
+    QMenu* Popup_Analyse = nullptr;
+    QMenu* Popup_Classification = nullptr;
+    QMenu* Popup_Indices_Filtres = nullptr;
+
+    // Items the rules touch.
+    QAction* Menu_Choisir_Image = nullptr;
+    QAction* Menu_Compo_Mono_Canal = nullptr;
+    QAction* Menu_Compo_Coloree_Standard = nullptr;
+    QAction* Menu_Autre_Compo_Coloree = nullptr;
+    QAction* Menu_Fermer_Image = nullptr;
+    QAction* Menu_Imprimer = nullptr;
+    QAction* Menu_Export_Bitmap = nullptr;
+    QAction* Menu_Affichage_Zoom_Arriere = nullptr;
+    QAction* Menu_Affichage_Taille_Reelle = nullptr;
+    QAction* Menu_Affichage_Zoom_Avant = nullptr;
+    QAction* Menu_Utiliser_Loupe = nullptr;
+    QAction* Menu_Copier_dans_Presse_Papiers = nullptr;
+    QAction* Menu_Infos_Image = nullptr;
+    QAction* Menu_Visualiser_Histo = nullptr;
+    QAction* Menu_Histo_Bi = nullptr;
+    QAction* Menu_Editer_Sites_Temoins = nullptr;
+    QAction* Menu_Gerer_les_Sites_Temoins = nullptr;
+    QAction* Menu_Visualiser_Sites_Temoins = nullptr;
+    QAction* Menu_Legende = nullptr;
+    QAction* Menu_Infos_Sur_Classif = nullptr;
+    QAction* Modes_Menu[6] = {};
+    QAction* Modes_Popup[6] = {};
+
+    QToolButton* BT_Choisir_Image = nullptr;
+    QToolButton* BT_Fermer_Image = nullptr;
+    QToolButton* BT_Compo_MonoCanal = nullptr;
+    QToolButton* BT_Compo_Coloree_Standard = nullptr;
+    QToolButton* BT_Autre_Compo_Coloree = nullptr;
+    QToolButton* BT_Indices_Filtres = nullptr;
+    QToolButton* BT_Classification = nullptr;
+    QToolButton* BT_Quitter = nullptr;
+    QToolButton* BT_Imprimer = nullptr;
+    QToolButton* BT_Export_BitMap = nullptr;
+    QToolButton* BT_Affichage_Zoom_Avant = nullptr;
+    QToolButton* BT_Affichage_Taille_Reelle = nullptr;
+    QToolButton* BT_Affichage_Zoom_Arriere = nullptr;
+    QToolButton* BT_Utiliser_Loupe = nullptr;
+    QToolButton* BT_Modifier_Affichage = nullptr;
+    QToolButton* BT_Deplacement_Souris = nullptr;
+    QToolButton* BT_Infos_Image = nullptr;
+    QToolButton* BT_Valeurs_Numeriques = nullptr;
+    QToolButton* BT_Visualiser_Histo = nullptr;
+    QToolButton* BT_Cascade = nullptr;
+    QToolButton* BT_Mosaique = nullptr;
+    QToolButton* BT_Tout_Fermer = nullptr;
+    QToolButton* BT_Aide = nullptr;
+};

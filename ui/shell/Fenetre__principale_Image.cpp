@@ -1,0 +1,121 @@
+// Commands of the main window that need no composition: opening and closing the image, its
+// information, the about box, the window commands and quitting.
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <cmath>
+
+#include "shell/Boite__A_Propos.h"
+#include "shell/Dialogues.h"
+#include "shell/Fenetre_Infos_Image.h"
+#include "shell/Fenetre__principale.h"
+
+void TFenetre_Principale::Menu_Choisir_ImageClick() {
+    if (Image_Courante) return;
+    const QString chemin = dialogues().Fichier_A_Ouvrir(QStringLiteral("Choisir une image"), QDir::currentPath(),
+                                                        QStringLiteral("Image KALDO 2 (*.KD2 *.kd2)"));
+    if (chemin.isEmpty()) return;
+
+    Image_Courante = std::make_unique<TImage_KALDO2>(QFile::encodeName(chemin).toStdString());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::string message_travail;
+    const bool ok = Image_Courante->Ouvrir(message_travail);
+    QApplication::restoreOverrideCursor();
+    if (!message_travail.empty()) dialogues().Erreur(QString::fromStdString(message_travail));
+    if (!ok) {
+        Image_Courante.reset();
+        dialogues().Bip();
+        dialogues().Erreur(QStringLiteral("Impossible de lire le fichier"));
+        return;
+    }
+    TDialogue_Infos_Image infos(this);
+    infos.Preparer(*Image_Courante);
+    dialogues().Executer(infos);
+    Activer_Menus_Image(true);
+}
+
+void TFenetre_Principale::Menu_Fermer_ImageClick() {
+    if (!Image_Courante) return;
+    Fermer_Fenetres_Filles();
+    if (Image_Courante->Modifie &&
+        dialogues().Question(QStringLiteral("Voulez-vous mettre à jour le fichier de travail?"))) {
+        if (!Ecrire_Fichier_Travail || !Ecrire_Fichier_Travail(*Image_Courante)) {
+            dialogues().Bip();
+            dialogues().Erreur(QStringLiteral("Impossible d'enregistrer le fichier de travail"));
+        }
+    }
+    Image_Courante.reset();
+    Activer_Menus_Image(false);
+}
+
+void TFenetre_Principale::Menu_Infos_ImageClick() {
+    if (!Image_Courante) return;
+    TDialogue_Infos_Image infos(this);
+    infos.Preparer(*Image_Courante);
+    dialogues().Executer(infos);
+}
+
+void TFenetre_Principale::proposdeKALDO21Click() {
+    TAboutBox boite(this);
+    dialogues().Executer(boite);
+}
+
+void TFenetre_Principale::Fermer_Fenetres_Filles() {
+    // Stacking order runs from the back to the front: the active window closes last.
+    QList<QPointer<QMdiSubWindow>> fenetres;
+    for (QMdiSubWindow* f : Zone_MDI_->subWindowList(QMdiArea::StackingOrder)) fenetres.append(f);
+    for (const QPointer<QMdiSubWindow>& f : fenetres)
+        if (f) f->close();
+}
+
+void TFenetre_Principale::Menu_CascadeClick() { Zone_MDI_->cascadeSubWindows(); }
+
+void TFenetre_Principale::Menu_MosaiqueClick() {
+    // Horizontal tiling: windows wider than tall, in columns of full-width strips.
+    QList<QMdiSubWindow*> fenetres;
+    for (QMdiSubWindow* f : Zone_MDI_->subWindowList(QMdiArea::CreationOrder))
+        if (f->isVisible() && !f->isMinimized()) fenetres.append(f);
+    const int n = int(fenetres.size());
+    if (n == 0) return;
+    const int colonnes = std::max(1, int(std::sqrt(double(n))));
+    const QRect zone = Zone_MDI_->viewport()->rect();
+    int suivante = 0;
+    for (int c = 0; c < colonnes; ++c) {
+        // The last columns take the extra windows.
+        const int lignes = n / colonnes + (c >= colonnes - n % colonnes ? 1 : 0);
+        const int x0 = zone.width() * c / colonnes, x1 = zone.width() * (c + 1) / colonnes;
+        for (int l = 0; l < lignes; ++l) {
+            const int y0 = zone.height() * l / lignes, y1 = zone.height() * (l + 1) / lignes;
+            QMdiSubWindow* f = fenetres[suivante++];
+            if (f->isMaximized()) f->showNormal();
+            f->setGeometry(x0, y0, x1 - x0, y1 - y0);
+        }
+    }
+}
+
+void TFenetre_Principale::Menu_Tout_FermerClick() { Fermer_Fenetres_Filles(); }
+
+void TFenetre_Principale::Quitter_ApplicationClick() {
+    Terminer_Application();
+    close();
+}
+
+void TFenetre_Principale::Terminer_Application() {
+    if (Terminaison_Faite) return;
+    Terminaison_Faite = true;
+    Fermer_Fenetres_Filles();
+    if (Image_Courante) Menu_Fermer_ImageClick();
+}
+
+void TFenetre_Principale::closeEvent(QCloseEvent* event) {
+    // Closing from the title bar goes through the same steps as "Quitter", so changed sites are
+    // never dropped without the work-file question.
+    Terminer_Application();
+    event->accept();
+}
