@@ -1,0 +1,64 @@
+#pragma once
+// Helpers of the window tests: image sets written in a private folder, a composition window
+// stand-in for the enabling rules, and reading a command's state by its object name.
+
+#include <QAction>
+#include <QMenu>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "Fixtures.h"
+#include "shell/Fenetre_Compo_Interface.h"
+
+// Writes a W x H set of `nb_canaux` channels (channel k filled with k + 1) named `nom`.KD2.
+inline std::string Ecrire_Image_Test(const Dossier_Temporaire& dossier, const std::string& nom, int nb_canaux,
+                                     uint16_t w = 4, uint16_t h = 3) {
+    std::vector<std::vector<uint8_t>> canaux;
+    for (int k = 0; k < nb_canaux; ++k) canaux.emplace_back(size_t(w) * h, uint8_t(k + 1));
+    TJeu_Image jeu = Jeu_Simple(w, h, std::move(canaux));
+    const std::string chemin = dossier / (nom + ".KD2");
+    std::string erreur;
+    if (!Ecrire_Jeu_Image(chemin, jeu, erreur)) return {};
+    return chemin;
+}
+
+// A composition window as the enabling rules see it.
+class Fenetre_Compo_Factice : public QWidget, public Fenetre_Compo_Interface {
+public:
+    int Nature = 1;
+    int Mode = 0;
+    std::vector<int> Zooms{1};
+    int Indice = 0;
+    bool Sites = false;
+
+    int Nature_Compo() const override { return Nature; }
+    int Mode_Affichage_Compo() const override { return Mode; }
+    std::vector<int> Liste_Zoom_Compo() const override { return Zooms; }
+    int Indice_Zoom_Compo() const override { return Indice; }
+    int Facteur_Zoom_Compo() const override { return Zooms.at(size_t(Indice)); }
+    bool Compo_A_Des_Sites() const override { return Sites; }
+};
+
+// The object named `nom` under `racine`: a menu item, a menu (its entry), a button.
+inline QObject* Objet(const QObject* racine, const QString& nom) {
+    if (auto* m = racine->findChild<QMenu*>(nom)) return m;
+    if (auto* a = racine->findChild<QAction*>(nom)) return a;
+    return racine->findChild<QWidget*>(nom);
+}
+
+inline bool Est_Actif(const QObject* racine, const QString& nom) {
+    QObject* o = Objet(racine, nom);
+    if (auto* m = qobject_cast<QMenu*>(o)) return m->menuAction()->isEnabled();
+    if (auto* a = qobject_cast<QAction*>(o)) return a->isEnabled();
+    if (auto* w = qobject_cast<QWidget*>(o)) return w->isEnabled();
+    return false;
+}
+
+inline bool Est_Coche(const QObject* racine, const QString& nom) {
+    QObject* o = Objet(racine, nom);
+    if (auto* a = qobject_cast<QAction*>(o)) return a->isChecked();
+    return o && o->property("checked").toBool();
+}
