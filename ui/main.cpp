@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 
 #include "image/Utils.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&traduction);
 
     TFenetre_Principale fenetre;
+    // The whole screen even where no window manager maximises it.
+    if (const QScreen* ecran = QGuiApplication::primaryScreen()) fenetre.setGeometry(ecran->availableGeometry());
     fenetre.showMaximized();
     return QApplication::exec();
 }

@@ -21,8 +21,7 @@ Bouton_Boite Dialogues_Scriptes::Afficher(const Boite& boite) {
     return r;
 }
 
-QString Dialogues_Scriptes::Fichier_A_Ouvrir(const QString& titre, const QString& dossier, const QString& filtre) {
-    Journal.push_back({Entree::Genre::Fichier_Ouvrir, {}, titre, filtre, dossier, {}});
+QString Dialogues_Scriptes::Prendre_Fichier() {
     if (Fichiers.empty()) {
         ++Reponses_Manquantes;
         return {};
@@ -32,16 +31,16 @@ QString Dialogues_Scriptes::Fichier_A_Ouvrir(const QString& titre, const QString
     return f;
 }
 
+QString Dialogues_Scriptes::Fichier_A_Ouvrir(const QString& titre, const QString& dossier, const QString& filtre) {
+    Journal.push_back({Entree::Genre::Fichier_Ouvrir, {}, titre, filtre, dossier, {}});
+    return Prendre_Fichier();
+}
+
 QString Dialogues_Scriptes::Fichier_A_Enregistrer(const QString& titre, const QString& dossier, const QString& filtre,
                                                   QString* filtre_choisi) {
     Journal.push_back({Entree::Genre::Fichier_Enregistrer, {}, titre, filtre, dossier, {}});
-    if (Fichiers.empty()) {
-        ++Reponses_Manquantes;
-        return {};
-    }
-    const QString f = Fichiers.front();
-    Fichiers.pop_front();
-    if (filtre_choisi) *filtre_choisi = filtre.section(QStringLiteral(";;"), 0, 0);
+    const QString f = Prendre_Fichier();
+    if (!f.isEmpty() && filtre_choisi) *filtre_choisi = filtre.section(QStringLiteral(";;"), 0, 0);
     return f;
 }
 

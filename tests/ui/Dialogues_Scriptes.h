@@ -57,4 +57,7 @@ public:
     // ...), for comparisons that read well in a failure message.
     QString Resume() const;
     void Effacer();
+
+private:
+    QString Prendre_Fichier();
 };

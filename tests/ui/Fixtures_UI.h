@@ -3,6 +3,7 @@
 // stand-in for the enabling rules, and reading a command's state by its object name.
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QString>
 #include <QWidget>
@@ -23,6 +24,14 @@ inline std::string Ecrire_Image_Test(const Dossier_Temporaire& dossier, const st
     std::string erreur;
     if (!Ecrire_Jeu_Image(chemin, jeu, erreur)) return {};
     return chemin;
+}
+
+// How many pixels of a picture are drawn (mostly opaque).
+inline int Pixels_Opaques(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += qAlpha(image.pixel(x, y)) > 128;
+    return n;
 }
 
 // A composition window as the enabling rules see it.

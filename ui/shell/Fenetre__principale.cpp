@@ -210,6 +210,59 @@ const Element_Tag Filtres[5] = {
 
 }  // namespace
 
+// The six display modes as radio items of `menu`, in tag order.
+void TFenetre_Principale::Ajouter_Modes_Affichage(QMenu* menu, bool popup, QAction* (&modes)[6]) {
+    auto* groupe = new QActionGroup(this);
+    for (int tag = 0; tag < 6; ++tag) {
+        const Mode_Affichage_Menu& m = Modes_Affichage[tag];
+        QAction* a = Action(menu, popup ? m.Nom_Popup : m.Nom_Menu, QString::fromUtf8(m.Texte));
+        a->setData(tag);
+        a->setCheckable(true);
+        groupe->addAction(a);
+        modes[tag] = a;
+    }
+}
+
+// The six indices, then the filter submenu; the menu bar separates them.
+void TFenetre_Principale::Ajouter_Indices_Filtres(QMenu* menu, bool popup) {
+    for (const Element_Tag& e : Indices) {
+        QAction* a = Action(menu, popup ? e.Nom_Popup : e.Nom_Menu, QString::fromUtf8(e.Texte));
+        a->setData(e.Tag);
+        connect(a, &QAction::triggered, this, [this, tag = e.Tag] { Menu_Construire_IndiceClick(tag); });
+    }
+    if (!popup) menu->addSeparator();
+    QMenu* filtres = Sous_Menu(menu, popup ? "Popup_Filtres_Numeriques" : "Menu_Filtres_Numeriques",
+                               QStringLiteral("Filtres numériques"));
+    for (const Element_Tag& e : Filtres) {
+        QAction* a = Action(filtres, popup ? e.Nom_Popup : e.Nom_Menu, QString::fromUtf8(e.Texte));
+        a->setData(e.Tag);
+        connect(a, &QAction::triggered, this, [this, tag = e.Tag] { Menu_Construire_FiltreClick(tag); });
+    }
+}
+
+// "Créer une classification" and its items.
+void TFenetre_Principale::Ajouter_Creer_Classification(QMenu* menu, bool popup) {
+    QMenu* creer = Sous_Menu(menu, popup ? "Popup_Creer_Classification" : "Menu_Creer_Classification",
+                             QStringLiteral("Créer une classification"));
+    QMenu* hypercube =
+        Sous_Menu(creer, popup ? "Popup_Creer_Hypercube" : "Menu_Creer_Hypercube", QStringLiteral("Hypercube"));
+    QAction* par_histo =
+        Action(hypercube, popup ? "Popup_Classif_Hypercube_par_Histo" : "Menu_Classif_Hypercube_par_Histo",
+               popup ? QStringLiteral("par histogramme") : QStringLiteral("par histogrammes"));
+    QAction* par_mode = Action(
+        hypercube, popup ? "Popup_Classif_Hypercube_par_mode_numerique" : "Menu_Classif_Hypercube_par_mode_numerique",
+        QStringLiteral("par mode numérique"));
+    par_histo->setData(1);
+    par_mode->setData(2);
+    connect(par_histo, &QAction::triggered, this, [this] { Menu_Creer_HypercubeClick(1); });
+    connect(par_mode, &QAction::triggered, this, [this] { Menu_Creer_HypercubeClick(2); });
+    connect(Action(creer, popup ? "Popup_Creer_Polygonale" : "Menu_Creer_Polygonale", QStringLiteral("Polygonale")),
+            &QAction::triggered, this, &TFenetre_Principale::Menu_Creer_PolygonaleClick);
+    connect(Action(creer, popup ? "Popup_Creer_Max_Vraisemblance" : "Menu_Creer_Max_Vraisemblance",
+                   QStringLiteral("Maximum de vraisemblance")),
+            &QAction::triggered, this, &TFenetre_Principale::Menu_Creer_Max_VraisemblanceClick);
+}
+
 void TFenetre_Principale::Creer_Menus() {
     QMenuBar* barre = menuBar();
     barre->setObjectName(QStringLiteral("MainMenu1"));
@@ -252,15 +305,7 @@ void TFenetre_Principale::Creer_Menus() {
     Menu_Infos_Image = Action(Menu_Image, "Menu_Infos_Image", QStringLiteral("Informations sur l'image"));
     Menu_Image->addSeparator();
     Menu_Modifier_Affichage = Sous_Menu(Menu_Image, "Menu_Modifier_Affichage", QStringLiteral("Modifier l'affichage"));
-    auto* groupe_menu = new QActionGroup(this);
-    for (int tag = 0; tag < 6; ++tag) {
-        QAction* a = Action(Menu_Modifier_Affichage, Modes_Affichage[tag].Nom_Menu,
-                            QString::fromUtf8(Modes_Affichage[tag].Texte));
-        a->setData(tag);
-        a->setCheckable(true);
-        groupe_menu->addAction(a);
-        Modes_Menu[tag] = a;
-    }
+    Ajouter_Modes_Affichage(Menu_Modifier_Affichage, false, Modes_Menu);
     Modes_Menu[2]->setVisible(false);
     connect(Menu_Affichage_Zoom_Arriere, &QAction::triggered, this,
             &TFenetre_Principale::Menu_Affichage_Zoom_ArriereClick);
@@ -289,18 +334,7 @@ void TFenetre_Principale::Creer_Menus() {
     connect(Menu_Histo_Bi, &QAction::triggered, this, &TFenetre_Principale::Menu_Histo_BiClick);
 
     Menu_Indices = Menu_Barre(barre, "Menu_Indices", QStringLiteral("Indices et Filtres"));
-    for (const Element_Tag& e : Indices) {
-        QAction* a = Action(Menu_Indices, e.Nom_Menu, QString::fromUtf8(e.Texte));
-        a->setData(e.Tag);
-        connect(a, &QAction::triggered, this, [this, tag = e.Tag] { Menu_Construire_IndiceClick(tag); });
-    }
-    Menu_Indices->addSeparator();
-    QMenu* filtres = Sous_Menu(Menu_Indices, "Menu_Filtres_Numeriques", QStringLiteral("Filtres numériques"));
-    for (const Element_Tag& e : Filtres) {
-        QAction* a = Action(filtres, e.Nom_Menu, QString::fromUtf8(e.Texte));
-        a->setData(e.Tag);
-        connect(a, &QAction::triggered, this, [this, tag = e.Tag] { Menu_Construire_FiltreClick(tag); });
-    }
+    Ajouter_Indices_Filtres(Menu_Indices, false);
 
     Menu_Sites_Temoins = Menu_Barre(barre, "Menu_Sites_Temoins", QStringLiteral("Sites témoins"));
     QAction* creer_site = Action(Menu_Sites_Temoins, "Menu_Creer_Site_Temoin", QStringLiteral("Créer un site témoin"));
@@ -327,15 +361,7 @@ void TFenetre_Principale::Creer_Menus() {
     Menu_Classification = Menu_Barre(barre, "Menu_Classification", QStringLiteral("Classification"));
     QAction* manuelle = Action(Menu_Classification, "Menu_Classif_Manuelle",
                                QStringLiteral("Classification manuelle sur un canal"));
-    QMenu* creer = Sous_Menu(Menu_Classification, "Menu_Creer_Classification", QStringLiteral("Créer une classification"));
-    QMenu* hypercube = Sous_Menu(creer, "Menu_Creer_Hypercube", QStringLiteral("Hypercube"));
-    QAction* par_histo = Action(hypercube, "Menu_Classif_Hypercube_par_Histo", QStringLiteral("par histogrammes"));
-    QAction* par_mode =
-        Action(hypercube, "Menu_Classif_Hypercube_par_mode_numerique", QStringLiteral("par mode numérique"));
-    par_histo->setData(1);
-    par_mode->setData(2);
-    QAction* polygonale = Action(creer, "Menu_Creer_Polygonale", QStringLiteral("Polygonale"));
-    QAction* vraisemblance = Action(creer, "Menu_Creer_Max_Vraisemblance", QStringLiteral("Maximum de vraisemblance"));
+    Ajouter_Creer_Classification(Menu_Classification, false);
     QAction* reprendre = Action(Menu_Classification, "Menu_Reprendre_Classif",
                                 QStringLiteral("Reprendre une classification existante"));
     Menu_Classification->addSeparator();
@@ -344,10 +370,6 @@ void TFenetre_Principale::Creer_Menus() {
     Menu_Infos_Sur_Classif =
         Action(Menu_Classification, "Menu_Infos_Sur_Classif", QStringLiteral("Informations sur la classification"));
     connect(manuelle, &QAction::triggered, this, &TFenetre_Principale::Menu_Classif_ManuelleClick);
-    connect(par_histo, &QAction::triggered, this, [this] { Menu_Creer_HypercubeClick(1); });
-    connect(par_mode, &QAction::triggered, this, [this] { Menu_Creer_HypercubeClick(2); });
-    connect(polygonale, &QAction::triggered, this, &TFenetre_Principale::Menu_Creer_PolygonaleClick);
-    connect(vraisemblance, &QAction::triggered, this, &TFenetre_Principale::Menu_Creer_Max_VraisemblanceClick);
     connect(reprendre, &QAction::triggered, this, &TFenetre_Principale::Menu_Reprendre_ClassifClick);
     connect(Menu_Legende, &QAction::triggered, this, &TFenetre_Principale::Menu_LegendeClick);
     connect(Menu_Infos_Sur_Classif, &QAction::triggered, this, &TFenetre_Principale::Menu_Infos_Sur_ClassifClick);
@@ -370,15 +392,7 @@ void TFenetre_Principale::Creer_Menus() {
 void TFenetre_Principale::Creer_Popups() {
     Popup_Modifier_Affichage = new QMenu(this);
     Popup_Modifier_Affichage->setObjectName(QStringLiteral("Popup_Modifier_Affichage"));
-    auto* groupe_popup = new QActionGroup(this);
-    for (int tag = 0; tag < 6; ++tag) {
-        QAction* a = Action(Popup_Modifier_Affichage, Modes_Affichage[tag].Nom_Popup,
-                            QString::fromUtf8(Modes_Affichage[tag].Texte));
-        a->setData(tag);
-        a->setCheckable(true);
-        groupe_popup->addAction(a);
-        Modes_Popup[tag] = a;
-    }
+    Ajouter_Modes_Affichage(Popup_Modifier_Affichage, true, Modes_Popup);
     Popup_Modifier_Affichage->addSeparator();
     for (int tag = 0; tag < 6; ++tag) {
         for (QAction* a : {Modes_Menu[tag], Modes_Popup[tag]}) {
@@ -404,19 +418,7 @@ void TFenetre_Principale::Creer_Popups() {
     Popup_Classification->setObjectName(QStringLiteral("Popup_Classification"));
     connect(Action(Popup_Classification, "Popup_Classif_Manuelle", QStringLiteral("Classification manuelle sur un canal")),
             &QAction::triggered, this, &TFenetre_Principale::Menu_Classif_ManuelleClick);
-    QMenu* creer = Sous_Menu(Popup_Classification, "Popup_Creer_Classification", QStringLiteral("Créer une classification"));
-    QMenu* hypercube = Sous_Menu(creer, "Popup_Creer_Hypercube", QStringLiteral("Hypercube"));
-    QAction* par_histo = Action(hypercube, "Popup_Classif_Hypercube_par_Histo", QStringLiteral("par histogramme"));
-    QAction* par_mode =
-        Action(hypercube, "Popup_Classif_Hypercube_par_mode_numerique", QStringLiteral("par mode numérique"));
-    par_histo->setData(1);
-    par_mode->setData(2);
-    connect(par_histo, &QAction::triggered, this, [this] { Menu_Creer_HypercubeClick(1); });
-    connect(par_mode, &QAction::triggered, this, [this] { Menu_Creer_HypercubeClick(2); });
-    connect(Action(creer, "Popup_Creer_Polygonale", QStringLiteral("Polygonale")), &QAction::triggered, this,
-            &TFenetre_Principale::Menu_Creer_PolygonaleClick);
-    connect(Action(creer, "Popup_Creer_Max_Vraisemblance", QStringLiteral("Maximum de vraisemblance")),
-            &QAction::triggered, this, &TFenetre_Principale::Menu_Creer_Max_VraisemblanceClick);
+    Ajouter_Creer_Classification(Popup_Classification, true);
     connect(Action(Popup_Classification, "Popup_Reprendre_Classif",
                    QStringLiteral("Reprendre une classification existante")),
             &QAction::triggered, this, &TFenetre_Principale::Menu_Reprendre_ClassifClick);
@@ -429,17 +431,7 @@ void TFenetre_Principale::Creer_Popups() {
 
     Popup_Indices_Filtres = new QMenu(this);
     Popup_Indices_Filtres->setObjectName(QStringLiteral("Popup_Indices_Filtres"));
-    for (const Element_Tag& e : Indices) {
-        QAction* a = Action(Popup_Indices_Filtres, e.Nom_Popup, QString::fromUtf8(e.Texte));
-        a->setData(e.Tag);
-        connect(a, &QAction::triggered, this, [this, tag = e.Tag] { Menu_Construire_IndiceClick(tag); });
-    }
-    QMenu* filtres = Sous_Menu(Popup_Indices_Filtres, "Popup_Filtres_Numeriques", QStringLiteral("Filtres numériques"));
-    for (const Element_Tag& e : Filtres) {
-        QAction* a = Action(filtres, e.Nom_Popup, QString::fromUtf8(e.Texte));
-        a->setData(e.Tag);
-        connect(a, &QAction::triggered, this, [this, tag = e.Tag] { Menu_Construire_FiltreClick(tag); });
-    }
+    Ajouter_Indices_Filtres(Popup_Indices_Filtres, true);
 }
 
 void TFenetre_Principale::Creer_Barre_Etat() {

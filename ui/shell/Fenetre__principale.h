@@ -124,6 +124,9 @@ private:
     void Creer_Menus();
     void Creer_Popups();
     void Creer_Barre_Etat();
+    void Ajouter_Modes_Affichage(QMenu* menu, bool popup, QAction* (&modes)[6]);
+    void Ajouter_Indices_Filtres(QMenu* menu, bool popup);
+    void Ajouter_Creer_Classification(QMenu* menu, bool popup);
     void Etats_Initiaux();
     void Remplir_Menu_Fenetre();
     void Activer_Commandes_Zoom(const Fenetre_Compo_Interface* Fenetre, bool Actif);

@@ -226,10 +226,7 @@ void Test_Dialogue_Infos_Image::boite_a_propos() {
     // The picture is drawn.
     const QImage image = boite.findChild<QLabel*>(QStringLiteral("ProgramIcon"))->pixmap().toImage();
     QVERIFY(!image.isNull());
-    int opaques = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) opaques += qAlpha(image.pixel(x, y)) > 128;
-    QVERIFY(opaques > image.width() * image.height() / 2);
+    QVERIFY(Pixels_Opaques(image) > image.width() * image.height() / 2);
     // OK closes it with acceptance.
     boite.show();
     ok->click();

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "Fixtures_UI.h"
 #include "shell/Curseurs.h"
 #include "shell/Dialogues.h"
 
@@ -87,10 +88,7 @@ void Test_Dialogues::curseurs() {
         QCOMPARE(c.shape(), Qt::BitmapCursor);
         const QImage image = c.pixmap().toImage();
         QCOMPARE(image.size(), QSize(32, 32));
-        int opaques = 0;
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) opaques += qAlpha(image.pixel(x, y)) > 128;
-        QVERIFY2(opaques > 40, nom);
+        QVERIFY2(Pixels_Opaques(image) > 40, nom);
         QVERIFY(QRect(0, 0, 32, 32).contains(c.hotSpot()));
     }
     // The crosshair points with its centre.

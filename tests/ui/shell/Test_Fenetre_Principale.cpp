@@ -241,10 +241,7 @@ void Test_Fenetre_Principale::cadre_et_barre_d_outils() {
         // Each icon is drawn: its picture has opaque pixels.
         const QImage image = bouton->icon().pixmap(20, 20).toImage();
         QVERIFY2(!image.isNull(), b.Nom);
-        int opaques = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) opaques += qAlpha(image.pixel(x, y)) > 128;
-        QVERIFY2(opaques > 10, b.Nom);
+        QVERIFY2(Pixels_Opaques(image) > 10, b.Nom);
     }
     QVERIFY(f.findChild<QToolButton*>(QStringLiteral("BT_Affichage_Taille_Reelle"))->isCheckable());
 
