@@ -42,6 +42,7 @@ TFenetre_Principale::TFenetre_Principale(QWidget* parent) : QMainWindow(parent) 
     Zone_MDI_->setObjectName(QStringLiteral("Zone_MDI"));
     Zone_MDI_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Zone_MDI_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(Zone_MDI_, &QMdiArea::subWindowActivated, this, &TFenetre_Principale::Fenetre_Fille_Activee);
     disposition->addWidget(Zone_MDI_, 1);
     setCentralWidget(centre);
 
@@ -501,7 +502,8 @@ QMdiSubWindow* TFenetre_Principale::Ajouter_Fenetre(QWidget* fenetre) {
 }
 
 Fenetre_Compo_Interface* TFenetre_Principale::Fenetre_Compo_Active() const {
-    QMdiSubWindow* s = Zone_MDI_->activeSubWindow();
+    // The current child stays the active one while a dialog or another program has the focus.
+    QMdiSubWindow* s = Zone_MDI_->currentSubWindow();
     if (!s) return nullptr;
     if (auto* f = dynamic_cast<Fenetre_Compo_Interface*>(s)) return f;
     return dynamic_cast<Fenetre_Compo_Interface*>(s->widget());

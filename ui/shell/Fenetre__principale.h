@@ -3,6 +3,8 @@
 // pop-up menus and status strip, and the rules that enable the commands.
 
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -17,12 +19,12 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
 class QProgressBar;
 class QToolBar;
 class QToolButton;
 class Fenetre_Compo_Interface;
+class TFenetre_Compo;
 
 class TFenetre_Principale : public QMainWindow {
     Q_OBJECT
@@ -52,6 +54,16 @@ public:
 
     // Refills Zoom_Compo from the window's zoom list and selects its current index.
     void Remplir_Zoom_Compo(const Fenetre_Compo_Interface& Fenetre);
+
+    // Checks (or unchecks) "Taille réelle (1:1)" and presses (or raises) its button.
+    void Cocher_Taille_Reelle(bool coche);
+    // Sites_Visibles off and "Visualiser les sites témoins" unchecked (the last child closed).
+    void Arreter_Visualisation_Sites();
+
+    // The child window whose enabling rules are applied: the last one activated. Activating
+    // another runs the deactivation of this one first, then the activation of the new one.
+    QMdiSubWindow* Fenetre_Des_Regles() const { return Fenetre_Regles; }
+    void Fenetre_Fille_Activee(QMdiSubWindow* fenetre);
 
     // The long-operation frame: `texte` in the status label, the bar sized to `maximum`, then
     // `travail`. On failure `fenetre` (the window the work was building, may be null) is closed,
@@ -134,6 +146,13 @@ private:
     void Activer_Commandes_Fenetres(bool Actif);
     void Ouvrir_Popup(QMenu* popup, QToolButton* bouton);
 
+    // The current child when it is a composition window, otherwise null.
+    TFenetre_Compo* Compo_Active() const;
+    // A new composition window, shown and made the current child.
+    TFenetre_Compo* Nouvelle_Fenetre_Compo();
+    // Zoom avant / arrière: Changer_Zoom to `index`, then the combo and the real-size check.
+    void Zoom_Vers(TFenetre_Compo& fenetre, int index);
+
     QAction* Action(QMenu* menu, const char* nom, const QString& texte);
     QToolButton* Bouton(const char* nom, int icone, const QString& indication, bool infobulle = true);
 
@@ -146,6 +165,8 @@ private:
     // The display-mode check the menus show; a click first puts it back so that only the
     // command decides what is checked (a cancelled setting keeps the old check).
     int Mode_Coche = -1;
+
+    QPointer<QMdiSubWindow> Fenetre_Regles;
 
     QMdiArea* Zone_MDI_ = nullptr;
     QToolBar* Barre_Outils = nullptr;

@@ -1,22 +1,149 @@
-// Composition, display and analysis commands of the main window. Each one acts on a composition
-// window; they are wired to the menus, the pop-ups and the toolbar now and do their work once the
-// composition window and its tools exist.
+// Composition, display and analysis commands of the main window. Each one creates a composition
+// window and builds it, or acts on the current one. The analysis commands do their work once
+// their windows exist.
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+#include "shell/Dialogue_Choix_Canaux.h"
+#include "shell/Dialogues.h"
 #include "shell/Fenetre__principale.h"
+#include "window/Fenetre__Compo.h"
 
-void TFenetre_Principale::Menu_Compo_Mono_CanalClick() {}
-void TFenetre_Principale::Menu_Compo_Coloree_StandardClick() {}
-void TFenetre_Principale::Menu_Autre_Compo_ColoreeClick() {}
+TFenetre_Compo* TFenetre_Principale::Compo_Active() const {
+    return qobject_cast<TFenetre_Compo*>(Zone_MDI_->currentSubWindow());
+}
+
+TFenetre_Compo* TFenetre_Principale::Nouvelle_Fenetre_Compo() {
+    auto* fenetre = new TFenetre_Compo(*this);
+    Ajouter_Fenetre(fenetre);
+    Zone_MDI_->setActiveSubWindow(fenetre);
+    return fenetre;
+}
+
+void TFenetre_Principale::Fenetre_Fille_Activee(QMdiSubWindow* fenetre) {
+    // No window (the last one closed, or the application lost the focus): a closing window has
+    // already applied its own rule, and losing the focus changes nothing.
+    if (!fenetre || fenetre == Fenetre_Regles) return;
+    auto* ancienne = qobject_cast<TFenetre_Compo*>(Fenetre_Regles.data());
+    Fenetre_Regles = fenetre;
+    if (ancienne && !ancienne->Fermee()) ancienne->FormDeactivate();
+    if (auto* nouvelle = qobject_cast<TFenetre_Compo*>(fenetre)) nouvelle->FormActivate();
+}
+
+void TFenetre_Principale::Menu_Compo_Mono_CanalClick() {
+    if (!Image_Courante) return;
+    TImage_KALDO2& image = *Image_Courante;
+    uint8_t canal = 0;
+    // Derived channels count: once an index exists there is a choice to make.
+    if (image.Stats_Canaux.size() >= 2) {
+        TChoix_Canaux choix(this);
+        choix.Preparer_Un_Canal(image, TChoix_Canaux::Mode_Affichage);
+        if (!dialogues().Executer(choix)) return;
+        canal = choix.Canal_Choisi;
+    }
+    const QString nom = canal < image.Stats_Canaux.size() && image.Stats_Canaux[canal]
+                            ? QString::fromStdString(image.Stats_Canaux[canal]->Nom)
+                            : QString();
+    TFenetre_Compo* fenetre = Nouvelle_Fenetre_Compo();
+    Executer_Operation_Longue(
+        QStringLiteral("Affichage du ") + nom, image.Nb_Lignes, fenetre,
+        [&](Progression& p, std::string& e) { return fenetre->Afficher_Compo_Mono_Canal(image, canal, p, e); },
+        false);
+}
+
+void TFenetre_Principale::Menu_Compo_Coloree_StandardClick() {
+    if (!Image_Courante) return;
+    TImage_KALDO2& image = *Image_Courante;
+    // The third, second and first channels, whatever the header calls red, green and infrared.
+    TFenetre_Compo* fenetre = Nouvelle_Fenetre_Compo();
+    Executer_Operation_Longue(QStringLiteral("Création de la composition colorée standard"), image.Nb_Lignes, fenetre,
+                              [&](Progression& p, std::string& e) {
+                                  return fenetre->Afficher_Compo_Coloree(image, 2, 1, 0, p, e);
+                              });
+}
+
+void TFenetre_Principale::Menu_Autre_Compo_ColoreeClick() {
+    if (!Image_Courante) return;
+    TImage_KALDO2& image = *Image_Courante;
+    TChoix_Canaux choix(this);
+    choix.Preparer_Trois_Canaux(image);
+    if (!dialogues().Executer(choix)) return;
+    TFenetre_Compo* fenetre = Nouvelle_Fenetre_Compo();
+    Executer_Operation_Longue(QStringLiteral("Création de la composition colorée"), image.Nb_Lignes, fenetre,
+                              [&](Progression& p, std::string& e) {
+                                  return fenetre->Afficher_Compo_Coloree(image, choix.Canal_R, choix.Canal_V,
+                                                                         choix.Canal_B, p, e);
+                              });
+}
+
 void TFenetre_Principale::Menu_Construire_IndiceClick(int) {}
 void TFenetre_Principale::Menu_Construire_FiltreClick(int) {}
-void TFenetre_Principale::Menu_Modifier_AffichageClick(int) {}
-void TFenetre_Principale::Menu_Affichage_Taille_ReelleClick() {}
-void TFenetre_Principale::Menu_Affichage_Zoom_AvantClick() {}
-void TFenetre_Principale::Menu_Affichage_Zoom_ArriereClick() {}
-void TFenetre_Principale::Zoom_CompoChange(int) {}
+
+void TFenetre_Principale::Menu_Modifier_AffichageClick(int Tag) {
+    TFenetre_Compo* fenetre = Compo_Active();
+    if (!fenetre || Tag < 0 || Tag > 5) return;
+    // The piecewise-linear mode needs its settings dialog, which comes with its own command;
+    // until then the mode is left as a cancelled dialog leaves it: nothing changes.
+    if (Tag == 2) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Cocher_Mode_Affichage(Tag);
+    fenetre->Changer_Affichage(Tag);
+    QApplication::restoreOverrideCursor();
+}
+
+void TFenetre_Principale::Menu_Affichage_Taille_ReelleClick() {
+    TFenetre_Compo* fenetre = Compo_Active();
+    if (!fenetre) return;
+    const int index = Zoom_Compo_->findText(QStringLiteral("1:1"));
+    if (index < 0) return;
+    fenetre->Changer_Zoom(index);
+    Zoom_Compo_->setCurrentIndex(fenetre->Indice_Zoom_Compo());
+    Cocher_Taille_Reelle(true);
+    for (QAction* a : {Menu_Affichage_Zoom_Arriere, Menu_Affichage_Zoom_Avant}) a->setEnabled(true);
+    for (QToolButton* b : {BT_Affichage_Zoom_Arriere, BT_Affichage_Zoom_Avant}) b->setEnabled(true);
+}
+
+void TFenetre_Principale::Zoom_Vers(TFenetre_Compo& fenetre, int index) {
+    fenetre.Changer_Zoom(index);
+    Zoom_Compo_->setCurrentIndex(fenetre.Indice_Zoom_Compo());
+    Cocher_Taille_Reelle(fenetre.Facteur_Zoom_Compo() == 1);
+}
+
+void TFenetre_Principale::Menu_Affichage_Zoom_AvantClick() {
+    TFenetre_Compo* fenetre = Compo_Active();
+    if (!fenetre) return;
+    const int index = Zoom_Compo_->currentIndex();
+    if (index < 0 || index >= Zoom_Compo_->count() - 1) return;
+    Zoom_Vers(*fenetre, index + 1);
+}
+
+void TFenetre_Principale::Menu_Affichage_Zoom_ArriereClick() {
+    TFenetre_Compo* fenetre = Compo_Active();
+    if (!fenetre) return;
+    const int index = Zoom_Compo_->currentIndex();
+    if (index < 1) return;
+    Zoom_Vers(*fenetre, index - 1);
+}
+
+void TFenetre_Principale::Zoom_CompoChange(int index) {
+    TFenetre_Compo* fenetre = Compo_Active();
+    if (!fenetre) return;
+    fenetre->Changer_Zoom(index);
+    fenetre->FormActivate();
+    if (fenetre->Facteur_Zoom_Compo() == 1) Cocher_Taille_Reelle(true);
+}
+
+void TFenetre_Principale::Menu_Copier_dans_Presse_PapiersClick() {
+    if (TFenetre_Compo* fenetre = Compo_Active()) fenetre->Copier_dans_Presse_Papiers();
+}
+
 void TFenetre_Principale::Menu_Utiliser_LoupeClick() {}
 void TFenetre_Principale::Menu_Deplacement_SourisClick() {}
-void TFenetre_Principale::Menu_Copier_dans_Presse_PapiersClick() {}
 void TFenetre_Principale::Menu_Extraction_numeriqueClick() {}
 void TFenetre_Principale::Menu_PointageXYClick() {}
 void TFenetre_Principale::Menu_Voisinage_3_3Click() {}

@@ -144,3 +144,13 @@ void TFenetre_Principale::Remplir_Zoom_Compo(const Fenetre_Compo_Interface& Fene
     for (int k : Fenetre.Liste_Zoom_Compo()) Zoom_Compo_->addItem(Texte_Zoom(k));
     Zoom_Compo_->setCurrentIndex(Fenetre.Indice_Zoom_Compo());
 }
+
+void TFenetre_Principale::Cocher_Taille_Reelle(bool coche) {
+    Menu_Affichage_Taille_Reelle->setChecked(coche);
+    BT_Affichage_Taille_Reelle->setChecked(coche);
+}
+
+void TFenetre_Principale::Arreter_Visualisation_Sites() {
+    Sites_Visibles = false;
+    Menu_Visualiser_Sites_Temoins->setChecked(false);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The OK / Cancel dialog several dialogs derive from: a framed bevel, "OK" (default) and
+// "Annuler" along the bottom. Derived dialogs move or resize these parts and put their own
+// controls inside the bevel.
+
+#include <QDialog>
+
+class QFrame;
+class QPushButton;
+
+class TOKBottomDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TOKBottomDlg(QWidget* parent = nullptr);
+
+    QFrame* Bevel1 = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+
+public slots:
+    // Closes the dialog with OK; a derived dialog that validates first keeps it open instead.
+    virtual void OKBtnClick();
+
+protected:
+    // Centred on the screen each time it is shown.
+    void showEvent(QShowEvent* evenement) override;
+};

@@ -1,0 +1,411 @@
+#include "window/Fenetre__Compo.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMetaObject>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "shell/Dialogues.h"
+#include "shell/Fenetre__principale.h"
+#include "window/Canevas_Qt.h"
+#include "window/Controle_Compo.h"
+#include "window/Panneau_Legende.h"
+
+namespace {
+constexpr int Epaisseur_Barre = 17;
+// The legend panel keeps this height when it has fewer than 2 or more than 20 classes.
+constexpr int Hauteur_Legende_Defaut = 105;
+}  // namespace
+
+TFenetre_Compo::TFenetre_Compo(TFenetre_Principale& principale)
+    : Principale(principale), Compo_(std::make_unique<TCompo>()) {
+    setObjectName(QStringLiteral("Fenetre_Compo"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Zone_Client_ = new QWidget(this);
+    Zone_Client_->setObjectName(QStringLiteral("Zone_Client"));
+    Zone_Client_->installEventFilter(this);
+    setWidget(Zone_Client_);
+
+    Compo1_ = new TControle_Compo(*Compo_, *this, Zone_Client_);
+    Compo1_->setGeometry(0, 0, 0, 0);
+
+    ScrollBar1_ = new QScrollBar(Qt::Vertical, Zone_Client_);
+    ScrollBar1_->setObjectName(QStringLiteral("ScrollBar1"));
+    ScrollBar2_ = new QScrollBar(Qt::Horizontal, Zone_Client_);
+    ScrollBar2_->setObjectName(QStringLiteral("ScrollBar2"));
+    for (QScrollBar* barre : {ScrollBar1_, ScrollBar2_}) {
+        barre->setPageStep(0);
+        barre->setTracking(true);
+        barre->hide();
+        connect(barre, &QScrollBar::valueChanged, this, &TFenetre_Compo::ScrollBarScroll);
+    }
+
+    Compo_->Demande_Repeinte = [this] { Compo1_->update(); };
+    Compo_->Rapport_Erreur = [this](const std::string& texte) {
+        Erreur_En_Cours_ = true;
+        // A box runs an event loop of its own, which must never start inside a paint: the
+        // report then waits until the paint has returned.
+        if (Compo1_->En_Peinture())
+            QMetaObject::invokeMethod(this, [this, texte] { Message_Erreur_Compo(texte); }, Qt::QueuedConnection);
+        else
+            Message_Erreur_Compo(texte);
+    };
+
+    const QRect cadre = principale.frameGeometry();
+    resize(int(0.8 * cadre.width()), int(0.8 * cadre.height()));
+}
+
+TFenetre_Compo::~TFenetre_Compo() {
+    // The control and the legend are destroyed after the composition: nothing may call back.
+    Compo_->Demande_Repeinte = nullptr;
+    Compo_->Rapport_Erreur = nullptr;
+}
+
+QWidget* TFenetre_Compo::Compo1() const { return Compo1_; }
+
+// ---- Build operations ------------------------------------------------------------------------
+
+bool TFenetre_Compo::Afficher_Compo_Mono_Canal(TImage_KALDO2& image, uint8_t canal, Progression& progression,
+                                               std::string& erreur) {
+    Compo_->Definir_Image(image);
+    Compo_->Definir_Type_Compo(TCompo::Compo_Mono_Canal);
+    Compo_->Definir_Canal_Mono(canal);
+    return Construire_Et_Afficher(progression, erreur);
+}
+
+bool TFenetre_Compo::Afficher_Compo_Coloree(TImage_KALDO2& image, uint8_t rouge, uint8_t vert, uint8_t bleu,
+                                            Progression& progression, std::string& erreur) {
+    Compo_->Definir_Image(image);
+    Compo_->Definir_Type_Compo(TCompo::Compo_Coloree);
+    Compo_->Definir_Canaux_RVB(rouge, vert, bleu);
+    return Construire_Et_Afficher(progression, erreur);
+}
+
+bool TFenetre_Compo::Afficher_Compo_Indice(TImage_KALDO2& image, uint8_t code, uint8_t canal_1, uint8_t canal_2,
+                                           Progression& progression, std::string& erreur) {
+    Compo_->Definir_Image(image);
+    Compo_->Definir_Type_Compo(TCompo::Compo_Indice);
+    Compo_->Definir_Indice(code);
+    Compo_->Definir_Canal_1(canal_1);
+    Compo_->Definir_Canal_2(canal_2);
+    return Construire_Et_Afficher(progression, erreur);
+}
+
+bool TFenetre_Compo::Afficher_Compo_Filtre(TImage_KALDO2& image, uint8_t canal, const TFiltre_Numerique& filtre,
+                                           Progression& progression, std::string& erreur) {
+    Compo_->Definir_Image(image);
+    Compo_->Definir_Type_Compo(TCompo::Compo_Filtre);
+    Compo_->Definir_Canal_1(canal);
+    Compo_->Definir_Filtre(filtre);
+    return Construire_Et_Afficher(progression, erreur);
+}
+
+bool TFenetre_Compo::Afficher_Classification(TImage_KALDO2& image, const TDescripteur_Classif& descripteur,
+                                             bool annoncer_echec, Progression& progression, std::string& erreur) {
+    Compo_->Definir_Image(image);
+    Compo_->Definir_Type_Compo(TCompo::Compo_Classification);
+    Compo_->Definir_Classification(descripteur);
+    const bool ok = Construire_Et_Afficher(progression, erreur);
+    if (!ok && annoncer_echec) {
+        dialogues().Bip();
+        dialogues().Erreur(QStringLiteral("Impossible de créer la composition"));
+    }
+    return ok;
+}
+
+bool TFenetre_Compo::Construire_Et_Afficher(Progression& progression, std::string& erreur) {
+    if (!Compo_->Construire(progression, erreur)) {
+        // The memory check refuses without a text; the person still needs to know why.
+        if (erreur.empty()) erreur = "Echec réservation mémoire";
+        return false;
+    }
+    Ajuster_Taille_Initiale();
+    setWindowTitle(QString::fromStdString(Compo_->Titre));
+    if (Compo_->Type_Compo == TCompo::Compo_Classification) {
+        Construire_Legende();
+        Est_Classification = true;
+        Principale.Activer_Menus_Classification(this, true);
+    } else {
+        Est_Compo_Affichage = true;
+        Principale.Activer_Menus_Compo(this, true);
+    }
+    Compo1_->update();
+    return true;
+}
+
+// ---- Sizes ---------------------------------------------------------------------------------
+
+QSize TFenetre_Compo::Zone_Principale() const { return Principale.Zone_MDI()->viewport()->size(); }
+
+QSize TFenetre_Compo::Taille_Client() const { return Zone_Client_->size(); }
+
+void TFenetre_Compo::Definir_Taille_Client(int largeur, int hauteur) {
+    // The frame and the title bar are what the window has beyond its client area.
+    const QSize marges = size() - Zone_Client_->size();
+    resize(std::max(largeur, 0) + marges.width(), std::max(hauteur, 0) + marges.height());
+}
+
+QSize TFenetre_Compo::Etendue_Zoom() const {
+    const int z = Compo_->Zoom;
+    const int w = Compo_->Nb_Colonnes(), h = Compo_->Nb_Lignes();
+    if (z >= 1) return {w / z, h / z};
+    return {-z * w, -z * h};
+}
+
+void TFenetre_Compo::Dimensionner_Compo1(int largeur, int hauteur) {
+    const QSize etendue = Etendue_Zoom();
+    Compo1_->setGeometry(0, 0, std::clamp(largeur, 0, etendue.width()), std::clamp(hauteur, 0, etendue.height()));
+}
+
+int TFenetre_Compo::Facteur_Ajustement(int taille, int disponible) {
+    disponible = std::max(disponible, 1);
+    int f = int(Arrondir(double(taille) / double(disponible)));
+    if (taille % disponible != 0) ++f;
+    return f;
+}
+
+void TFenetre_Compo::Ajuster_Taille_Initiale() {
+    const QSize zone = Zone_Principale();
+    const int h = zone.height() - y() - 8;
+    const int w = zone.width() - x() - 7;
+    const int fv = Facteur_Ajustement(Compo_->Nb_Lignes(), h);
+    const int fh = Facteur_Ajustement(Compo_->Nb_Colonnes(), w);
+    // The zoom list must stay addressable by a byte; the composition clamps the same way.
+    const int f = std::clamp(std::max(fv, fh), 1, TCompo::Reduction_Initiale_Maxi);
+    Compo_->Initialiser_Zooms(f);
+    Definir_Taille_Client(Compo_->Nb_Colonnes() / f, Compo_->Nb_Lignes() / f);
+    const QSize client = Taille_Client();
+    Dimensionner_Compo1(client.width(), client.height());
+}
+
+void TFenetre_Compo::Changer_Zoom(int index) {
+    move(0, 0);
+    Appliquer_Zoom(index);
+    Compo1_->update();
+}
+
+void TFenetre_Compo::Appliquer_Zoom(int index) {
+    if (index < 0 || size_t(index) >= Compo_->Liste_Zooms.size()) return;
+    const int k = Compo_->Liste_Zooms[size_t(index)];
+    const QSize zone = Zone_Principale();
+    const int cw = zone.width(), ch = zone.height();
+    const int W = Compo_->Nb_Colonnes(), H = Compo_->Nb_Lignes();
+    const int pleine_largeur = k <= 0 ? -k * W : W / k;
+    const int pleine_hauteur = k <= 0 ? -k * H : H / k;
+    const int wn = pleine_largeur < cw ? pleine_largeur : cw - 15;
+    const int hn = pleine_hauteur < ch - 80 ? pleine_hauteur : ch - 80;
+    // The zoom commands check "Taille réelle (1:1)" again when the new factor is 1.
+    if (k >= 1) Principale.Cocher_Taille_Reelle(false);
+    Compo_->Choisir_Zoom(index);
+    Dimensionner_Compo1(wn, hn);
+    Definir_Taille_Client(wn, hn);
+    Initialiser_Barres_Defilement();
+}
+
+void TFenetre_Compo::Initialiser_Barres_Defilement() {
+    Compo1_->move(0, 0);
+    Compo_->Definir_Origine({0, 0});
+    const int z = Compo_->Zoom;
+    const int m = std::abs(z);
+    const int W = Compo_->Nb_Colonnes(), H = Compo_->Nb_Lignes();
+    const QSize pleine = Etendue_Zoom();
+    const QSize zone = Zone_Principale();
+    const int largeur = Compo1_->width(), hauteur = Compo1_->height();
+
+    const QSignalBlocker bloque_1(ScrollBar1_), bloque_2(ScrollBar2_);
+    if (zone.width() < pleine.width()) {
+        const int maximum = z >= 1 ? W / z - largeur : (W - largeur / m) * m;
+        ScrollBar2_->setRange(0, std::max(maximum, 0));
+        ScrollBar2_->setValue(0);
+        ScrollBar2_->show();
+    } else {
+        ScrollBar2_->hide();
+    }
+    if (zone.height() - 80 < pleine.height()) {
+        const int maximum = z >= 1 ? H / z - hauteur : (H - hauteur / m) * m;
+        ScrollBar1_->setRange(0, std::max(maximum, 0));
+        ScrollBar1_->setValue(0);
+        ScrollBar1_->show();
+    } else {
+        ScrollBar1_->hide();
+    }
+    Placer_Barres();
+}
+
+void TFenetre_Compo::Placer_Barres() {
+    // The horizontal bar takes the whole bottom edge, the vertical one the right edge above it;
+    // both lie over the control.
+    const QSize client = Zone_Client_->size();
+    const int bas = ScrollBar2_->isVisibleTo(Zone_Client_) ? Epaisseur_Barre : 0;
+    ScrollBar2_->setGeometry(0, client.height() - Epaisseur_Barre, client.width(), Epaisseur_Barre);
+    ScrollBar1_->setGeometry(client.width() - Epaisseur_Barre, 0, Epaisseur_Barre, client.height() - bas);
+    ScrollBar1_->raise();
+    ScrollBar2_->raise();
+    if (Panneau_Legende_) Panneau_Legende_->raise();
+}
+
+bool TFenetre_Compo::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == Zone_Client_ && evenement->type() == QEvent::Resize) Placer_Barres();
+    return QMdiSubWindow::eventFilter(objet, evenement);
+}
+
+void TFenetre_Compo::ScrollBarScroll() {
+    const int z = Compo_->Zoom;
+    auto origine = [z](int position) {
+        return z >= 1 ? position * z : int(Arrondir(double(position) / double(-z)));
+    };
+    Compo_->Definir_Origine({origine(ScrollBar2_->value()), origine(ScrollBar1_->value())});
+}
+
+// ---- Coordinates ---------------------------------------------------------------------------
+
+void TFenetre_Compo::Fenetre_vers_Image(TPoint& point) const {
+    const int z = Compo_->Zoom;
+    const TPoint o = Compo_->Origine;
+    if (z >= 1) {
+        point.x = point.x * z + o.x;
+        point.y = point.y * z + o.y;
+    } else {
+        point.x = int32_t(Arrondir(double(point.x) / double(-z) + o.x));
+        point.y = int32_t(Arrondir(double(point.y) / double(-z) + o.y));
+    }
+    point.x += 1;
+    point.y += 1;
+}
+
+void TFenetre_Compo::Image_vers_Fenetre(TPoint& point) const {
+    const int z = Compo_->Zoom;
+    const TPoint o = Compo_->Origine;
+    if (z >= 1) {
+        point.x = (point.x - o.x) / z;
+        point.y = (point.y - o.y) / z;
+    } else {
+        point.x = (point.x - o.x) * -z;
+        point.y = (point.y - o.y) * -z;
+    }
+}
+
+bool TFenetre_Compo::Dans_Image(TPoint point) const {
+    return point.x >= 1 && point.y >= 1 && point.x <= Compo_->Nb_Colonnes() && point.y <= Compo_->Nb_Lignes();
+}
+
+// ---- Display -------------------------------------------------------------------------------
+
+void TFenetre_Compo::Changer_Affichage(int mode) { Compo_->Changer_Mode_Affichage(mode, true); }
+
+void TFenetre_Compo::Copier_dans_Presse_Papiers() {
+    // The bitmap is what the last paint made of the view; painting now makes sure it is the
+    // current one.
+    Compo1_->repaint();
+    const QImage image = Image_Sur_Bitmap(Compo_->Bitmap);
+    if (image.isNull()) return;
+    QGuiApplication::clipboard()->setImage(image.copy());
+}
+
+void TFenetre_Compo::Montrer_Legende(bool visible) {
+    if (Panneau_Legende_) Panneau_Legende_->setVisible(visible);
+    Compo1_->update();
+}
+
+void TFenetre_Compo::Construire_Legende() {
+    delete Panneau_Legende_;
+    const TDescripteur_Classif& d = Compo_->Classification;
+    const int n = d.Nb_Classes;
+
+    Panneau_Legende_ = new TPanneau_Legende(Zone_Client_);
+    Panneau_Legende_->setObjectName(QStringLiteral("Panneau_Legende"));
+    Panneau_Legende_->setTitle(QStringLiteral("Légende"));
+    Panneau_Legende_->setFont(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
+    Panneau_Legende_->setAutoFillBackground(true);
+    QPalette fond = Panneau_Legende_->palette();
+    fond.setColor(QPalette::Window, Qt::white);
+    Panneau_Legende_->setPalette(fond);
+    const int hauteur = n >= 2 && n <= 20 ? 40 + 25 * n : Hauteur_Legende_Defaut;
+
+    int largeur = 0;
+    const QFont police_nom(QStringLiteral("Arial"), 8, QFont::Normal);
+    for (int i = 1; i <= std::min(n, TDescripteur_Classif::Nb_Classes_Maxi); ++i) {
+        const int y = 25 * i;
+        const TCouleur_RVB c = d.Couleur_Classe(i);
+        auto* carre = new TCarre_Couleur(QColor(c.Rouge, c.Vert, c.Bleu), Panneau_Legende_);
+        carre->setObjectName(QStringLiteral("Carre_Classe_%1").arg(i));
+        carre->setGeometry(10, y, 20, 20);
+        auto* nom = new QLabel(QString::fromStdString(d.Nom_Classe(i)), Panneau_Legende_);
+        nom->setObjectName(QStringLiteral("Label_Classe_%1").arg(i));
+        nom->setFont(police_nom);
+        nom->move(40, y + 2);
+        nom->adjustSize();
+        largeur = std::max(largeur, nom->x() + nom->width() + 10);
+        Panneau_Legende_->Suivre(carre);
+        Panneau_Legende_->Suivre(nom);
+    }
+    Panneau_Legende_->setGeometry(3, 3, n > 0 ? largeur : 0, hauteur);
+    Panneau_Legende_->show();
+    Panneau_Legende_->raise();
+}
+
+// ---- Activation, closing, errors -------------------------------------------------------------
+
+void TFenetre_Compo::FormActivate() {
+    if (Est_Compo_Affichage)
+        Principale.Activer_Menus_Compo(this, true);
+    else if (Est_Classification)
+        Principale.Activer_Menus_Classification(this, true);
+    if (Principale.Sites_Visibles) Activer_Visualisation_Sites();
+}
+
+void TFenetre_Compo::FormDeactivate() {
+    if (Est_Compo_Affichage)
+        Principale.Activer_Menus_Compo(this, false);
+    else if (Est_Classification)
+        Principale.Activer_Menus_Classification(this, false);
+}
+
+void TFenetre_Compo::closeEvent(QCloseEvent* evenement) {
+    if (!Fermee_) {
+        Fermee_ = true;
+        // A window closed behind the active one (every window closing at once) leaves the
+        // rules of the active one as they are.
+        if (Principale.Fenetre_Des_Regles() == this) FormDeactivate();
+        bool derniere = true;
+        for (QMdiSubWindow* f : Principale.Zone_MDI()->subWindowList())
+            if (f != this) derniere = false;
+        if (derniere) Principale.Arreter_Visualisation_Sites();
+    }
+    QMdiSubWindow::closeEvent(evenement);
+}
+
+void TFenetre_Compo::Message_Erreur_Compo(const std::string& texte) {
+    if (Fermee_) return;
+    Erreur_En_Cours_ = true;
+    Compo1_->update();
+    dialogues().Bip();
+    dialogues().Erreur(QString::fromStdString(texte));
+    dialogues().Information(QStringLiteral("La fenêtre va être fermée"));
+    close();
+}
+
+// ---- What the main window's rules read -----------------------------------------------------
+
+int TFenetre_Compo::Nature_Compo() const { return Compo_->Type_Compo; }
+
+int TFenetre_Compo::Mode_Affichage_Compo() const { return Compo_->Mode_Affichage; }
+
+std::vector<int> TFenetre_Compo::Liste_Zoom_Compo() const {
+    return std::vector<int>(Compo_->Liste_Zooms.begin(), Compo_->Liste_Zooms.end());
+}
+
+int TFenetre_Compo::Indice_Zoom_Compo() const { return Compo_->Index_Zoom; }
+
+int TFenetre_Compo::Facteur_Zoom_Compo() const { return Compo_->Zoom; }
+
+// The composition holds no training site until the site operations arrive.
+bool TFenetre_Compo::Compo_A_Des_Sites() const { return false; }
