@@ -42,6 +42,7 @@ TFenetre_Compo::TFenetre_Compo(TFenetre_Principale& principale)
     ScrollBar2_ = new QScrollBar(Qt::Horizontal, Zone_Client_);
     ScrollBar2_->setObjectName(QStringLiteral("ScrollBar2"));
     for (QScrollBar* barre : {ScrollBar1_, ScrollBar2_}) {
+        barre->setRange(0, 0);
         barre->setPageStep(0);
         barre->setTracking(true);
         barre->hide();
@@ -227,6 +228,9 @@ void TFenetre_Compo::Initialiser_Barres_Defilement() {
         ScrollBar2_->setValue(0);
         ScrollBar2_->show();
     } else {
+        // A hidden bar still counts in the origin: it must not keep a position from an
+        // earlier zoom, which would take the view off the image.
+        ScrollBar2_->setRange(0, 0);
         ScrollBar2_->hide();
     }
     if (zone.height() - 80 < pleine.height()) {
@@ -235,6 +239,7 @@ void TFenetre_Compo::Initialiser_Barres_Defilement() {
         ScrollBar1_->setValue(0);
         ScrollBar1_->show();
     } else {
+        ScrollBar1_->setRange(0, 0);
         ScrollBar1_->hide();
     }
     Placer_Barres();

@@ -86,6 +86,11 @@ struct Banc {
     }
     TFenetre_Compo* Active() const { return qobject_cast<TFenetre_Compo*>(f.Zone_MDI()->currentSubWindow()); }
     int Nb_Fenetres() const { return int(f.Zone_MDI()->subWindowList().size()); }
+    int Fenetres_Visibles() const {
+        int n = 0;
+        for (QMdiSubWindow* s : f.Zone_MDI()->subWindowList()) n += s->isVisible();
+        return n;
+    }
     bool Actif(const char* nom) const { return Est_Actif(&f, QString::fromLatin1(nom)); }
     bool Coche(const char* nom) const { return Est_Coche(&f, QString::fromLatin1(nom)); }
     void Declencher(const char* nom) { f.findChild<QAction*>(QString::fromLatin1(nom))->trigger(); }
@@ -118,6 +123,7 @@ private slots:
     void parcours_des_compositions();
     void deux_canaux_puis_un_canal();
     void memoire_refusee();
+    void classification_en_echec();
     void etirements_data();
     void etirements();
     void facteurs_d_ajustement();
@@ -127,6 +133,7 @@ private slots:
     void agrandissement_plus_large_que_la_zone();
     void fenetre_et_image();
     void defilement();
+    void barre_cachee_remise_a_zero();
     void presse_papiers();
     void erreur_de_la_composition();
     void activation_et_fermeture();
@@ -235,14 +242,14 @@ void Test_Fenetre_Compo::deux_canaux_puis_un_canal() {
         b.Ouvrir(Ecrire_Scene(Dossier, "deux", 2, 10, 8));
         QVERIFY(b.Actif("Menu_Compo_Coloree_Standard"));
         b.d.Effacer();
-        QStringList vu_pendant_la_boite;
-        b.d.Pendant_Boite = [&](const Boite&) { vu_pendant_la_boite << QString::number(b.Nb_Fenetres()); };
+        int visibles_pendant_la_boite = -1;
+        b.d.Pendant_Boite = [&](const Boite&) { visibles_pendant_la_boite = b.Fenetres_Visibles(); };
         b.Declencher("Menu_Compo_Coloree_Standard");
         Vider_Evenements();
         QCOMPARE(b.d.Resume(), QStringLiteral("Bip\nErreur: Echec procédure TCompo.Construire_Compo_Coloree"));
         QCOMPARE(b.Nb_Fenetres(), 0);
-        // The window was already gone from view when the box came.
-        QVERIFY(b.f.Zone_MDI()->subWindowList().isEmpty() || vu_pendant_la_boite.size() == 1);
+        // The window was already closed when the box came.
+        QCOMPARE(visibles_pendant_la_boite, 0);
         QVERIFY(!b.Actif("Menu_Modifier_Affichage"));
         QVERIFY(b.Actif("Menu_Fermer_Image"));
         QVERIFY(b.f.Libelle_Operation()->text().isEmpty());
@@ -273,6 +280,30 @@ void Test_Fenetre_Compo::memoire_refusee() {
     Vider_Evenements();
     QCOMPARE(b.d.Resume(), QStringLiteral("Bip\nErreur: Echec réservation mémoire"));
     QCOMPARE(b.Nb_Fenetres(), 0);
+}
+
+void Test_Fenetre_Compo::classification_en_echec() {
+    // A classification whose build fails: only a caller that asks for it gets "Impossible de
+    // créer la composition" before its own box, and the window is left as it was.
+    Banc b;
+    b.Ouvrir(Ecrire_Scene(Dossier, "classif", 3, 10, 8));
+    for (bool annoncer : {true, false}) {
+        b.d.Effacer();
+        auto* fenetre = new TFenetre_Compo(b.f);
+        b.f.Ajouter_Fenetre(fenetre);
+        TDescripteur_Classif descripteur;
+        descripteur.Type_Classif = 3;
+        Progression_Muette progression;
+        std::string erreur;
+        QVERIFY(!fenetre->Afficher_Classification(*b.f.Image_Courante, descripteur, annoncer, progression, erreur));
+        QVERIFY(!erreur.empty());
+        QCOMPARE(b.d.Resume(), annoncer ? QStringLiteral("Bip\nErreur: Impossible de créer la composition") : QString());
+        QVERIFY(!fenetre->Est_Classification && !fenetre->Panneau_Legende());
+        QVERIFY(fenetre->windowTitle().isEmpty());
+        QVERIFY(!b.Actif("Menu_Legende"));
+        fenetre->close();
+        Vider_Evenements();
+    }
 }
 
 void Test_Fenetre_Compo::etirements_data() {
@@ -353,12 +384,13 @@ void Test_Fenetre_Compo::ajustement_initial_data() {
     QTest::addColumn<int>("lignes");
     QTest::addColumn<int>("facteur");
     QTest::addColumn<QString>("liste");
-    // Available area 600 x 400 (the window opens at the area's top-left corner).
-    QTest::newRow("400 lignes pour 400") << 100 << 400 << 1 << QStringLiteral("1:3 1:2 1:1 2:1 3:1 4:1 5:1");
-    QTest::newRow("300 lignes pour 400") << 100 << 300 << 2 << QStringLiteral("1:4 1:3 1:2 1:1 2:1 3:1 4:1 5:1");
-    QTest::newRow("deux fois la zone") << 1200 << 800 << 2 << QStringLiteral("1:4 1:3 1:2 1:1 2:1 3:1 4:1 5:1");
-    QTest::newRow("trois fois en largeur") << 1700 << 100 << 4
-                                           << QStringLiteral("1:6 1:5 1:4 1:3 1:2 1:1 2:1 3:1 4:1 5:1");
+    // Available area 600 x 600 (the window opens at the area's top-left corner).
+    QTest::newRow("400 lignes pour 600") << 100 << 400 << 2 << QStringLiteral("1:4 1:3 1:2 1:1 2:1 3:1 4:1 5:1");
+    QTest::newRow("200 lignes pour 600") << 100 << 200 << 1 << QStringLiteral("1:3 1:2 1:1 2:1 3:1 4:1 5:1");
+    QTest::newRow("600 lignes pour 600") << 100 << 600 << 1 << QStringLiteral("1:3 1:2 1:1 2:1 3:1 4:1 5:1");
+    QTest::newRow("deux fois la zone") << 1200 << 1200 << 2 << QStringLiteral("1:4 1:3 1:2 1:1 2:1 3:1 4:1 5:1");
+    QTest::newRow("2,8 fois en largeur") << 1700 << 100 << 4
+                                         << QStringLiteral("1:6 1:5 1:4 1:3 1:2 1:1 2:1 3:1 4:1 5:1");
 }
 
 void Test_Fenetre_Compo::ajustement_initial() {
@@ -366,7 +398,7 @@ void Test_Fenetre_Compo::ajustement_initial() {
     QFETCH(int, lignes);
     QFETCH(int, facteur);
     QFETCH(QString, liste);
-    Banc b(QSize(607, 408));
+    Banc b(QSize(607, 608));
     b.Ouvrir(Ecrire_Scene(Dossier, "ajuste", 3, uint16_t(colonnes), uint16_t(lignes)));
     b.Declencher("Menu_Compo_Coloree_Standard");
     TFenetre_Compo* fenetre = b.Active();
@@ -574,6 +606,30 @@ void Test_Fenetre_Compo::defilement() {
     }
 }
 
+void Test_Fenetre_Compo::barre_cachee_remise_a_zero() {
+    // Scrolled to the right at 5:1, then 3:1 where only the vertical bar is needed: the hidden
+    // horizontal bar starts again from 0, so scrolling down keeps the view on the image.
+    Banc b(QSize(800, 500));
+    b.Ouvrir(Ecrire_Scene(Dossier, "cachee", 3, 200, 150));
+    b.Declencher("Menu_Compo_Coloree_Standard");
+    TFenetre_Compo* fenetre = b.Active();
+    QVERIFY(fenetre);
+    b.d.Effacer();
+    b.f.Zoom_CompoChange(int(fenetre->Compo().Liste_Zooms.size()) - 1);  // 5:1
+    QVERIFY(fenetre->ScrollBar2()->isVisible() && fenetre->ScrollBar1()->isVisible());
+    fenetre->ScrollBar2()->setValue(fenetre->ScrollBar2()->maximum());
+    QVERIFY(fenetre->Compo().Origine.x > 0);
+    b.f.Zoom_CompoChange(int(fenetre->Compo().Liste_Zooms.size()) - 3);  // 3:1
+    QVERIFY(fenetre->ScrollBar2()->isHidden() && fenetre->ScrollBar1()->isVisible());
+    fenetre->ScrollBar1()->setValue(fenetre->ScrollBar1()->maximum());
+    QCOMPARE(fenetre->Compo().Origine.x, 0);
+    QCOMPARE(fenetre->Compo().Origine.y, 150 - fenetre->Compo1()->height() / 3);
+    Vue(*fenetre);
+    Vider_Evenements();
+    QCOMPARE(b.d.Resume(), QString());
+    QCOMPARE(b.Nb_Fenetres(), 1);
+}
+
 void Test_Fenetre_Compo::presse_papiers() {
     Banc b;
     b.Ouvrir(Ecrire_Scene(Dossier, "copie", 3, 40, 30));
@@ -731,7 +787,7 @@ void Test_Fenetre_Compo::fermer_l_image() {
         b.d.Effacer();
         int fenetres_a_la_question = -1;
         b.d.Pendant_Boite = [&](const Boite&) {
-            if (fenetres_a_la_question < 0) fenetres_a_la_question = b.Nb_Fenetres();
+            if (fenetres_a_la_question < 0) fenetres_a_la_question = b.Fenetres_Visibles();
         };
         b.d.Reponses_Boites.push_back(c.Reponse);
         b.f.findChild<QToolButton*>(QStringLiteral("BT_Fermer_Image"))->click();
@@ -739,7 +795,7 @@ void Test_Fenetre_Compo::fermer_l_image() {
         QVERIFY2(b.d.Resume() == QString::fromUtf8(c.Journal), c.Nom);
         QVERIFY2(ecritures == c.Ecritures, c.Nom);
         // The windows were closed before the question.
-        if (c.Modifie) QVERIFY2(fenetres_a_la_question == 0 || b.f.Zone_MDI()->subWindowList().isEmpty(), c.Nom);
+        if (c.Modifie) QVERIFY2(fenetres_a_la_question == 0, c.Nom);
         QCOMPARE(b.Nb_Fenetres(), 0);
         QVERIFY(!b.f.Image_Courante);
         QVERIFY(b.Actif("Menu_Choisir_Image"));
