@@ -26,6 +26,33 @@ inline std::string Ecrire_Image_Test(const Dossier_Temporaire& dossier, const st
     return chemin;
 }
 
+// Channel k of Ecrire_Scene_Motifs at column x, line y: three different patterns, none flat, so
+// that every stretch moves the levels and each colour of a composite can be told apart.
+inline uint8_t Valeur_Motif(int k, int x, int y) {
+    switch (k) {
+    case 0: return uint8_t(20 + (x * 7 + y * 3) % 200);
+    case 1: return uint8_t(30 + (x * x + 5 * y) % 180);
+    default: return uint8_t(10 + (3 * x + 2 * y * y) % 230);
+    }
+}
+
+// A W x H set `nom`.KD2 of `nb_canaux` channels named XS1, XS2, ... holding Valeur_Motif.
+inline std::string Ecrire_Scene_Motifs(const Dossier_Temporaire& dossier, const std::string& nom, int nb_canaux,
+                                       uint16_t w, uint16_t h) {
+    std::vector<std::vector<uint8_t>> canaux;
+    canaux.resize(size_t(nb_canaux));
+    std::vector<std::string> noms;
+    for (int k = 0; k < nb_canaux; ++k) {
+        noms.push_back("XS" + std::to_string(k + 1));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) canaux[size_t(k)].push_back(Valeur_Motif(k, x, y));
+    }
+    const std::string chemin = dossier / (nom + ".KD2");
+    std::string erreur;
+    if (!Ecrire_Jeu_Image(chemin, Jeu_Simple(w, h, std::move(canaux), std::move(noms)), erreur)) return {};
+    return chemin;
+}
+
 // How many pixels of a picture are drawn (mostly opaque).
 inline int Pixels_Opaques(const QImage& image) {
     int n = 0;

@@ -14,8 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "Dialogues_Scriptes.h"
-#include "Fixtures_UI.h"
+#include "Banc_Fenetre_Principale.h"
 #include "shell/Dialogue_Choix_Canaux.h"
 #include "shell/Fenetre__principale.h"
 #include "window/Canevas_Qt.h"
@@ -24,76 +23,31 @@
 
 namespace {
 
-// Channel k at column x, line y: three different patterns, none flat, so that every stretch
-// moves the levels and each colour can be told apart.
-uint8_t Valeur(int k, int x, int y) {
-    switch (k) {
-    case 0: return uint8_t(20 + (x * 7 + y * 3) % 200);
-    case 1: return uint8_t(30 + (x * x + 5 * y) % 180);
-    default: return uint8_t(10 + (3 * x + 2 * y * y) % 230);
-    }
-}
-
-std::string Ecrire_Scene(const Dossier_Temporaire& dossier, const std::string& nom, int nb_canaux, uint16_t w,
-                         uint16_t h) {
-    std::vector<std::vector<uint8_t>> canaux;
-    canaux.resize(size_t(nb_canaux));
-    std::vector<std::string> noms;
-    for (int k = 0; k < nb_canaux; ++k) {
-        noms.push_back("XS" + std::to_string(k + 1));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) canaux[size_t(k)].push_back(Valeur(k, x, y));
-    }
-    const std::string chemin = dossier / (nom + ".KD2");
-    std::string erreur;
-    if (!Ecrire_Jeu_Image(chemin, Jeu_Simple(w, h, std::move(canaux), std::move(noms)), erreur)) return {};
-    return chemin;
-}
-
-void Vider_Evenements() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 QString Zooms(const QComboBox& c) {
     QStringList t;
     for (int i = 0; i < c.count(); ++i) t << c.itemText(i);
     return t.join(QLatin1Char(' '));
 }
 
-// The main window, shown, its area sized to `zone`, with the scripted dialogs.
-struct Banc {
-    Dialogues_Scriptes d;
-    TFenetre_Principale f;
+// Records what the status label shows each time it is painted, and whether the hourglass was up.
+class Temoin_Libelle : public QObject {
+public:
+    explicit Temoin_Libelle(QLabel& libelle) : Libelle(libelle) { libelle.installEventFilter(this); }
+    QStringList Textes;
 
-    explicit Banc(QSize zone = {900, 700}) {
-        f.resize(zone + QSize(200, 200));
-        f.show();
-        (void)QTest::qWaitForWindowExposed(&f);
-        Dimensionner_Zone(zone);
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override {
+        if (objet == &Libelle && evenement->type() == QEvent::Paint && !Libelle.text().isEmpty()) {
+            const bool sablier = QApplication::overrideCursor() &&
+                                 QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            const QString texte = Libelle.text() + (sablier ? QStringLiteral(" [sablier]") : QString());
+            if (Textes.isEmpty() || Textes.back() != texte) Textes << texte;
+        }
+        return false;
     }
-    void Dimensionner_Zone(QSize zone) {
-        const QSize ecart = zone - f.Zone_MDI()->viewport()->size();
-        f.resize(f.size() + ecart);
-        QCoreApplication::processEvents();
-    }
-    QSize Zone() const { return f.Zone_MDI()->viewport()->size(); }
 
-    void Ouvrir(const std::string& chemin) {
-        d.Fichiers.push_back(QString::fromStdString(chemin));
-        d.Actions_Dialogues.push_back([](QDialog&) { return true; });
-        f.Menu_Choisir_ImageClick();
-    }
-    TFenetre_Compo* Active() const { return qobject_cast<TFenetre_Compo*>(f.Zone_MDI()->currentSubWindow()); }
-    int Nb_Fenetres() const { return int(f.Zone_MDI()->subWindowList().size()); }
-    int Fenetres_Visibles() const {
-        int n = 0;
-        for (QMdiSubWindow* s : f.Zone_MDI()->subWindowList()) n += s->isVisible();
-        return n;
-    }
-    bool Actif(const char* nom) const { return Est_Actif(&f, QString::fromLatin1(nom)); }
-    bool Coche(const char* nom) const { return Est_Coche(&f, QString::fromLatin1(nom)); }
-    void Declencher(const char* nom) { f.findChild<QAction*>(QString::fromLatin1(nom))->trigger(); }
+private:
+    QLabel& Libelle;
 };
 
 // The picture the control shows, as 0xRRGGBB per pixel.
@@ -145,7 +99,7 @@ private slots:
 
 void Test_Fenetre_Compo::parcours_des_compositions() {
     Banc b;
-    const std::string chemin = Ecrire_Scene(Dossier, "scene", 3, 40, 30);
+    const std::string chemin = Ecrire_Scene_Motifs(Dossier, "scene", 3, 40, 30);
     b.Ouvrir(chemin);
     QCOMPARE(b.d.Resume(), QStringLiteral("Ouvrir: Image KALDO 2 (*.KD2 *.kd2)\nDialogue: TDialogue_Infos_Image"));
     QVERIFY(b.f.Image_Courante);
@@ -156,6 +110,7 @@ void Test_Fenetre_Compo::parcours_des_compositions() {
                             "Menu_Copier_dans_Presse_Papiers", "BT_Affichage_Zoom_Avant", "Menu_Fenetre"})
         QVERIFY2(!b.Actif(nom), nom);
     b.d.Effacer();
+    Temoin_Libelle libelle(*b.f.Libelle_Operation());
 
     // Standard colour composite: red from channel 3, green 2, blue 1.
     b.f.findChild<QToolButton*>(QStringLiteral("BT_Compo_Coloree_Standard"))->click();
@@ -185,7 +140,7 @@ void Test_Fenetre_Compo::parcours_des_compositions() {
     QCOMPARE(vue.size(), QSize(40, 30));
     for (int y = 0; y < 30; y += 7)
         for (int x = 0; x < 40; x += 3)
-            QCOMPARE(vue.pixel(x, y), qRgb(Valeur(2, x, y), Valeur(1, x, y), Valeur(0, x, y)));
+            QCOMPARE(vue.pixel(x, y), qRgb(Valeur_Motif(2, x, y), Valeur_Motif(1, x, y), Valeur_Motif(0, x, y)));
 
     // One channel, chosen in the dialog (the second one).
     b.d.Actions_Dialogues.push_back([](QDialog& dialogue) {
@@ -200,7 +155,7 @@ void Test_Fenetre_Compo::parcours_des_compositions() {
     QVERIFY(mono && mono != couleur);
     QCOMPARE(mono->windowTitle(), QStringLiteral("scene (XS2)"));
     QCOMPARE(mono->Nature_Compo(), 1);
-    QCOMPARE(Vue(*mono).pixel(5, 4), qRgb(Valeur(1, 5, 4), Valeur(1, 5, 4), Valeur(1, 5, 4)));
+    QCOMPARE(Vue(*mono).pixel(5, 4), qRgb(Valeur_Motif(1, 5, 4), Valeur_Motif(1, 5, 4), Valeur_Motif(1, 5, 4)));
     // The scatterplot stays offered once a colour composite has been active.
     QVERIFY(b.Actif("Menu_Histo_Bi"));
     b.d.Effacer();
@@ -216,7 +171,7 @@ void Test_Fenetre_Compo::parcours_des_compositions() {
     });
     b.Declencher("Menu_Autre_Compo_Coloree");
     QCOMPARE(b.Active()->windowTitle(), QStringLiteral("scene (XS1, XS3, XS2)"));
-    QCOMPARE(Vue(*b.Active()).pixel(7, 2), qRgb(Valeur(0, 7, 2), Valeur(2, 7, 2), Valeur(1, 7, 2)));
+    QCOMPARE(Vue(*b.Active()).pixel(7, 2), qRgb(Valeur_Motif(0, 7, 2), Valeur_Motif(2, 7, 2), Valeur_Motif(1, 7, 2)));
     b.d.Actions_Dialogues.push_back([](QDialog& dialogue) {
         dynamic_cast<TChoix_Canaux&>(dialogue).OKBtnClick();
         return true;
@@ -233,13 +188,16 @@ void Test_Fenetre_Compo::parcours_des_compositions() {
     b.Declencher("Menu_Compo_Mono_Canal");
     QCOMPARE(b.Nb_Fenetres(), 4);
     QCOMPARE(b.d.Reponses_Manquantes, 0);
+    // Each build showed its text in the status label; showing a channel keeps the normal cursor.
+    QCOMPARE(libelle.Textes, QStringList({"Création de la composition colorée standard [sablier]", "Affichage du XS2",
+                                          "Création de la composition colorée [sablier]"}));
 }
 
 void Test_Fenetre_Compo::deux_canaux_puis_un_canal() {
     {
         // Two channels: the standard composite is offered but cannot find its third channel.
         Banc b;
-        b.Ouvrir(Ecrire_Scene(Dossier, "deux", 2, 10, 8));
+        b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "deux", 2, 10, 8));
         QVERIFY(b.Actif("Menu_Compo_Coloree_Standard"));
         b.d.Effacer();
         int visibles_pendant_la_boite = -1;
@@ -257,7 +215,7 @@ void Test_Fenetre_Compo::deux_canaux_puis_un_canal() {
     {
         // One channel: built at once, no dialog.
         Banc b;
-        b.Ouvrir(Ecrire_Scene(Dossier, "un", 1, 10, 8));
+        b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "un", 1, 10, 8));
         QVERIFY(!b.Actif("Menu_Compo_Coloree_Standard"));
         QVERIFY(!b.Actif("Menu_Autre_Compo_Coloree"));
         b.d.Effacer();
@@ -265,32 +223,41 @@ void Test_Fenetre_Compo::deux_canaux_puis_un_canal() {
         QCOMPARE(b.d.Resume(), QString());
         QVERIFY(b.Active());
         QCOMPARE(b.Active()->windowTitle(), QStringLiteral("un (XS1)"));
-        QCOMPARE(Vue(*b.Active()).pixel(3, 2), qRgb(Valeur(0, 3, 2), Valeur(0, 3, 2), Valeur(0, 3, 2)));
+        QCOMPARE(Vue(*b.Active()).pixel(3, 2), qRgb(Valeur_Motif(0, 3, 2), Valeur_Motif(0, 3, 2), Valeur_Motif(0, 3, 2)));
     }
 }
 
 void Test_Fenetre_Compo::memoire_refusee() {
     // The memory check refuses without a text of its own: the person still reads why.
     Banc b;
-    b.Ouvrir(Ecrire_Scene(Dossier, "memoire", 3, 10, 8));
+    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "memoire", 3, 10, 8));
+    b.Declencher("Menu_Compo_Coloree_Standard");
+    QPointer<TFenetre_Compo> premiere = b.Active();
+    b.Declencher("Menu_Affichage_Gaussien");
     b.d.Effacer();
     Limiter_Memoire_Disponible(16);
     b.Declencher("Menu_Compo_Coloree_Standard");
     Limiter_Memoire_Disponible(0);
     Vider_Evenements();
     QCOMPARE(b.d.Resume(), QStringLiteral("Bip\nErreur: Echec réservation mémoire"));
-    QCOMPARE(b.Nb_Fenetres(), 0);
+    // The failed window is gone; the first one is active again with its rules and mode.
+    QCOMPARE(b.Nb_Fenetres(), 1);
+    QCOMPARE(b.Active(), premiere.data());
+    QVERIFY(b.Actif("Menu_Modifier_Affichage"));
+    QVERIFY(b.Coche("Menu_Affichage_Gaussien"));
 }
 
 void Test_Fenetre_Compo::classification_en_echec() {
     // A classification whose build fails: only a caller that asks for it gets "Impossible de
     // créer la composition" before its own box, and the window is left as it was.
     Banc b;
-    b.Ouvrir(Ecrire_Scene(Dossier, "classif", 3, 10, 8));
+    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "classif", 3, 10, 8));
     for (bool annoncer : {true, false}) {
         b.d.Effacer();
         auto* fenetre = new TFenetre_Compo(b.f);
         b.f.Ajouter_Fenetre(fenetre);
+        const QSize taille = fenetre->size();
+        QCOMPARE(taille.height(), int(0.8 * b.f.frameGeometry().height()));
         TDescripteur_Classif descripteur;
         descripteur.Type_Classif = 3;
         Progression_Muette progression;
@@ -300,6 +267,7 @@ void Test_Fenetre_Compo::classification_en_echec() {
         QCOMPARE(b.d.Resume(), annoncer ? QStringLiteral("Bip\nErreur: Impossible de créer la composition") : QString());
         QVERIFY(!fenetre->Est_Classification && !fenetre->Panneau_Legende());
         QVERIFY(fenetre->windowTitle().isEmpty());
+        QCOMPARE(fenetre->size(), taille);
         QVERIFY(!b.Actif("Menu_Legende"));
         fenetre->close();
         Vider_Evenements();
@@ -315,7 +283,7 @@ void Test_Fenetre_Compo::etirements_data() {
 void Test_Fenetre_Compo::etirements() {
     QFETCH(bool, couleur);
     Banc b;
-    b.Ouvrir(Ecrire_Scene(Dossier, "etirements", 3, 36, 28));
+    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "etirements", 3, 36, 28));
     if (couleur) {
         b.Declencher("Menu_Compo_Coloree_Standard");
     } else {
@@ -399,7 +367,7 @@ void Test_Fenetre_Compo::ajustement_initial() {
     QFETCH(int, facteur);
     QFETCH(QString, liste);
     Banc b(QSize(607, 608));
-    b.Ouvrir(Ecrire_Scene(Dossier, "ajuste", 3, uint16_t(colonnes), uint16_t(lignes)));
+    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "ajuste", 3, uint16_t(colonnes), uint16_t(lignes)));
     b.Declencher("Menu_Compo_Coloree_Standard");
     TFenetre_Compo* fenetre = b.Active();
     QVERIFY(fenetre);
@@ -416,13 +384,13 @@ void Test_Fenetre_Compo::ajustement_initial() {
     QVERIFY(fenetre->ScrollBar1()->isHidden() && fenetre->ScrollBar2()->isHidden());
     // Decimation: window pixel (x, y) is image pixel (x f, y f).
     const QImage vue = Vue(*fenetre);
-    QCOMPARE(vue.pixel(9, 4), qRgb(Valeur(2, 9 * facteur, 4 * facteur), Valeur(1, 9 * facteur, 4 * facteur),
-                                   Valeur(0, 9 * facteur, 4 * facteur)));
+    QCOMPARE(vue.pixel(9, 4), qRgb(Valeur_Motif(2, 9 * facteur, 4 * facteur), Valeur_Motif(1, 9 * facteur, 4 * facteur),
+                                   Valeur_Motif(0, 9 * facteur, 4 * facteur)));
 }
 
 void Test_Fenetre_Compo::commandes_de_zoom() {
     Banc b;
-    b.Ouvrir(Ecrire_Scene(Dossier, "zoom", 3, 120, 90));
+    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "zoom", 3, 120, 90));
     b.Declencher("Menu_Compo_Coloree_Standard");
     TFenetre_Compo* fenetre = b.Active();
     QVERIFY(fenetre);
@@ -471,13 +439,13 @@ void Test_Fenetre_Compo::commandes_de_zoom() {
     b.f.Zoom_CompoChange(4);
     const QImage vue = Vue(*fenetre);
     for (int x : {0, 1, 2})
-        for (int y : {3, 4, 5}) QCOMPARE(vue.pixel(x, y), qRgb(Valeur(2, 0, 1), Valeur(1, 0, 1), Valeur(0, 0, 1)));
-    QCOMPARE(vue.pixel(3, 3), qRgb(Valeur(2, 1, 1), Valeur(1, 1, 1), Valeur(0, 1, 1)));
+        for (int y : {3, 4, 5}) QCOMPARE(vue.pixel(x, y), qRgb(Valeur_Motif(2, 0, 1), Valeur_Motif(1, 0, 1), Valeur_Motif(0, 0, 1)));
+    QCOMPARE(vue.pixel(3, 3), qRgb(Valeur_Motif(2, 1, 1), Valeur_Motif(1, 1, 1), Valeur_Motif(0, 1, 1)));
 }
 
 void Test_Fenetre_Compo::agrandissement_plus_large_que_la_zone() {
     Banc b(QSize(800, 500));
-    b.Ouvrir(Ecrire_Scene(Dossier, "large", 3, 300, 100));
+    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "large", 3, 300, 100));
     b.Declencher("Menu_Compo_Coloree_Standard");
     TFenetre_Compo* fenetre = b.Active();
     QVERIFY(fenetre);
@@ -513,7 +481,7 @@ void Test_Fenetre_Compo::agrandissement_plus_large_que_la_zone() {
 
 void Test_Fenetre_Compo::fenetre_et_image() {
     Banc b;
-    b.Ouvrir(Ecrire_Scene(Dossier, "coords", 3, 40, 30));
+    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "coords", 3, 40, 30));
     b.Declencher("Menu_Compo_Coloree_Standard");
     TFenetre_Compo* fenetre = b.Active();
     QVERIFY(fenetre);
@@ -569,7 +537,7 @@ void Test_Fenetre_Compo::fenetre_et_image() {
 
 void Test_Fenetre_Compo::defilement() {
     Banc b(QSize(500, 400));
-    b.Ouvrir(Ecrire_Scene(Dossier, "defile", 3, 1200, 900));
+    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "defile", 3, 1200, 900));
     b.Declencher("Menu_Compo_Coloree_Standard");
     b.d.Effacer();
     TFenetre_Compo* fenetre = b.Active();
@@ -586,6 +554,10 @@ void Test_Fenetre_Compo::defilement() {
     };
     for (const Cas& c : cas) {
         b.f.Zoom_CompoChange(c.Index);
+        // Every zoom change starts the view again at the image's corner.
+        QCOMPARE(fenetre->Compo().Origine, (TPoint{0, 0}));
+        QCOMPARE(fenetre->ScrollBar1()->value(), 0);
+        QCOMPARE(fenetre->ScrollBar2()->value(), 0);
         QVERIFY(fenetre->ScrollBar1()->isVisible() && fenetre->ScrollBar2()->isVisible());
         fenetre->ScrollBar2()->setValue(c.Position_H);
         fenetre->ScrollBar1()->setValue(c.Position_V);
@@ -596,7 +568,7 @@ void Test_Fenetre_Compo::defilement() {
         const QImage vue = Vue(*fenetre);
         const int x = 6, y = 4;
         const int colonne = o.x + (z >= 1 ? x * z : x / -z), ligne = o.y + (z >= 1 ? y * z : y / -z);
-        QCOMPARE(vue.pixel(x, y), qRgb(Valeur(2, colonne, ligne), Valeur(1, colonne, ligne), Valeur(0, colonne, ligne)));
+        QCOMPARE(vue.pixel(x, y), qRgb(Valeur_Motif(2, colonne, ligne), Valeur_Motif(1, colonne, ligne), Valeur_Motif(0, colonne, ligne)));
         // The far end of both bars stays inside the image and paints without an error.
         fenetre->ScrollBar2()->setValue(fenetre->ScrollBar2()->maximum());
         fenetre->ScrollBar1()->setValue(fenetre->ScrollBar1()->maximum());
@@ -610,7 +582,7 @@ void Test_Fenetre_Compo::barre_cachee_remise_a_zero() {
     // Scrolled to the right at 5:1, then 3:1 where only the vertical bar is needed: the hidden
     // horizontal bar starts again from 0, so scrolling down keeps the view on the image.
     Banc b(QSize(800, 500));
-    b.Ouvrir(Ecrire_Scene(Dossier, "cachee", 3, 200, 150));
+    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "cachee", 3, 200, 150));
     b.Declencher("Menu_Compo_Coloree_Standard");
     TFenetre_Compo* fenetre = b.Active();
     QVERIFY(fenetre);
@@ -632,7 +604,7 @@ void Test_Fenetre_Compo::barre_cachee_remise_a_zero() {
 
 void Test_Fenetre_Compo::presse_papiers() {
     Banc b;
-    b.Ouvrir(Ecrire_Scene(Dossier, "copie", 3, 40, 30));
+    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "copie", 3, 40, 30));
     b.d.Actions_Dialogues.push_back([](QDialog& dialogue) {
         dynamic_cast<TChoix_Canaux&>(dialogue).OKBtnClick();
         return true;
@@ -660,7 +632,7 @@ void Test_Fenetre_Compo::presse_papiers() {
 
 void Test_Fenetre_Compo::erreur_de_la_composition() {
     Banc b;
-    b.Ouvrir(Ecrire_Scene(Dossier, "erreur", 3, 40, 30));
+    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "erreur", 3, 40, 30));
     b.Declencher("Menu_Compo_Coloree_Standard");
     b.Declencher("Menu_Compo_Coloree_Standard");
     QPointer<TFenetre_Compo> fenetre = b.Active();
@@ -708,7 +680,7 @@ void Test_Fenetre_Compo::erreur_de_la_composition() {
 
 void Test_Fenetre_Compo::activation_et_fermeture() {
     Banc b;
-    b.Ouvrir(Ecrire_Scene(Dossier, "activation", 3, 120, 90));
+    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "activation", 3, 120, 90));
     b.Declencher("Menu_Compo_Coloree_Standard");
     QPointer<TFenetre_Compo> couleur = b.Active();
     b.d.Actions_Dialogues.push_back([](QDialog& dialogue) {
@@ -773,7 +745,7 @@ void Test_Fenetre_Compo::fermer_l_image() {
     };
     for (const Cas& c : cas) {
         Banc b;
-        const std::string chemin = Ecrire_Scene(Dossier, "fermer", 3, 20, 10);
+        const std::string chemin = Ecrire_Scene_Motifs(Dossier, "fermer", 3, 20, 10);
         b.Ouvrir(chemin);
         b.Declencher("Menu_Compo_Coloree_Standard");
         b.Declencher("Menu_Compo_Coloree_Standard");
@@ -818,7 +790,7 @@ void Test_Fenetre_Compo::legende() {
     QFETCH(int, classes);
     QFETCH(int, hauteur);
     Banc b;
-    b.Ouvrir(Ecrire_Scene(Dossier, "legende", 3, 200, 600));
+    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "legende", 3, 200, 600));
     b.Declencher("Menu_Compo_Coloree_Standard");
     TFenetre_Compo* fenetre = b.Active();
     QVERIFY(fenetre);
@@ -876,7 +848,7 @@ void Test_Fenetre_Compo::legende() {
 
 void Test_Fenetre_Compo::legende_deplacee() {
     Banc b;
-    b.Ouvrir(Ecrire_Scene(Dossier, "glisse", 3, 300, 300));
+    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "glisse", 3, 300, 300));
     b.Declencher("Menu_Compo_Coloree_Standard");
     TFenetre_Compo* fenetre = b.Active();
     TDescripteur_Classif d;
@@ -891,18 +863,28 @@ void Test_Fenetre_Compo::legende_deplacee() {
     // Pressed on the panel, on a square or on a name, the legend follows the mouse.
     struct Cas {
         const char* Cible;
+        Qt::MouseButton Bouton;
         QPoint Deplacement;
-    } cas[] = {{"", {40, 25}}, {"Carre_Classe_1", {-10, 60}}, {"Label_Classe_2", {70, 5}}};
+    } cas[] = {
+        {"", Qt::LeftButton, {40, 25}},
+        {"Carre_Classe_1", Qt::RightButton, {-10, 60}},
+        {"Label_Classe_2", Qt::MiddleButton, {70, 5}},
+    };
     for (const Cas& c : cas) {
         QWidget* cible = *c.Cible ? panneau->findChild<QWidget*>(QString::fromLatin1(c.Cible)) : panneau;
         QVERIFY(cible);
         const QPoint avant = panneau->pos();
         const QPoint depart(5, 5);
-        QTest::mousePress(cible, Qt::LeftButton, {}, depart);
+        QTest::mousePress(cible, c.Bouton, {}, depart);
         QMouseEvent mouvement(QEvent::MouseMove, QPointF(depart + c.Deplacement),
-                              QPointF(cible->mapToGlobal(depart + c.Deplacement)), Qt::NoButton, Qt::LeftButton, {});
+                              QPointF(cible->mapToGlobal(depart + c.Deplacement)), Qt::NoButton, c.Bouton, {});
         QApplication::sendEvent(cible, &mouvement);
-        QTest::mouseRelease(cible, Qt::LeftButton, {}, depart + c.Deplacement);
+        QTest::mouseRelease(cible, c.Bouton, {}, depart + c.Deplacement);
+        QVERIFY2(panneau->pos() == avant + c.Deplacement, c.Cible);
+        // Once released, moving the mouse leaves it where it is.
+        QMouseEvent apres(QEvent::MouseMove, QPointF(depart), QPointF(cible->mapToGlobal(depart)), Qt::NoButton,
+                          Qt::NoButton, {});
+        QApplication::sendEvent(cible, &apres);
         QVERIFY2(panneau->pos() == avant + c.Deplacement, c.Cible);
     }
 }

@@ -1,0 +1,60 @@
+#pragma once
+// The application's main window on the test bench: shown, its multiple-document area sized to a
+// known size, the scripted dialogs installed, and short ways to open an image through
+// "Choisir une image", run a command by its object name and read the enabling rules.
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <string>
+
+#include "Dialogues_Scriptes.h"
+#include "Fixtures_UI.h"
+#include "shell/Fenetre__principale.h"
+#include "window/Fenetre__Compo.h"
+
+// Runs what is queued, then the deletions closed windows asked for.
+inline void Vider_Evenements() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+struct Banc {
+    Dialogues_Scriptes d;
+    TFenetre_Principale f;
+
+    explicit Banc(QSize zone = {900, 700}) {
+        f.resize(zone + QSize(200, 200));
+        f.show();
+        (void)QTest::qWaitForWindowExposed(&f);
+        Dimensionner_Zone(zone);
+    }
+    // The area where composition windows live (the "client area" the windows fit themselves to).
+    void Dimensionner_Zone(QSize zone) {
+        const QSize ecart = zone - f.Zone_MDI()->viewport()->size();
+        f.resize(f.size() + ecart);
+        QCoreApplication::processEvents();
+    }
+    QSize Zone() const { return f.Zone_MDI()->viewport()->size(); }
+
+    // "Choisir une image" with `chemin`, the information dialog closed.
+    void Ouvrir(const std::string& chemin) {
+        d.Fichiers.push_back(QString::fromStdString(chemin));
+        d.Actions_Dialogues.push_back([](QDialog&) { return true; });
+        f.Menu_Choisir_ImageClick();
+    }
+    TFenetre_Compo* Active() const { return qobject_cast<TFenetre_Compo*>(f.Zone_MDI()->currentSubWindow()); }
+    int Nb_Fenetres() const { return int(f.Zone_MDI()->subWindowList().size()); }
+    int Fenetres_Visibles() const {
+        int n = 0;
+        for (QMdiSubWindow* s : f.Zone_MDI()->subWindowList()) n += s->isVisible();
+        return n;
+    }
+    bool Actif(const char* nom) const { return Est_Actif(&f, QString::fromLatin1(nom)); }
+    bool Coche(const char* nom) const { return Est_Coche(&f, QString::fromLatin1(nom)); }
+    // Triggers the menu or pop-up item named `nom`.
+    void Declencher(const char* nom) { f.findChild<QAction*>(QString::fromLatin1(nom))->trigger(); }
+};
