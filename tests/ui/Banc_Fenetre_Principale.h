@@ -46,6 +46,12 @@ struct Banc {
         d.Actions_Dialogues.push_back([](QDialog&) { return true; });
         f.Menu_Choisir_ImageClick();
     }
+    // Opens the image and builds its standard colour composite; the new window.
+    TFenetre_Compo* Ouvrir_En_Couleurs(const std::string& chemin) {
+        Ouvrir(chemin);
+        Declencher("Menu_Compo_Coloree_Standard");
+        return Active();
+    }
     TFenetre_Compo* Active() const { return qobject_cast<TFenetre_Compo*>(f.Zone_MDI()->currentSubWindow()); }
     int Nb_Fenetres() const { return int(f.Zone_MDI()->subWindowList().size()); }
     int Fenetres_Visibles() const {

@@ -222,26 +222,15 @@ void TFenetre_Compo::Initialiser_Barres_Defilement() {
     const int largeur = Compo1_->width(), hauteur = Compo1_->height();
 
     const QSignalBlocker bloque_1(ScrollBar1_), bloque_2(ScrollBar2_);
-    if (zone.width() < pleine.width()) {
-        const int maximum = z >= 1 ? W / z - largeur : (W - largeur / m) * m;
-        ScrollBar2_->setRange(0, std::max(maximum, 0));
-        ScrollBar2_->setValue(0);
-        ScrollBar2_->show();
-    } else {
-        // A hidden bar still counts in the origin: it must not keep a position from an
-        // earlier zoom, which would take the view off the image.
-        ScrollBar2_->setRange(0, 0);
-        ScrollBar2_->hide();
-    }
-    if (zone.height() - 80 < pleine.height()) {
-        const int maximum = z >= 1 ? H / z - hauteur : (H - hauteur / m) * m;
-        ScrollBar1_->setRange(0, std::max(maximum, 0));
-        ScrollBar1_->setValue(0);
-        ScrollBar1_->show();
-    } else {
-        ScrollBar1_->setRange(0, 0);
-        ScrollBar1_->hide();
-    }
+    // A hidden bar still counts in the origin: it holds 0, so that no position left from an
+    // earlier zoom can take the view off the image.
+    auto regler = [](QScrollBar* barre, bool visible, int maximum) {
+        barre->setRange(0, visible ? std::max(maximum, 0) : 0);
+        barre->setValue(0);
+        barre->setVisible(visible);
+    };
+    regler(ScrollBar2_, zone.width() < pleine.width(), z >= 1 ? W / z - largeur : (W - largeur / m) * m);
+    regler(ScrollBar1_, zone.height() - 80 < pleine.height(), z >= 1 ? H / z - hauteur : (H - hauteur / m) * m);
     Placer_Barres();
 }
 

@@ -29,6 +29,15 @@ QString Zooms(const QComboBox& c) {
     return t.join(QLatin1Char(' '));
 }
 
+// The pixel of the standard composite at image column x, line y: red channel 3, green 2, blue 1.
+QRgb Standard(int x, int y) { return qRgb(Valeur_Motif(2, x, y), Valeur_Motif(1, x, y), Valeur_Motif(0, x, y)); }
+
+// The channel dialog confirmed as it opens: the first channel (thrice for a composite).
+bool Confirmer_Choix(QDialog& dialogue) {
+    dynamic_cast<TChoix_Canaux&>(dialogue).OKBtnClick();
+    return true;
+}
+
 // Records what the status label shows each time it is painted, and whether the hourglass was up.
 class Temoin_Libelle : public QObject {
 public:
@@ -140,7 +149,7 @@ void Test_Fenetre_Compo::parcours_des_compositions() {
     QCOMPARE(vue.size(), QSize(40, 30));
     for (int y = 0; y < 30; y += 7)
         for (int x = 0; x < 40; x += 3)
-            QCOMPARE(vue.pixel(x, y), qRgb(Valeur_Motif(2, x, y), Valeur_Motif(1, x, y), Valeur_Motif(0, x, y)));
+            QCOMPARE(vue.pixel(x, y), Standard(x, y));
 
     // One channel, chosen in the dialog (the second one).
     b.d.Actions_Dialogues.push_back([](QDialog& dialogue) {
@@ -172,10 +181,7 @@ void Test_Fenetre_Compo::parcours_des_compositions() {
     b.Declencher("Menu_Autre_Compo_Coloree");
     QCOMPARE(b.Active()->windowTitle(), QStringLiteral("scene (XS1, XS3, XS2)"));
     QCOMPARE(Vue(*b.Active()).pixel(7, 2), qRgb(Valeur_Motif(0, 7, 2), Valeur_Motif(2, 7, 2), Valeur_Motif(1, 7, 2)));
-    b.d.Actions_Dialogues.push_back([](QDialog& dialogue) {
-        dynamic_cast<TChoix_Canaux&>(dialogue).OKBtnClick();
-        return true;
-    });
+    b.d.Actions_Dialogues.push_back(Confirmer_Choix);
     b.Declencher("Menu_Autre_Compo_Coloree");
     QCOMPARE(b.Active()->windowTitle(), QStringLiteral("scene (XS1, XS1, XS1)"));
     QCOMPARE(b.Nb_Fenetres(), 4);
@@ -223,7 +229,8 @@ void Test_Fenetre_Compo::deux_canaux_puis_un_canal() {
         QCOMPARE(b.d.Resume(), QString());
         QVERIFY(b.Active());
         QCOMPARE(b.Active()->windowTitle(), QStringLiteral("un (XS1)"));
-        QCOMPARE(Vue(*b.Active()).pixel(3, 2), qRgb(Valeur_Motif(0, 3, 2), Valeur_Motif(0, 3, 2), Valeur_Motif(0, 3, 2)));
+        const int v = Valeur_Motif(0, 3, 2);
+        QCOMPARE(Vue(*b.Active()).pixel(3, 2), qRgb(v, v, v));
     }
 }
 
@@ -264,7 +271,8 @@ void Test_Fenetre_Compo::classification_en_echec() {
         std::string erreur;
         QVERIFY(!fenetre->Afficher_Classification(*b.f.Image_Courante, descripteur, annoncer, progression, erreur));
         QVERIFY(!erreur.empty());
-        QCOMPARE(b.d.Resume(), annoncer ? QStringLiteral("Bip\nErreur: Impossible de créer la composition") : QString());
+        const QString annonce = QStringLiteral("Bip\nErreur: Impossible de créer la composition");
+        QCOMPARE(b.d.Resume(), annoncer ? annonce : QString());
         QVERIFY(!fenetre->Est_Classification && !fenetre->Panneau_Legende());
         QVERIFY(fenetre->windowTitle().isEmpty());
         QCOMPARE(fenetre->size(), taille);
@@ -287,10 +295,7 @@ void Test_Fenetre_Compo::etirements() {
     if (couleur) {
         b.Declencher("Menu_Compo_Coloree_Standard");
     } else {
-        b.d.Actions_Dialogues.push_back([](QDialog& dialogue) {
-            dynamic_cast<TChoix_Canaux&>(dialogue).OKBtnClick();
-            return true;
-        });
+        b.d.Actions_Dialogues.push_back(Confirmer_Choix);
         b.Declencher("Menu_Compo_Mono_Canal");
     }
     TFenetre_Compo* fenetre = b.Active();
@@ -367,9 +372,8 @@ void Test_Fenetre_Compo::ajustement_initial() {
     QFETCH(int, facteur);
     QFETCH(QString, liste);
     Banc b(QSize(607, 608));
-    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "ajuste", 3, uint16_t(colonnes), uint16_t(lignes)));
-    b.Declencher("Menu_Compo_Coloree_Standard");
-    TFenetre_Compo* fenetre = b.Active();
+    TFenetre_Compo* fenetre =
+        b.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(Dossier, "ajuste", 3, uint16_t(colonnes), uint16_t(lignes)));
     QVERIFY(fenetre);
     QCOMPARE(fenetre->pos(), QPoint(0, 0));
     QCOMPARE(fenetre->Facteur_Zoom_Compo(), facteur);
@@ -384,15 +388,12 @@ void Test_Fenetre_Compo::ajustement_initial() {
     QVERIFY(fenetre->ScrollBar1()->isHidden() && fenetre->ScrollBar2()->isHidden());
     // Decimation: window pixel (x, y) is image pixel (x f, y f).
     const QImage vue = Vue(*fenetre);
-    QCOMPARE(vue.pixel(9, 4), qRgb(Valeur_Motif(2, 9 * facteur, 4 * facteur), Valeur_Motif(1, 9 * facteur, 4 * facteur),
-                                   Valeur_Motif(0, 9 * facteur, 4 * facteur)));
+    QCOMPARE(vue.pixel(9, 4), Standard(9 * facteur, 4 * facteur));
 }
 
 void Test_Fenetre_Compo::commandes_de_zoom() {
     Banc b;
-    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "zoom", 3, 120, 90));
-    b.Declencher("Menu_Compo_Coloree_Standard");
-    TFenetre_Compo* fenetre = b.Active();
+    TFenetre_Compo* fenetre = b.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(Dossier, "zoom", 3, 120, 90));
     QVERIFY(fenetre);
     QComboBox& combo = *b.f.Zoom_Compo();
     fenetre->move(30, 20);
@@ -439,15 +440,13 @@ void Test_Fenetre_Compo::commandes_de_zoom() {
     b.f.Zoom_CompoChange(4);
     const QImage vue = Vue(*fenetre);
     for (int x : {0, 1, 2})
-        for (int y : {3, 4, 5}) QCOMPARE(vue.pixel(x, y), qRgb(Valeur_Motif(2, 0, 1), Valeur_Motif(1, 0, 1), Valeur_Motif(0, 0, 1)));
-    QCOMPARE(vue.pixel(3, 3), qRgb(Valeur_Motif(2, 1, 1), Valeur_Motif(1, 1, 1), Valeur_Motif(0, 1, 1)));
+        for (int y : {3, 4, 5}) QCOMPARE(vue.pixel(x, y), Standard(0, 1));
+    QCOMPARE(vue.pixel(3, 3), Standard(1, 1));
 }
 
 void Test_Fenetre_Compo::agrandissement_plus_large_que_la_zone() {
     Banc b(QSize(800, 500));
-    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "large", 3, 300, 100));
-    b.Declencher("Menu_Compo_Coloree_Standard");
-    TFenetre_Compo* fenetre = b.Active();
+    TFenetre_Compo* fenetre = b.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(Dossier, "large", 3, 300, 100));
     QVERIFY(fenetre);
     const QSize zone = b.Zone();
     struct Cas {
@@ -481,9 +480,7 @@ void Test_Fenetre_Compo::agrandissement_plus_large_que_la_zone() {
 
 void Test_Fenetre_Compo::fenetre_et_image() {
     Banc b;
-    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "coords", 3, 40, 30));
-    b.Declencher("Menu_Compo_Coloree_Standard");
-    TFenetre_Compo* fenetre = b.Active();
+    TFenetre_Compo* fenetre = b.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(Dossier, "coords", 3, 40, 30));
     QVERIFY(fenetre);
     struct Cas {
         int Index;  // 0 is 1:3, 2 is 1:1, 3 is 2:1
@@ -568,7 +565,7 @@ void Test_Fenetre_Compo::defilement() {
         const QImage vue = Vue(*fenetre);
         const int x = 6, y = 4;
         const int colonne = o.x + (z >= 1 ? x * z : x / -z), ligne = o.y + (z >= 1 ? y * z : y / -z);
-        QCOMPARE(vue.pixel(x, y), qRgb(Valeur_Motif(2, colonne, ligne), Valeur_Motif(1, colonne, ligne), Valeur_Motif(0, colonne, ligne)));
+        QCOMPARE(vue.pixel(x, y), Standard(colonne, ligne));
         // The far end of both bars stays inside the image and paints without an error.
         fenetre->ScrollBar2()->setValue(fenetre->ScrollBar2()->maximum());
         fenetre->ScrollBar1()->setValue(fenetre->ScrollBar1()->maximum());
@@ -582,9 +579,7 @@ void Test_Fenetre_Compo::barre_cachee_remise_a_zero() {
     // Scrolled to the right at 5:1, then 3:1 where only the vertical bar is needed: the hidden
     // horizontal bar starts again from 0, so scrolling down keeps the view on the image.
     Banc b(QSize(800, 500));
-    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "cachee", 3, 200, 150));
-    b.Declencher("Menu_Compo_Coloree_Standard");
-    TFenetre_Compo* fenetre = b.Active();
+    TFenetre_Compo* fenetre = b.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(Dossier, "cachee", 3, 200, 150));
     QVERIFY(fenetre);
     b.d.Effacer();
     b.f.Zoom_CompoChange(int(fenetre->Compo().Liste_Zooms.size()) - 1);  // 5:1
@@ -605,10 +600,7 @@ void Test_Fenetre_Compo::barre_cachee_remise_a_zero() {
 void Test_Fenetre_Compo::presse_papiers() {
     Banc b;
     b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "copie", 3, 40, 30));
-    b.d.Actions_Dialogues.push_back([](QDialog& dialogue) {
-        dynamic_cast<TChoix_Canaux&>(dialogue).OKBtnClick();
-        return true;
-    });
+    b.d.Actions_Dialogues.push_back(Confirmer_Choix);
     b.Declencher("Menu_Compo_Mono_Canal");
     TFenetre_Compo* fenetre = b.Active();
     QVERIFY(fenetre);
@@ -642,7 +634,8 @@ void Test_Fenetre_Compo::erreur_de_la_composition() {
     // A paint that fails: the boxes come once the paint has returned, then the window closes.
     QStringList regles_pendant_les_boites;
     b.d.Pendant_Boite = [&](const Boite&) {
-        regles_pendant_les_boites << (b.Actif("Menu_Modifier_Affichage") ? QStringLiteral("actif") : QStringLiteral("inactif"));
+        regles_pendant_les_boites << (b.Actif("Menu_Modifier_Affichage") ? QStringLiteral("actif")
+                                                                          : QStringLiteral("inactif"));
     };
     fenetre->Compo().Definir_Origine({35, 0});
     fenetre->Compo1()->repaint();
@@ -683,10 +676,7 @@ void Test_Fenetre_Compo::activation_et_fermeture() {
     b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "activation", 3, 120, 90));
     b.Declencher("Menu_Compo_Coloree_Standard");
     QPointer<TFenetre_Compo> couleur = b.Active();
-    b.d.Actions_Dialogues.push_back([](QDialog& dialogue) {
-        dynamic_cast<TChoix_Canaux&>(dialogue).OKBtnClick();
-        return true;
-    });
+    b.d.Actions_Dialogues.push_back(Confirmer_Choix);
     b.Declencher("Menu_Compo_Mono_Canal");
     QPointer<TFenetre_Compo> mono = b.Active();
     QVERIFY(couleur && mono && couleur != mono);
@@ -790,9 +780,7 @@ void Test_Fenetre_Compo::legende() {
     QFETCH(int, classes);
     QFETCH(int, hauteur);
     Banc b;
-    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "legende", 3, 200, 600));
-    b.Declencher("Menu_Compo_Coloree_Standard");
-    TFenetre_Compo* fenetre = b.Active();
+    TFenetre_Compo* fenetre = b.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(Dossier, "legende", 3, 200, 600));
     QVERIFY(fenetre);
     b.f.Zoom_CompoChange(int(fenetre->Compo().Liste_Zooms.size()) - 5);  // 1:1, room for 20 classes
 
@@ -848,9 +836,8 @@ void Test_Fenetre_Compo::legende() {
 
 void Test_Fenetre_Compo::legende_deplacee() {
     Banc b;
-    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "glisse", 3, 300, 300));
-    b.Declencher("Menu_Compo_Coloree_Standard");
-    TFenetre_Compo* fenetre = b.Active();
+    TFenetre_Compo* fenetre = b.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(Dossier, "glisse", 3, 300, 300));
+    QVERIFY(fenetre);
     TDescripteur_Classif d;
     d.Type_Classif = 1;
     d.Nb_Classes = 2;
