@@ -295,13 +295,17 @@ bool TFenetre_Compo::Dans_Image(TPoint point) const {
 
 void TFenetre_Compo::Changer_Affichage(int mode) { Compo_->Changer_Mode_Affichage(mode, true); }
 
-void TFenetre_Compo::Copier_dans_Presse_Papiers() {
+QImage TFenetre_Compo::Vue_Courante() {
     // The bitmap is what the last paint made of the view; painting now makes sure it is the
-    // current one.
+    // current one (a zoom or a stretch may not have been painted yet).
     Compo1_->repaint();
-    const QImage image = Image_Sur_Bitmap(Compo_->Bitmap);
+    return Image_Sur_Bitmap(Compo_->Bitmap).copy();
+}
+
+void TFenetre_Compo::Copier_dans_Presse_Papiers() {
+    const QImage image = Vue_Courante();
     if (image.isNull()) return;
-    QGuiApplication::clipboard()->setImage(image.copy());
+    QGuiApplication::clipboard()->setImage(image);
 }
 
 void TFenetre_Compo::Montrer_Legende(bool visible) {

@@ -4,6 +4,7 @@
 // converts between window and image pixels, shows a classification's legend, and closes itself
 // when the composition reports an error.
 
+#include <QImage>
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -52,6 +53,9 @@ public:
     void Changer_Affichage(int mode);
     void Montrer_Legende(bool visible);
     void Copier_dans_Presse_Papiers();
+    // What the window shows now, as the composition's display bitmap after a fresh paint (the
+    // visible part at the current zoom and stretch); a copy, null before any build.
+    QImage Vue_Courante();
 
     // Window pixel -> 1-based image column and line, in place.
     void Fenetre_vers_Image(TPoint& point) const;
