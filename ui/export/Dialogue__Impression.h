@@ -33,11 +33,13 @@ class TFenetre_Compo;
 // Where everything goes on the page, in hundredths of a millimetre.
 struct TMise_En_Page {
     QSize Papier;
-    QRect Zone_Imprimable;   // the printable rectangle, shrunk by the dialog's margins
-    QRect Image;             // what the picture covers
-    std::array<QLine, 4> Guides;  // left and right edges from top to bottom of the paper, then top and bottom edges
-    QPoint Titre;            // top-left corner of the first caption line
-    QPoint Legende;          // top-left corner of the second one
+    QRect Zone_Imprimable;  // the printer's printable rectangle
+    QRect Image;            // what the picture covers
+    // Along the printable rectangle: its left and right edges from the top to the bottom of the
+    // paper, then its top and bottom edges from the left to the right of the paper.
+    std::array<QLine, 4> Guides;
+    QPoint Titre;    // top-left corner of the first caption line
+    QPoint Legende;  // top-left corner of the second one
 };
 
 // The layout of a picture of `vue` pixels on a paper of `papier` whose printable rectangle is
@@ -67,10 +69,6 @@ public:
     TMise_En_Page Mise_En_Page(const QPrinter& imprimante) const;
     // Draws the page on a painter that is active on `imprimante` (the preview or the printer).
     void Dessiner_Page(QPainter& peintre, const QPrinter& imprimante) const;
-
-    const QImage& Vue() const { return Vue_; }
-    const QString& Titre() const { return Titre_; }
-    const QString& Legende() const { return Legende_; }
 
     // Both 0, and put back to 0 at each orientation change (their spin boxes stay disabled).
     int Marge_Gauche = 0;

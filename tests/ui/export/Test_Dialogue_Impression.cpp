@@ -177,14 +177,16 @@ void Verifier_Page(const Page& page, bool paysage, const QImage& vue, const QStr
 
     // Guide lines along the printable rectangle, from edge to edge of the paper (looked at in
     // the margins, where nothing else is drawn).
-    for (double x : {P.left(), P.right()}) {
-        Verifier_Pointille(page.Png, {x, 0.5}, {x, P.top() - 1});
-        Verifier_Pointille(page.Png, {x, P.bottom() + 1}, {x, papier.height() - 0.5});
-    }
-    for (double y : {P.top(), P.bottom()}) {
-        Verifier_Pointille(page.Png, {0.5, y}, {P.left() - 1, y});
-        Verifier_Pointille(page.Png, {P.right() + 1, y}, {papier.width() - 0.5, y});
-    }
+    for (double x : {P.left(), P.right()})
+        for (auto [debut, fin] : {std::pair(0.5, P.top() - 1), std::pair(P.bottom() + 1, papier.height() - 0.5)}) {
+            Verifier_Pointille(page.Png, {x, debut}, {x, fin});
+            if (QTest::currentTestFailed()) return;
+        }
+    for (double y : {P.top(), P.bottom()})
+        for (auto [debut, fin] : {std::pair(0.5, P.left() - 1), std::pair(P.right() + 1, papier.width() - 0.5)}) {
+            Verifier_Pointille(page.Png, {debut, y}, {fin, y});
+            if (QTest::currentTestFailed()) return;
+        }
 
     // The captions in the picture: two bands of dark rows under the picture, from its left edge.
     std::vector<std::pair<int, int>> bandes;
@@ -224,6 +226,17 @@ void Imprimer(Banc& b, const QString& pdf, bool paysage) {
     b.Declencher("Menu_Imprimer");
     QCOMPARE(b.d.Resume(), QStringLiteral("Dialogue: TDialogue_Impression"));
     QCOMPARE(b.d.Reponses_Manquantes, 0);
+}
+
+// Prints the active window `w` of a scene named "scene" to `pdf` and checks the page against
+// `vue`, what the window showed.
+void Imprimer_Et_Verifier(Banc& b, TFenetre_Compo& w, const QString& pdf, bool paysage, const QImage& vue, QRectF& R) {
+    Imprimer(b, pdf, paysage);
+    if (QTest::currentTestFailed()) return;
+    Page page;
+    const QString erreur = Lire_Page(pdf, page);
+    QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
+    Verifier_Page(page, paysage, vue, QString::fromStdString(w.Compo().Titre), QStringLiteral("scene"), R);
 }
 
 // Where the page and the picture lie in a grab of the preview, in its pixels: the page is the
@@ -306,13 +319,8 @@ private slots:
         const QImage vue = w->Vue_Courante().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(vue.size(), QSize(largeur, hauteur));
 
-        const QString pdf = QString::fromStdString(dossier / "page.pdf");
-        Imprimer(b, pdf, paysage);
-        Page page;
-        const QString erreur = Lire_Page(pdf, page);
-        QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
         QRectF R;
-        Verifier_Page(page, paysage, vue, QString::fromStdString(w->Compo().Titre), "scene", R);
+        Imprimer_Et_Verifier(b, *w, QString::fromStdString(dossier / "page.pdf"), paysage, vue, R);
         if (QTest::currentTestFailed()) return;
         QCOMPARE(std::abs(R.width() - Imprimable(paysage).width()) < 1e-6, pleine_largeur);
     }
@@ -350,13 +358,8 @@ private slots:
                 QCOMPARE(vue.pixel(i, j), fenetre.pixel(int((i + 0.5) * fenetre.width() / vue.width()),
                                                         int((j + 0.5) * fenetre.height() / vue.height())));
 
-        const QString pdf = QString::fromStdString(dossier / "page.pdf");
-        Imprimer(b, pdf, false);
-        Page page;
-        const QString erreur = Lire_Page(pdf, page);
-        QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
         QRectF R;
-        Verifier_Page(page, false, vue, QString::fromStdString(w->Compo().Titre), "scene", R);
+        Imprimer_Et_Verifier(b, *w, QString::fromStdString(dossier / "page.pdf"), false, vue, R);
     }
 
     // The preview is rebuilt at each orientation change with the picture at the printable
