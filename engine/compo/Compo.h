@@ -95,6 +95,13 @@ struct TFiltre_Numerique {
     friend bool operator==(const TFiltre_Numerique&, const TFiltre_Numerique&) = default;
 };
 
+// ---- Index channels -----------------------------------------------------------------------
+
+// The output level of index `code` (1 NDVI, 2 brightness, 3 pigmentation, 4 transparency,
+// 5 ratio, 6 difference) for the samples a of its first channel and b of its second; 0 for an
+// unknown code. Pigmentation and transparency stop at 255 instead of wrapping round.
+uint8_t Indice(uint8_t code, uint8_t a, uint8_t b);
+
 // ---- Composition --------------------------------------------------------------------------
 
 // One breakpoint of the piecewise-linear display: (input level, output level); (0, 0) is unset.
@@ -244,6 +251,13 @@ public:
     bool Appliquer_Affichage_par_Equipopulation(TBitmap& bitmap);
 
     // ---- Building blocks the builders share ----
+    // Fills every numeric field of a record from its histogram, over all pixels, zeros included
+    // (mean, deviation, display bounds, stretch factor); the name is kept. False when the
+    // histogram counts no pixel.
+    static bool Calculer_Statistiques_Neo_Canal(TStats_Canal& stats);
+    // Registers the built channel with the image: the buffer goes to a file of its own and the
+    // record joins the image's lists (TImage_KALDO2::Ajouter_Canal_Derive).
+    bool Ecrire_Canal_Temporaire(std::unique_ptr<TStats_Canal> stats);
     void Calculer_Titre();
     bool Preparer_Bitmap();
     void Creer_Palette_256_Niveaux_de_Gris();
@@ -262,12 +276,19 @@ private:
     // Appends the record of `canal` to Stats_Canaux and opens its file; false for a channel the
     // image does not have or a file that cannot be opened.
     bool Ouvrir_Canal(size_t canal, TFichier_Canal& fichier);
+    // Opens the file of `canal` only; false for a channel the image does not have.
+    bool Ouvrir_Fichier_Canal(size_t canal, TFichier_Canal& fichier) const;
+    // The two channels an index reads: the header's designations for codes 1 to 4, Canal_1 and
+    // Canal_2 for 5 and 6. False for an unknown code or a channel the header does not designate.
+    bool Canaux_Indice(size_t& a, size_t& b) const;
     // Channel name shown in titles: the first 20 characters of the record's name.
     std::string Nom_Canal(int canal) const;
 
     // Builders: success flag as result, failure text out. Called only by Construire.
     bool Construire_Compo_Mono_Canal(Progression& progression, std::string& erreur);
     bool Construire_Compo_Coloree(Progression& progression, std::string& erreur);
+    bool Construire_Compo_Indice(Progression& progression, std::string& erreur);
+    bool Construire_Compo_Filtre(Progression& progression, std::string& erreur);
     // Kind 5: where the classifiers plug in (chosen by Classification.Type_Classif).
     bool Construire_Classification(Progression& progression, std::string& erreur);
 };

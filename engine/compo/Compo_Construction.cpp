@@ -35,14 +35,17 @@ bool TCompo::Construire(Progression& progression, std::string& erreur) {
         switch (Type_Compo) {
             case Compo_Mono_Canal: ok = Construire_Compo_Mono_Canal(progression, erreur); break;
             case Compo_Coloree: ok = Construire_Compo_Coloree(progression, erreur); break;
+            case Compo_Indice: ok = Construire_Compo_Indice(progression, erreur); break;
+            case Compo_Filtre: ok = Construire_Compo_Filtre(progression, erreur); break;
             case Compo_Classification: ok = Construire_Classification(progression, erreur); break;
-            default:
-                // Index and filtered channels have their own builders; until a kind has one it
-                // is refused rather than shown empty.
-                erreur = Texte_Echec_Construire;
-                break;
+            default: erreur = Texte_Echec_Construire; break;
         }
-        if (!ok) return false;
+        if (!ok) {
+            // A derived channel that was not registered has gone with its builder: no record
+            // may be left pointing at it.
+            Stats_Canaux.clear();
+            return false;
+        }
 
         if (!Preparer_Bitmap()) {
             if (erreur.empty()) erreur = Texte_Echec_Construire;
@@ -75,10 +78,15 @@ bool TCompo::Reserver_Tampon() {
     return Tampon != nullptr;
 }
 
-bool TCompo::Ouvrir_Canal(size_t canal, TFichier_Canal& fichier) {
+bool TCompo::Ouvrir_Fichier_Canal(size_t canal, TFichier_Canal& fichier) const {
     if (canal >= Image->Stats_Canaux.size() || canal >= Image->Fichiers_Canaux.size()) return false;
-    Stats_Canaux.push_back(Image->Stats_Canaux[canal].get());
     return fichier.Ouvrir(Image->Fichiers_Canaux[canal]);
+}
+
+bool TCompo::Ouvrir_Canal(size_t canal, TFichier_Canal& fichier) {
+    if (!Ouvrir_Fichier_Canal(canal, fichier)) return false;
+    Stats_Canaux.push_back(Image->Stats_Canaux[canal].get());
+    return true;
 }
 
 bool TCompo::Construire_Compo_Mono_Canal(Progression& progression, std::string& erreur) {

@@ -107,8 +107,30 @@ inline size_t Decalage_Stats_Avec_Georeferencement(size_t longueur_texte) { retu
 constexpr size_t Taille_Fichier_Travail_Vide = 340;
 constexpr size_t Taille_Index_Travail = 1024;
 
+// A folder of the system's temporary area that only this user can enter (mode 0700), created on
+// first use under an unpredictable name and removed, with everything in it, when destroyed.
+class TDossier_Prive {
+public:
+    TDossier_Prive() = default;
+    ~TDossier_Prive();
+    TDossier_Prive(const TDossier_Prive&) = delete;
+    TDossier_Prive& operator=(const TDossier_Prive&) = delete;
+
+    // Creates the folder the first time; false when it cannot be created.
+    bool Creer();
+    // Empty until created.
+    const std::string& Chemin() const { return Chemin_; }
+    void Supprimer();
+
+private:
+    std::string Chemin_;
+};
+
 class TImage_KALDO2 {
 public:
+    // Channel positions are bytes everywhere (dialog results, composition parameters).
+    static constexpr size_t Nb_Canaux_Maxi = 256;
+
     explicit TImage_KALDO2(std::string nom_fichier);  // Create: reads nothing
     ~TImage_KALDO2();
     TImage_KALDO2(const TImage_KALDO2&) = delete;
@@ -129,6 +151,9 @@ public:
     std::array<uint8_t, Taille_Index_Travail> Index_Travail{};
     std::vector<std::string> Themes;
     bool Modifie = false;
+    // Files of the derived channels (indices, filters), one per channel; the folder goes with the
+    // image, so nothing is left behind when it closes.
+    TDossier_Prive Dossier_Canaux_Derives;
 
     // Number of channels of the header (derived channels not counted).
     int Nb_Canaux() const { return Description.Nb_Canaux & 0xFF; }
@@ -142,6 +167,13 @@ public:
 
     // Reads the work file named by Nom_Fichier_Travail.
     bool Lire_Fichier_Travail();
+
+    // Registers a derived channel: writes its Nb_Lignes rows of Nb_Colonnes samples (row y at
+    // lignes + y x pas) to a file of its own in Dossier_Canaux_Derives, then appends the file's
+    // path, the record and the value bounds of its histogram, so that the three channel lists
+    // stay parallel and the channel is a source like any other. On failure (no room for one
+    // more channel, folder or file not writable) nothing is appended and no file is left.
+    bool Ajouter_Canal_Derive(const uint8_t* lignes, int64_t pas, std::unique_ptr<TStats_Canal> stats);
 
     // Writes the six-line world file of a georeferenced image. On failure `message` receives
     // "Erreur à la création du fichier Word !"; on success it is left as it was.

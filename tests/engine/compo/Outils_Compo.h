@@ -102,6 +102,32 @@ struct Compo_Test {
         return Construire(erreur);
     }
 
+    bool Indice(TImage_KALDO2& image, uint8_t code, uint8_t canal_1 = 0, uint8_t canal_2 = 0,
+                std::string* erreur = nullptr) {
+        Compo.Definir_Image(image);
+        Compo.Definir_Type_Compo(TCompo::Compo_Indice);
+        Compo.Definir_Indice(code);
+        Compo.Definir_Canal_1(canal_1);
+        Compo.Definir_Canal_2(canal_2);
+        return Construire(erreur);
+    }
+
+    bool Filtre(TImage_KALDO2& image, uint8_t canal, const TFiltre_Numerique& filtre, std::string* erreur = nullptr) {
+        Compo.Definir_Image(image);
+        Compo.Definir_Type_Compo(TCompo::Compo_Filtre);
+        Compo.Definir_Canal_1(canal);
+        Compo.Definir_Filtre(filtre);
+        return Construire(erreur);
+    }
+
+    // The buffer's pixels, row by row, without the padding.
+    std::vector<uint8_t> Tampon_Visible() const {
+        std::vector<uint8_t> o;
+        const size_t n = size_t(Compo.Nb_Colonnes()) * size_t(Compo.Octets_Par_Pixel());
+        for (int y = 0; y < Compo.Nb_Lignes(); ++y) o.insert(o.end(), Compo.Ligne_Tampon(y), Compo.Ligne_Tampon(y) + n);
+        return o;
+    }
+
     bool Construire(std::string* erreur) {
         Progression_Muette p;
         std::string texte;

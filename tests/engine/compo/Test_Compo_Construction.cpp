@@ -162,7 +162,7 @@ TEST(Construction, EchecsDesConstructeursEtLeursTextes) {
         {"mono hors canaux", TCompo::Compo_Mono_Canal, 7, false, "Echec procédure TCompo.Construire_Compo_Mono_Canal"},
         {"couleur sans fichier", TCompo::Compo_Coloree, 0, true, "Echec procédure TCompo.Construire_Compo_Coloree"},
         {"couleur hors canaux", TCompo::Compo_Coloree, 3, false, "Echec procédure TCompo.Construire_Compo_Coloree"},
-        {"indice sans constructeur", TCompo::Compo_Indice, 0, false, "Echec procédure TCompo.Construire"},
+        {"indice de code inconnu", TCompo::Compo_Indice, 0, false, "Echec procédure TCompo.Construire_Compo_Indice"},
         {"classification sans classifieur", TCompo::Compo_Classification, 0, false, "Echec procédure TCompo.Construire"},
         {"genre inconnu", 9, 0, false, "Echec procédure TCompo.Construire"},
     };

@@ -1,0 +1,105 @@
+// Filtered channels (kind 4): a 3 x 3 convolution of one channel, in one pass with three rolling
+// lines, the image's borders replicated.
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Compo.h"
+#include "image/CP1252.h"
+#include "image/Fichiers.h"
+
+bool TCompo::Construire_Compo_Filtre(Progression& progression, std::string& erreur) {
+    erreur.clear();
+    const char* const echec = "Echec procédure TCompo.Construire_Compo_Filtre";
+    if (!Reserver_Tampon()) {
+        erreur = "Echec réservation mémoire";
+        return false;
+    }
+    try {
+        // A record without a divisor is no filter (nothing chosen, or a record of Famille 0).
+        const double diviseur = Filtre.Diviseur, decalage = Filtre.Decalage;
+        TFichier_Canal fichier;
+        if (!std::isfinite(diviseur) || diviseur == 0 || !std::isfinite(decalage) ||
+            !Ouvrir_Fichier_Canal(Canal_1, fichier)) {
+            erreur = echec;
+            return false;
+        }
+        auto stats = std::make_unique<TStats_Canal>();
+        Stats_Canaux.push_back(stats.get());
+
+        // Coefficient of row r, column c; row 0 weighs the line above, column 0 the pixel left.
+        int64_t k[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) k[r][c] = Filtre.Coefficients[size_t(c * 3 + r)];
+
+        // Each line is held with one more sample at both ends, copies of its first and last, so
+        // that the border pixels have their neighbours without a test in the inner loop.
+        const size_t colonnes = Image->Nb_Colonnes;
+        const int lignes = Image->Nb_Lignes;
+        const size_t largeur = colonnes + 2;
+        std::vector<uint8_t> memoire(3 * largeur);
+        uint8_t* precedente = memoire.data();
+        uint8_t* courante = precedente + largeur;
+        uint8_t* suivante = courante + largeur;
+        auto lire = [&](uint8_t* ligne) {
+            if (!fichier.Lire(ligne + 1, colonnes)) return false;
+            if (colonnes > 0) {
+                ligne[0] = ligne[1];
+                ligne[colonnes + 1] = ligne[colonnes];
+            }
+            return true;
+        };
+
+        THistogramme& histogramme = stats->Histogramme;
+        for (int y = 0; y < lignes; ++y) {
+            bool lu = true;
+            if (y == 0) {
+                lu = lire(courante);
+                std::memcpy(precedente, courante, largeur);
+            } else {
+                uint8_t* libre = precedente;
+                precedente = courante;
+                courante = suivante;
+                suivante = libre;
+            }
+            // The last line is its own lower neighbour, as the first is its own upper one (in a
+            // one-line image both at once).
+            if (y + 1 < lignes)
+                lu = lu && lire(suivante);
+            else
+                std::memcpy(suivante, courante, largeur);
+            if (!lu) {
+                erreur = echec;
+                return false;
+            }
+
+            uint8_t* sortie = Ligne_Tampon(y);
+            for (size_t x = 0; x < colonnes; ++x) {
+                const int64_t s = k[0][0] * precedente[x] + k[0][1] * precedente[x + 1] + k[0][2] * precedente[x + 2] +
+                                  k[1][0] * courante[x] + k[1][1] * courante[x + 1] + k[1][2] * courante[x + 2] +
+                                  k[2][0] * suivante[x] + k[2][1] * suivante[x + 1] + k[2][2] * suivante[x + 2];
+                const double valeur = double(s) / diviseur + decalage;
+                const uint8_t o = valeur < 0 ? 0 : valeur > 255 ? 255 : uint8_t(valeur);
+                sortie[x] = o;
+                ++histogramme[o];
+            }
+            progression.Position(y);
+        }
+
+        stats->Nom = Couper_Cp1252(Filtre.Code_Filtre + " CN" + std::to_string(Canal_1 + 1), 20);
+        if (!Calculer_Statistiques_Neo_Canal(*stats)) {
+            erreur = "Erreur procédure TCompo.Calculer_Statistiques_Neo_Canal";
+            return false;
+        }
+        if (!Ecrire_Canal_Temporaire(std::move(stats))) {
+            erreur = echec;
+            return false;
+        }
+        Calculer_Titre();
+        return true;
+    } catch (...) {
+        erreur = echec;
+        return false;
+    }
+}

@@ -1,0 +1,104 @@
+// Derived channels of the open image: the private folder that holds their files and their
+// registration beside the channels of the header.
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "KALDO2_Utilites.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t Taille_Tampon_Ecriture = 1 << 20;
+
+// write() of every byte, retrying interrupted and partial calls.
+bool Ecrire_Tout(int fd, const uint8_t* octets, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, octets, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        octets += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+// Rows of `colonnes` samples, `pas` bytes apart, into a new file (never an existing one, never
+// through a link), gathered into large writes. False on any failed call, the close included.
+bool Ecrire_Lignes(const std::string& chemin, const uint8_t* lignes, int64_t pas, size_t colonnes, size_t nb_lignes) {
+    const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = true;
+    std::vector<uint8_t> tampon;
+    tampon.reserve(std::max(Taille_Tampon_Ecriture, colonnes));
+    for (size_t y = 0; ok && y < nb_lignes; ++y) {
+        if (tampon.size() + colonnes > tampon.capacity()) {
+            ok = Ecrire_Tout(fd, tampon.data(), tampon.size());
+            tampon.clear();
+        }
+        const uint8_t* ligne = lignes + int64_t(y) * pas;
+        tampon.insert(tampon.end(), ligne, ligne + colonnes);
+    }
+    ok = ok && Ecrire_Tout(fd, tampon.data(), tampon.size());
+    ok = (::close(fd) == 0) && ok;
+    return ok;
+}
+
+}  // namespace
+
+TDossier_Prive::~TDossier_Prive() { Supprimer(); }
+
+bool TDossier_Prive::Creer() {
+    if (!Chemin_.empty()) return true;
+    std::error_code ec;
+    const fs::path racine = fs::temp_directory_path(ec);
+    if (ec) return false;
+    // mkdtemp gives the folder mode 0700 and a name nobody can guess beforehand.
+    std::string modele = (racine / "kaldo2-XXXXXX").string();
+    if (!::mkdtemp(modele.data())) return false;
+    Chemin_ = modele;
+    return true;
+}
+
+void TDossier_Prive::Supprimer() {
+    if (Chemin_.empty()) return;
+    std::error_code ec;
+    fs::remove_all(Chemin_, ec);
+    Chemin_.clear();
+}
+
+bool TImage_KALDO2::Ajouter_Canal_Derive(const uint8_t* lignes, int64_t pas, std::unique_ptr<TStats_Canal> stats) {
+    if (!stats || !lignes || Stats_Canaux.size() >= Nb_Canaux_Maxi) return false;
+    try {
+        // Room first, so that nothing can fail between writing the file and registering it.
+        Fichiers_Canaux.reserve(Fichiers_Canaux.size() + 1);
+        Stats_Canaux.reserve(Stats_Canaux.size() + 1);
+        Bornes_Canaux.reserve(Bornes_Canaux.size() + 1);
+        if (!Dossier_Canaux_Derives.Creer()) return false;
+
+        // Named like a channel file of the set, after the channel's number in the lists.
+        std::string chemin = (fs::path(Dossier_Canaux_Derives.Chemin()) /
+                              (Nom_Base(Nom_Fichier) + ".CN" + std::to_string(Stats_Canaux.size() + 1)))
+                                 .string();
+        if (!Ecrire_Lignes(chemin, lignes, pas, Nb_Colonnes, Nb_Lignes)) {
+            ::unlink(chemin.c_str());
+            return false;
+        }
+        const TBornes_Canal bornes = Calculer_Bornes_Canal(stats->Histogramme);
+        Fichiers_Canaux.push_back(std::move(chemin));
+        Stats_Canaux.push_back(std::move(stats));
+        Bornes_Canaux.push_back(bornes);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
