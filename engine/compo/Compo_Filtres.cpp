@@ -30,8 +30,30 @@ bool TCompo::Construire_Compo_Filtre(Progression& progression, std::string& erre
 
         // Coefficient of row r, column c; row 0 weighs the line above, column 0 the pixel left.
         int64_t k[3][3];
+        int64_t positifs = 0, negatifs = 0;
         for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) k[r][c] = Filtre.Coefficients[size_t(c * 3 + r)];
+            for (int c = 0; c < 3; ++c) {
+                k[r][c] = Filtre.Coefficients[size_t(c * 3 + r)];
+                (k[r][c] > 0 ? positifs : negatifs) += k[r][c];
+            }
+        auto sortie_de = [&](int64_t s) -> uint8_t {
+            const double valeur = double(s) / diviseur + decalage;
+            return valeur < 0 ? 0 : valeur > 255 ? 255 : uint8_t(valeur);
+        };
+        // The kernel sum of 0..255 samples lies between 255 x the negative coefficients and
+        // 255 x the positive ones: for every kernel of the dialogs a few thousand values, whose
+        // outputs are computed once. Only an unusually large record goes pixel by pixel.
+        const int64_t s_mini = 255 * negatifs, s_maxi = 255 * positifs;
+        const bool par_table = s_maxi - s_mini < (int64_t(1) << 20);
+        std::vector<uint8_t> table;
+        if (par_table) {
+            table.resize(size_t(s_maxi - s_mini + 1));
+            for (int64_t s = s_mini; s <= s_maxi; ++s) table[size_t(s - s_mini)] = sortie_de(s);
+        }
+        const int32_t k00 = int32_t(k[0][0]), k01 = int32_t(k[0][1]), k02 = int32_t(k[0][2]);
+        const int32_t k10 = int32_t(k[1][0]), k11 = int32_t(k[1][1]), k12 = int32_t(k[1][2]);
+        const int32_t k20 = int32_t(k[2][0]), k21 = int32_t(k[2][1]), k22 = int32_t(k[2][2]);
+        const int32_t decalage_table = int32_t(-s_mini);
 
         // Each line is held with one more sample at both ends, copies of its first and last, so
         // that the border pixels have their neighbours without a test in the inner loop.
@@ -75,15 +97,22 @@ bool TCompo::Construire_Compo_Filtre(Progression& progression, std::string& erre
             }
 
             uint8_t* sortie = Ligne_Tampon(y);
-            for (size_t x = 0; x < colonnes; ++x) {
-                const int64_t s = k[0][0] * precedente[x] + k[0][1] * precedente[x + 1] + k[0][2] * precedente[x + 2] +
-                                  k[1][0] * courante[x] + k[1][1] * courante[x + 1] + k[1][2] * courante[x + 2] +
-                                  k[2][0] * suivante[x] + k[2][1] * suivante[x + 1] + k[2][2] * suivante[x + 2];
-                const double valeur = double(s) / diviseur + decalage;
-                const uint8_t o = valeur < 0 ? 0 : valeur > 255 ? 255 : uint8_t(valeur);
-                sortie[x] = o;
-                ++histogramme[o];
+            if (par_table) {
+                // Within the table's range the sum fits 32 bits.
+                for (size_t x = 0; x < colonnes; ++x) {
+                    const int32_t s = k00 * precedente[x] + k01 * precedente[x + 1] + k02 * precedente[x + 2] +
+                                      k10 * courante[x] + k11 * courante[x + 1] + k12 * courante[x + 2] +
+                                      k20 * suivante[x] + k21 * suivante[x + 1] + k22 * suivante[x + 2];
+                    sortie[x] = table[size_t(s + decalage_table)];
+                }
+            } else {
+                for (size_t x = 0; x < colonnes; ++x)
+                    sortie[x] = sortie_de(k[0][0] * precedente[x] + k[0][1] * precedente[x + 1] +
+                                          k[0][2] * precedente[x + 2] + k[1][0] * courante[x] +
+                                          k[1][1] * courante[x + 1] + k[1][2] * courante[x + 2] +
+                                          k[2][0] * suivante[x] + k[2][1] * suivante[x + 1] + k[2][2] * suivante[x + 2]);
             }
+            for (size_t x = 0; x < colonnes; ++x) ++histogramme[sortie[x]];
             progression.Position(y);
         }
 

@@ -57,13 +57,13 @@ bool Ecrire_Lignes(const std::string& chemin, const uint8_t* lignes, int64_t pas
 
 TDossier_Prive::~TDossier_Prive() { Supprimer(); }
 
-bool TDossier_Prive::Creer() {
+bool TDossier_Prive::Creer(const std::string& parent, const std::string& prefixe) {
     if (!Chemin_.empty()) return true;
     std::error_code ec;
-    const fs::path racine = fs::temp_directory_path(ec);
+    const fs::path racine = parent.empty() ? fs::temp_directory_path(ec) : fs::path(parent);
     if (ec) return false;
     // mkdtemp gives the folder mode 0700 and a name nobody can guess beforehand.
-    std::string modele = (racine / "kaldo2-XXXXXX").string();
+    std::string modele = (racine / (prefixe + "XXXXXX")).string();
     if (!::mkdtemp(modele.data())) return false;
     Chemin_ = modele;
     return true;

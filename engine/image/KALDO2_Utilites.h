@@ -107,8 +107,8 @@ inline size_t Decalage_Stats_Avec_Georeferencement(size_t longueur_texte) { retu
 constexpr size_t Taille_Fichier_Travail_Vide = 340;
 constexpr size_t Taille_Index_Travail = 1024;
 
-// A folder of the system's temporary area that only this user can enter (mode 0700), created on
-// first use under an unpredictable name and removed, with everything in it, when destroyed.
+// A folder only this user can enter (mode 0700), created under an unpredictable name and
+// removed, with everything in it, when destroyed.
 class TDossier_Prive {
 public:
     TDossier_Prive() = default;
@@ -116,8 +116,9 @@ public:
     TDossier_Prive(const TDossier_Prive&) = delete;
     TDossier_Prive& operator=(const TDossier_Prive&) = delete;
 
-    // Creates the folder the first time; false when it cannot be created.
-    bool Creer();
+    // Creates the folder the first time, in `parent` (the system's temporary area when empty),
+    // its name `prefixe` followed by six random characters; false when it cannot be created.
+    bool Creer(const std::string& parent = {}, const std::string& prefixe = "kaldo2-");
     // Empty until created.
     const std::string& Chemin() const { return Chemin_; }
     void Supprimer();

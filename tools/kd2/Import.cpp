@@ -384,23 +384,6 @@ bool Termine_Par_KD2(const std::string& chemin) {
            !fs::path(chemin).stem().empty();
 }
 
-// A private folder beside the destination where the set is written before it is moved into
-// place: a failed import leaves nothing behind and never touches an existing set.
-class TDossier_Prive {
-public:
-    explicit TDossier_Prive(const fs::path& dossier) {
-        std::string modele = (dossier / ".kd2-import-XXXXXX").string();
-        if (::mkdtemp(modele.data())) Chemin = modele;
-    }
-    ~TDossier_Prive() {
-        std::error_code ec;
-        if (!Chemin.empty()) fs::remove_all(Chemin, ec);
-    }
-    TDossier_Prive(const TDossier_Prive&) = delete;
-    TDossier_Prive& operator=(const TDossier_Prive&) = delete;
-    std::string Chemin;
-};
-
 // Moves the written files into place, header last; on failure removes those already moved.
 bool Deplacer(const std::vector<std::pair<std::string, std::string>>& fichiers, std::string& erreur) {
     for (size_t i = 0; i < fichiers.size(); ++i) {
@@ -555,14 +538,15 @@ bool Importer(const TOptions_Import& o, std::string& erreur, std::vector<std::st
     else if (Ajuster_Georeferencement(image.Georeferencement))
         avertissements.push_back("les textes du géoréférencement ont été raccourcis pour tenir en 255 caractères");
 
-    // The channels, written in a private folder.
+    // The channels, written in a private folder beside the destination and moved into place at
+    // the end: a failed import leaves nothing behind and never touches an existing set.
     const fs::path dossier = fs::path(kd2).has_parent_path() ? fs::path(kd2).parent_path() : fs::path(".");
-    TDossier_Prive prive(dossier);
-    if (prive.Chemin.empty()) {
+    TDossier_Prive prive;
+    if (!prive.Creer(dossier.string(), ".kd2-import-")) {
         erreur = "impossible d'écrire dans le dossier " + G(dossier.string());
         return false;
     }
-    const std::string kd2_prive = (fs::path(prive.Chemin) / fs::path(kd2).filename()).string();
+    const std::string kd2_prive = (fs::path(prive.Chemin()) / fs::path(kd2).filename()).string();
     auto reechelonne = [&](const TCanal_Source& c) { return c.Bande->GetRasterDataType() != GDT_Byte; };
     // Reads of a channel: one to copy; to rescale, the range, one histogram for integers or
     // two for reals, then the copy.

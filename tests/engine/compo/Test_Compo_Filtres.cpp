@@ -140,6 +140,18 @@ TEST(Filtres, ValeursHorsBornesRameneesEtComptees) {
     EXPECT_EQ(h[100], 1u);
     EXPECT_EQ(h[255], 2u);
     EXPECT_EQ(scene.Image->Stats_Canaux.back()->Nb_Pixels, 6u);
+
+    // Coefficients far larger than any kernel of the dialogs give the same rule.
+    TFiltre_Numerique grand;
+    grand.Famille = 4;
+    grand.Coefficients = {0, 0, 0, 0, 1 << 24, 0, 0, 0, 0};
+    grand.Coefficients[1] = -(1 << 24);
+    grand.Diviseur = float(1 << 24);
+    grand.Decalage = 200;
+    Compo_Test d;
+    ASSERT_TRUE(d.Filtre(*scene.Image, 0, grand));
+    // Each pixel less its left neighbour, plus 200.
+    EXPECT_EQ(d.Tampon_Visible(), std::vector<uint8_t>({200, 240, 210, 250, 255, 255}));
 }
 
 TEST(Filtres, LesBordsSontRepliques) {
