@@ -4,7 +4,9 @@
 // "Choisir une image", run a command by its object name and read the enabling rules.
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -21,6 +23,27 @@ inline void Vider_Evenements() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// Records what the status label shows each time it is painted, and whether the hourglass was up.
+class Temoin_Libelle : public QObject {
+public:
+    explicit Temoin_Libelle(QLabel& libelle) : Libelle(libelle) { libelle.installEventFilter(this); }
+    QStringList Textes;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override {
+        if (objet == &Libelle && evenement->type() == QEvent::Paint && !Libelle.text().isEmpty()) {
+            const bool sablier = QApplication::overrideCursor() &&
+                                 QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            const QString texte = Libelle.text() + (sablier ? QStringLiteral(" [sablier]") : QString());
+            if (Textes.isEmpty() || Textes.back() != texte) Textes << texte;
+        }
+        return false;
+    }
+
+private:
+    QLabel& Libelle;
+};
 
 struct Banc {
     Dialogues_Scriptes d;

@@ -30,6 +30,9 @@ void Remplir(QGroupBox* groupe, QButtonGroup* choix, const std::vector<std::uniq
     int i = 0;
     for (const auto& c : canaux) {
         auto* bouton = new QRadioButton(c ? QString::fromStdString(c->Nom) : QString(), groupe);
+        // Two columns of derived channels' long names do not fit the group: the whole name shows
+        // under the pointer.
+        bouton->setToolTip(bouton->text());
         bouton->setObjectName(groupe->objectName() + QStringLiteral("_%1").arg(i));
         grille->addWidget(bouton, i % Lignes_Par_Colonne, i / Lignes_Par_Colonne);
         choix->addButton(bouton, i);

@@ -9,10 +9,29 @@
 #include <QMdiSubWindow>
 #include <QToolButton>
 
+#include <memory>
+
+#include "compo/Dialogue_Choix_Filtre_Type_1.h"
+#include "compo/Dialogue_Choix_Filtre_Type_2.h"
+#include "compo/Noyaux_Filtres.h"
 #include "shell/Dialogue_Choix_Canaux.h"
+#include "shell/Dialogue_Operation_Canaux.h"
 #include "shell/Dialogues.h"
 #include "shell/Fenetre__principale.h"
 #include "window/Fenetre__Compo.h"
+
+namespace {
+
+// Channel positions are bytes: past the 256th channel a new one could not be chosen anywhere.
+bool Place_Pour_Un_Canal_Derive(const TImage_KALDO2& image) {
+    if (image.Stats_Canaux.size() < TImage_KALDO2::Nb_Canaux_Maxi) return true;
+    dialogues().Bip();
+    dialogues().Erreur(QStringLiteral("L'image compte déjà %1 canaux : impossible d'en créer un autre")
+                           .arg(TImage_KALDO2::Nb_Canaux_Maxi));
+    return false;
+}
+
+}  // namespace
 
 TFenetre_Compo* TFenetre_Principale::Compo_Active() const {
     return qobject_cast<TFenetre_Compo*>(Zone_MDI_->currentSubWindow());
@@ -81,8 +100,61 @@ void TFenetre_Principale::Menu_Autre_Compo_ColoreeClick() {
                               });
 }
 
-void TFenetre_Principale::Menu_Construire_IndiceClick(int) {}
-void TFenetre_Principale::Menu_Construire_FiltreClick(int) {}
+void TFenetre_Principale::Menu_Construire_IndiceClick(int Tag) {
+    if (!Image_Courante || Tag < 1 || Tag > 6) return;
+    TImage_KALDO2& image = *Image_Courante;
+    if (!Place_Pour_Un_Canal_Derive(image)) return;
+    // NDVI, brightness, pigmentation and transparency read the channels the header designates.
+    uint8_t premier = 0, second = 0;
+    if (Tag >= 5) {
+        TChoix_Operation_Canaux choix(this);
+        choix.Preparer_Operation(uint8_t(Tag), image.Stats_Canaux);
+        if (!dialogues().Executer(choix)) return;
+        premier = choix.Premier_Canal;
+        second = choix.Second_Canal;
+    }
+    static const char* const Textes[6] = {"Indice NDVI", "Indice de brillance", "Indice de pigmentation",
+                                          "Indice de transparence", "Ratio de deux canaux",
+                                          "Différence de deux canaux"};
+    TFenetre_Compo* fenetre = Nouvelle_Fenetre_Compo();
+    Executer_Operation_Longue(QStringLiteral("Création de : ") + QString::fromUtf8(Textes[Tag - 1]), image.Nb_Lignes,
+                              fenetre, [&](Progression& p, std::string& e) {
+                                  return fenetre->Afficher_Compo_Indice(image, uint8_t(Tag), premier, second, p, e);
+                              });
+}
+
+void TFenetre_Principale::Menu_Construire_FiltreClick(int Tag) {
+    const TFamille_Filtre* famille = Famille_Filtre(uint8_t(Tag));
+    if (!Image_Courante || !famille) return;
+    TImage_KALDO2& image = *Image_Courante;
+    if (!Place_Pour_Un_Canal_Derive(image)) return;
+    // No hourglass while the person chooses: only the build itself is a wait.
+    TChoix_Canaux canaux(this);
+    canaux.Preparer_Un_Canal(image, TChoix_Canaux::Mode_Filtre);
+    if (!dialogues().Executer(canaux)) return;
+    const uint8_t canal = canaux.Canal_Choisi;
+
+    TFiltre_Numerique filtre = Debut_Filtre(famille->Famille);
+    std::unique_ptr<TChoix_Filtre> choix;
+    if (famille->Type_Dialogue == 2)
+        choix = std::make_unique<TChoix_Filtre_Type_2>(this);
+    else
+        choix = std::make_unique<TChoix_Filtre_Type_1>(this);
+    choix->Preparer(filtre);
+    if (!dialogues().Executer(*choix)) return;
+    filtre.Coefficients = choix->Filtre.Coefficients;
+    filtre.Diviseur = choix->Filtre.Diviseur;
+    filtre.Nom_Filtre = choix->Filtre.Nom_Filtre;
+    filtre.Code_Filtre = choix->Filtre.Code_Filtre;
+    // Edge filters centre a flat area on the middle grey; smoothing keeps the levels.
+    filtre.Decalage = Tag == 3 ? choix->Filtre.Decalage : Tag == 4 ? 0.0f : 127.5f;
+
+    TFenetre_Compo* fenetre = Nouvelle_Fenetre_Compo();
+    Executer_Operation_Longue(QStringLiteral("Création de : ") + QString::fromStdString(filtre.Nom_Filtre),
+                              image.Nb_Lignes, fenetre, [&](Progression& p, std::string& e) {
+                                  return fenetre->Afficher_Compo_Filtre(image, canal, filtre, p, e);
+                              });
+}
 
 void TFenetre_Principale::Menu_Modifier_AffichageClick(int Tag) {
     TFenetre_Compo* fenetre = Compo_Active();

@@ -38,27 +38,6 @@ bool Confirmer_Choix(QDialog& dialogue) {
     return true;
 }
 
-// Records what the status label shows each time it is painted, and whether the hourglass was up.
-class Temoin_Libelle : public QObject {
-public:
-    explicit Temoin_Libelle(QLabel& libelle) : Libelle(libelle) { libelle.installEventFilter(this); }
-    QStringList Textes;
-
-protected:
-    bool eventFilter(QObject* objet, QEvent* evenement) override {
-        if (objet == &Libelle && evenement->type() == QEvent::Paint && !Libelle.text().isEmpty()) {
-            const bool sablier = QApplication::overrideCursor() &&
-                                 QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-            const QString texte = Libelle.text() + (sablier ? QStringLiteral(" [sablier]") : QString());
-            if (Textes.isEmpty() || Textes.back() != texte) Textes << texte;
-        }
-        return false;
-    }
-
-private:
-    QLabel& Libelle;
-};
-
 // The picture the control shows, as 0xRRGGBB per pixel.
 QImage Vue(TFenetre_Compo& fenetre) { return fenetre.Compo1()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
