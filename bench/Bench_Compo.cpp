@@ -1,5 +1,7 @@
 // Composition engine throughput on generated scenes: building a mono and a colour composite
-// from the channel files, and painting a 1920 x 1080 view in each display mode.
+// from the channel files, building an NDVI channel and a 3 x 3 filtered channel (each written to
+// its own file of the image's private folder, as the application does), and painting a
+// 1920 x 1080 view in each display mode.
 //
 //   build/bench/Bench_Compo                    scenes of 1000 and 4000 pixels a side
 //   build/bench/Bench_Compo --grandes_scenes   also 10980 x 10980 (about 360 MB of channels)
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "compo/Compo.h"
+#include "compo/Noyaux_Filtres.h"
 #include "image/Ecriture_Image.h"
 
 namespace {
@@ -41,6 +44,9 @@ TImage_KALDO2* Scene(int n) {
     jeu.Nb_Colonnes = uint16_t(n);
     jeu.Nb_Lignes = uint16_t(n);
     jeu.Noms = {"XS1", "XS2", "XS3"};
+    jeu.Description.Canal_Rouge = 1;
+    jeu.Description.Canal_Vert = 2;
+    jeu.Description.Canal_PIR = 3;
     jeu.Canaux.assign(3, std::vector<uint8_t>(size_t(n) * size_t(n)));
     uint32_t alea = 12345;
     for (int y = 0; y < n; ++y) {
@@ -92,6 +98,47 @@ void BM_Construire(benchmark::State& state, bool couleur) {
     }
     state.SetItemsProcessed(state.iterations() * int64_t(n) * n);
     state.SetBytesProcessed(state.iterations() * int64_t(n) * n * (couleur ? 3 : 1));
+}
+
+// Derived channels: each iteration opens the scene afresh, so that the image's lists do not grow
+// from one iteration to the next; opening and closing it (which removes the derived channel's
+// file) are not timed. Argument: scene size; `filtre` false for NDVI, true for "Nord 1".
+void BM_Canal_Derive(benchmark::State& state, bool filtre) {
+    const int n = int(state.range(0));
+    TImage_KALDO2* scene = Scene(n);
+    if (!scene) {
+        state.SkipWithError("scène non écrite");
+        return;
+    }
+    const TFiltre_Numerique nord_1 = Filtre_De_Noyau(1, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto image = std::make_unique<TImage_KALDO2>(scene->Nom_Fichier);
+        auto compo = std::make_unique<TCompo>();
+        const bool ouverte = image->Ouvrir();
+        state.ResumeTiming();
+        if (!ouverte) {
+            state.SkipWithError("scène illisible");
+            return;
+        }
+        compo->Definir_Image(*image);
+        compo->Definir_Type_Compo(filtre ? TCompo::Compo_Filtre : TCompo::Compo_Indice);
+        compo->Definir_Indice(1);
+        compo->Definir_Canal_1(2);
+        compo->Definir_Filtre(nord_1);
+        Progression_Muette progression;
+        std::string erreur;
+        if (!compo->Construire(progression, erreur)) {
+            state.SkipWithError(erreur.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(compo->Tampon.get());
+        state.PauseTiming();
+        compo.reset();
+        image.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(n) * n);
 }
 
 class Canevas_Muet final : public Canevas {
@@ -150,6 +197,8 @@ void Enregistrer(bool grandes_scenes) {
     for (int n : tailles) {
         benchmark::RegisterBenchmark("Construire/Mono", BM_Construire, false)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark("Construire/Coloree", BM_Construire, true)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("Construire/Indice_NDVI", BM_Canal_Derive, false)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("Construire/Filtre_Nord_1", BM_Canal_Derive, true)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
     }
     for (int n : tailles) {
         // Real size where the scene covers the view, 2:1 otherwise; 1:2 where it covers twice.
