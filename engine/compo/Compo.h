@@ -289,6 +289,11 @@ private:
     bool Construire_Compo_Coloree(Progression& progression, std::string& erreur);
     bool Construire_Compo_Indice(Progression& progression, std::string& erreur);
     bool Construire_Compo_Filtre(Progression& progression, std::string& erreur);
+    // How both end, once the histogram of the new channel is filled: its name (the first 20
+    // characters of `nom`), its statistics, its file and its registration with the image, the
+    // title. On failure `erreur` receives the statistics' text or `echec`.
+    bool Enregistrer_Canal_Derive(std::unique_ptr<TStats_Canal> stats, const std::string& nom, const char* echec,
+                                  std::string& erreur);
     // Kind 5: where the classifiers plug in (chosen by Classification.Type_Classif).
     bool Construire_Classification(Progression& progression, std::string& erreur);
 };

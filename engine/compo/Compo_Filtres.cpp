@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Compo.h"
-#include "image/CP1252.h"
 #include "image/Fichiers.h"
 
 bool TCompo::Construire_Compo_Filtre(Progression& progression, std::string& erreur) {
@@ -116,17 +115,8 @@ bool TCompo::Construire_Compo_Filtre(Progression& progression, std::string& erre
             progression.Position(y);
         }
 
-        stats->Nom = Couper_Cp1252(Filtre.Code_Filtre + " CN" + std::to_string(Canal_1 + 1), 20);
-        if (!Calculer_Statistiques_Neo_Canal(*stats)) {
-            erreur = "Erreur procédure TCompo.Calculer_Statistiques_Neo_Canal";
-            return false;
-        }
-        if (!Ecrire_Canal_Temporaire(std::move(stats))) {
-            erreur = echec;
-            return false;
-        }
-        Calculer_Titre();
-        return true;
+        return Enregistrer_Canal_Derive(std::move(stats), Filtre.Code_Filtre + " CN" + std::to_string(Canal_1 + 1),
+                                        echec, erreur);
     } catch (...) {
         erreur = echec;
         return false;

@@ -60,6 +60,21 @@ bool TCompo::Ecrire_Canal_Temporaire(std::unique_ptr<TStats_Canal> stats) {
     return Image->Ajouter_Canal_Derive(Tampon.get(), Pas_Ligne, std::move(stats));
 }
 
+bool TCompo::Enregistrer_Canal_Derive(std::unique_ptr<TStats_Canal> stats, const std::string& nom, const char* echec,
+                                      std::string& erreur) {
+    stats->Nom = Couper_Cp1252(nom, 20);
+    if (!Calculer_Statistiques_Neo_Canal(*stats)) {
+        erreur = "Erreur procédure TCompo.Calculer_Statistiques_Neo_Canal";
+        return false;
+    }
+    if (!Ecrire_Canal_Temporaire(std::move(stats))) {
+        erreur = echec;
+        return false;
+    }
+    Calculer_Titre();
+    return true;
+}
+
 bool TCompo::Canaux_Indice(size_t& a, size_t& b) const {
     // The header numbers its designated channels from 1; 0 designates none.
     auto designe = [](uint8_t numero, size_t& canal) {
@@ -121,29 +136,16 @@ bool TCompo::Construire_Compo_Indice(Progression& progression, std::string& erre
             progression.Position(y);
         }
 
+        std::string nom;
         switch (Type_Indice) {
-            case 1: stats->Nom = "CANAL/IV"; break;
-            case 2: stats->Nom = "CANAL/IB"; break;
-            case 3: stats->Nom = "CANAL/IP"; break;
-            case 4: stats->Nom = "CANAL/IT"; break;
-            case 5:
-                stats->Nom = "CANAL/R CN " + std::to_string(Canal_1 + 1) + " - CN " + std::to_string(Canal_2 + 1);
-                break;
-            default:
-                stats->Nom = "CANAL/D CN " + std::to_string(Canal_1 + 1) + " / CN " + std::to_string(Canal_2 + 1);
-                break;
+            case 1: nom = "CANAL/IV"; break;
+            case 2: nom = "CANAL/IB"; break;
+            case 3: nom = "CANAL/IP"; break;
+            case 4: nom = "CANAL/IT"; break;
+            case 5: nom = "CANAL/R CN " + std::to_string(Canal_1 + 1) + " - CN " + std::to_string(Canal_2 + 1); break;
+            default: nom = "CANAL/D CN " + std::to_string(Canal_1 + 1) + " / CN " + std::to_string(Canal_2 + 1); break;
         }
-        stats->Nom = Couper_Cp1252(stats->Nom, 20);
-        if (!Calculer_Statistiques_Neo_Canal(*stats)) {
-            erreur = "Erreur procédure TCompo.Calculer_Statistiques_Neo_Canal";
-            return false;
-        }
-        if (!Ecrire_Canal_Temporaire(std::move(stats))) {
-            erreur = echec;
-            return false;
-        }
-        Calculer_Titre();
-        return true;
+        return Enregistrer_Canal_Derive(std::move(stats), nom, echec, erreur);
     } catch (...) {
         erreur = echec;
         return false;
