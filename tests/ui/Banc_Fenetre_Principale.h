@@ -11,11 +11,13 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <cstring>
 #include <string>
 
 #include "Dialogues_Scriptes.h"
 #include "Fixtures_UI.h"
 #include "shell/Fenetre__principale.h"
+#include "window/Canevas_Qt.h"
 #include "window/Fenetre__Compo.h"
 
 // Runs what is queued, then the deletions closed windows asked for.
@@ -44,6 +46,24 @@ protected:
 private:
     QLabel& Libelle;
 };
+
+// The picture the control shows, as 0xRRGGBB per pixel.
+inline QImage Vue(TFenetre_Compo& fenetre) {
+    return fenetre.Compo1()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What the engine makes of the whole image at real size in the active mode: the buffer rows
+// copied into a bitmap and stretched by the composition itself.
+inline QImage Attendu_Moteur(TCompo& compo) {
+    TBitmap b;
+    b.Definir_Format(compo.Octets_Par_Pixel());
+    b.Dimensionner(compo.Nb_Colonnes(), compo.Nb_Lignes());
+    b.Palette = compo.Bitmap.Palette;
+    for (int y = 0; y < compo.Nb_Lignes(); ++y)
+        std::memcpy(b.Ligne(y), compo.Ligne_Tampon(y), size_t(compo.Nb_Colonnes() * compo.Octets_Par_Pixel()));
+    compo.Appliquer_Affichage(b);
+    return Image_Sur_Bitmap(b).convertToFormat(QImage::Format_RGB32);
+}
 
 struct Banc {
     Dialogues_Scriptes d;

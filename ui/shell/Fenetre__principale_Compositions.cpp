@@ -13,6 +13,7 @@
 
 #include "compo/Dialogue_Choix_Filtre_Type_1.h"
 #include "compo/Dialogue_Choix_Filtre_Type_2.h"
+#include "compo/Dialogue_Parametrer_Affichage_Lineaire_par_Segments.h"
 #include "compo/Noyaux_Filtres.h"
 #include "shell/Dialogue_Choix_Canaux.h"
 #include "shell/Dialogue_Operation_Canaux.h"
@@ -159,9 +160,13 @@ void TFenetre_Principale::Menu_Construire_FiltreClick(int Tag) {
 void TFenetre_Principale::Menu_Modifier_AffichageClick(int Tag) {
     TFenetre_Compo* fenetre = Compo_Active();
     if (!fenetre || Tag < 0 || Tag > 5) return;
-    // The piecewise-linear mode needs its settings dialog, which comes with its own command;
-    // until then the mode is left as a cancelled dialog leaves it: nothing changes.
-    if (Tag == 2) return;
+    // The piecewise-linear mode takes effect only once its settings are confirmed: cancelling
+    // leaves the mode and the checks as they were (breakpoints edited meanwhile stay stored).
+    if (Tag == 2) {
+        TParametrer_Affichage_Lineaire_par_Segments parametres(this);
+        parametres.Preparer(fenetre->Compo());
+        if (!dialogues().Executer(parametres)) return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Cocher_Mode_Affichage(Tag);
     fenetre->Changer_Affichage(Tag);
@@ -214,11 +219,8 @@ void TFenetre_Principale::Menu_Copier_dans_Presse_PapiersClick() {
     if (TFenetre_Compo* fenetre = Compo_Active()) fenetre->Copier_dans_Presse_Papiers();
 }
 
-void TFenetre_Principale::Menu_Utiliser_LoupeClick() {}
 void TFenetre_Principale::Menu_Deplacement_SourisClick() {}
 void TFenetre_Principale::Menu_Extraction_numeriqueClick() {}
 void TFenetre_Principale::Menu_PointageXYClick() {}
 void TFenetre_Principale::Menu_Voisinage_3_3Click() {}
 void TFenetre_Principale::Menu_TransectClick() {}
-void TFenetre_Principale::Menu_Visualiser_HistoClick() {}
-void TFenetre_Principale::Menu_Histo_BiClick() {}

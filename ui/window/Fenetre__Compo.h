@@ -19,6 +19,7 @@
 class QMouseEvent;
 class QScrollBar;
 class TControle_Compo;
+class TFenetre__Loupe;
 class TFenetre_Principale;
 class TPanneau_Legende;
 
@@ -83,6 +84,11 @@ public:
     // Show-sites mode, entered on activation while the main window shows the sites.
     void Activer_Visualisation_Sites();
 
+    // Magnifier mode: the magnifier window opened over the main window (once), then closed.
+    void Activer_Loupe();
+    void Desactiver_Loupe();
+    TFenetre__Loupe* Loupe() const;
+
     // Mouse events of the control, in control pixels (the modes of the window handle them).
     void Compo1MouseDown(QMouseEvent& evenement);
     void Compo1MouseMove(QMouseEvent& evenement);
@@ -138,6 +144,7 @@ private:
     QScrollBar* ScrollBar1_ = nullptr;
     QScrollBar* ScrollBar2_ = nullptr;
     TPanneau_Legende* Panneau_Legende_ = nullptr;
+    QPointer<TFenetre__Loupe> Loupe_;
     bool Erreur_En_Cours_ = false;
     bool Fermee_ = false;
 };

@@ -38,22 +38,6 @@ bool Confirmer_Choix(QDialog& dialogue) {
     return true;
 }
 
-// The picture the control shows, as 0xRRGGBB per pixel.
-QImage Vue(TFenetre_Compo& fenetre) { return fenetre.Compo1()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-// What the engine makes of the whole image at real size in the active mode: the buffer rows
-// copied into a bitmap and stretched by the composition itself.
-QImage Attendu_Moteur(TCompo& compo) {
-    TBitmap b;
-    b.Definir_Format(compo.Octets_Par_Pixel());
-    b.Dimensionner(compo.Nb_Colonnes(), compo.Nb_Lignes());
-    b.Palette = compo.Bitmap.Palette;
-    for (int y = 0; y < compo.Nb_Lignes(); ++y)
-        std::memcpy(b.Ligne(y), compo.Ligne_Tampon(y), size_t(compo.Nb_Colonnes() * compo.Octets_Par_Pixel()));
-    compo.Appliquer_Affichage(b);
-    return Image_Sur_Bitmap(b).convertToFormat(QImage::Format_RGB32);
-}
-
 }  // namespace
 
 class Test_Fenetre_Compo : public QObject {
@@ -303,9 +287,10 @@ void Test_Fenetre_Compo::etirements() {
         QVERIFY2((vue != brut) == (m.Tag != 0), m.Menu);
     }
 
-    // The piecewise-linear mode has no settings dialog yet: as when it is cancelled, nothing moves.
+    // The piecewise-linear mode with its settings cancelled: nothing moves.
     b.Declencher("Menu_Affichage_Gaussien");
     const QImage gaussien = Vue(*fenetre);
+    b.d.Actions_Dialogues.push_back([](QDialog&) { return false; });
     b.Declencher("Popup_Affichage_Lineaire_par_Segments");
     QCOMPARE(fenetre->Mode_Affichage_Compo(), 4);
     QVERIFY(b.Coche("Popup_Affichage_Gaussien"));

@@ -1,0 +1,216 @@
+#include "views/Dialogue_Visualiser_Histogramme.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include <qcustomplot.h>
+
+#include "compo/Histogrammes.h"
+
+namespace {
+
+QLabel* Libelle(QWidget* parent, const char* nom, const QString& texte) {
+    auto* l = new QLabel(texte, parent);
+    l->setObjectName(QString::fromLatin1(nom));
+    return l;
+}
+
+QPushButton* Bouton(QWidget* parent, const char* nom, const QString& texte) {
+    auto* b = new QPushButton(texte, parent);
+    b->setObjectName(QString::fromLatin1(nom));
+    return b;
+}
+
+// Counts are unsigned 32-bit; the spin box holds ints.
+int Entier(uint64_t n) { return int(std::min<uint64_t>(n, INT_MAX)); }
+
+}  // namespace
+
+TVisualiser_Histo::TVisualiser_Histo(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Visualiser_Histo"));
+    setWindowTitle(QStringLiteral("Visualiser l'histogramme"));
+    resize(623, 474);
+
+    Chart1 = new QCustomPlot(this);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setMinimumSize(594, 340);
+    Chart1->setInteractions(QCP::Interactions());
+    Chart1->legend->setVisible(false);
+    Chart1->plotLayout()->insertRow(0);
+    Titre = new QCPTextElement(Chart1, QString(), QFont(QStringLiteral("Arial"), 10, QFont::Bold));
+    Titre->setTextColor(Qt::blue);
+    Chart1->plotLayout()->addElement(0, 0, Titre);
+    Chart1->xAxis->setRange(1, 255);
+    Chart1->yAxis2->setVisible(false);
+
+    Series1 = new QCPBars(Chart1->xAxis, Chart1->yAxis);
+    Series1->setObjectName(QStringLiteral("Series1"));
+    Series1->setName(QStringLiteral("Canal 1"));
+    Series1->setPen(Qt::NoPen);
+    Series1->setBrush(QColor(0, 128, 0));
+    Series1->setWidth(1);
+    Series2 = Chart1->addGraph(Chart1->xAxis, Chart1->yAxis2);
+    Series2->setObjectName(QStringLiteral("Series2"));
+    Series2->setPen(QPen(Qt::red));
+
+    // The cursor is a thin widget over the chart, so that moving it never redraws the chart (a
+    // redraw puts the cursor back at level 1).
+    Curseur = new QWidget(Chart1);
+    Curseur->setObjectName(QStringLiteral("Curseur"));
+    Curseur->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Curseur->setAutoFillBackground(true);
+    QPalette jaune = Curseur->palette();
+    jaune.setColor(QPalette::Window, Qt::yellow);
+    Curseur->setPalette(jaune);
+    connect(Chart1, &QCustomPlot::afterReplot, this, &TVisualiser_Histo::Chart1AfterDraw);
+
+    ScrollBar1 = new QScrollBar(Qt::Horizontal, this);
+    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
+    ScrollBar1->setRange(1, 255);
+    ScrollBar1->setPageStep(2);
+    ScrollBar1->setValue(1);
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, &TVisualiser_Histo::ScrollBar1Change);
+
+    SpinEdit1 = new QSpinBox(this);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1->setMinimumWidth(100);
+    connect(SpinEdit1, &QSpinBox::valueChanged, this, &TVisualiser_Histo::SpinEdit1Change);
+
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setMinimumWidth(150);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TVisualiser_Histo::ComboBox1Click);
+
+    Label_Max = Libelle(this, "Label_Max", QStringLiteral("Effectif maximum"));
+    Label_NbPix = Libelle(this, "Label_NbPix", QStringLiteral("Valeurs pertinentes"));
+    Label_Valeur = Libelle(this, "Label_Valeur", QStringLiteral("Valeur : xxx"));
+    Label_Effectif = Libelle(this, "Label_Effectif", QStringLiteral("Effectif : xxxxxxx"));
+    BT_Imprimer = Bouton(this, "BT_Imprimer", QStringLiteral("Imprimer"));
+    HelpBtn = Bouton(this, "HelpBtn", QStringLiteral("Aide"));
+    BT_Terminer = Bouton(this, "BT_Terminer", QStringLiteral("Terminer"));
+    BT_Terminer->setDefault(true);
+    connect(BT_Terminer, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* grille = new QGridLayout;
+    grille->addWidget(Label_Valeur, 0, 0);
+    grille->addWidget(Label_Effectif, 0, 1);
+    auto* echelle = new QHBoxLayout;
+    echelle->addWidget(Libelle(this, "Label_Echelle", QStringLiteral("Echelle")));
+    echelle->addWidget(SpinEdit1);
+    echelle->addStretch();
+    grille->addLayout(echelle, 0, 2);
+    grille->addWidget(ComboBox1, 0, 3);
+    grille->addWidget(Label_Max, 1, 0);
+    grille->addWidget(Label_NbPix, 1, 1);
+    grille->setColumnStretch(0, 1);
+    grille->setColumnStretch(1, 1);
+    grille->setColumnStretch(2, 1);
+
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch();
+    for (QPushButton* b : {BT_Imprimer, HelpBtn, BT_Terminer}) boutons->addWidget(b);
+
+    auto* principal = new QVBoxLayout(this);
+    principal->setContentsMargins(14, 10, 14, 10);
+    principal->addWidget(Chart1, 1);
+    principal->addWidget(ScrollBar1);
+    principal->addLayout(grille);
+    principal->addLayout(boutons);
+}
+
+bool TVisualiser_Histo::Preparer(const TCompo& compo) {
+    if (compo.Stats_Canaux.empty() || !compo.Stats_Canaux[0]) return false;
+    Compo = &compo;
+    Nom_Fichier = compo.Image ? compo.Image->Nom_Fichier : std::string();
+    Canal_Affiche = 0;
+    const QSignalBlocker bloque(ComboBox1);
+    ComboBox1->clear();
+    if (compo.Type_Compo == TCompo::Compo_Coloree && compo.Stats_Canaux.size() >= 3) {
+        for (size_t t = 0; t < 3; ++t)
+            ComboBox1->addItem(compo.Stats_Canaux[t] ? QString::fromStdString(compo.Stats_Canaux[t]->Nom) : QString());
+        ComboBox1->setCurrentIndex(0);
+        ComboBox1->setVisible(true);
+    } else {
+        ComboBox1->setVisible(false);
+    }
+    Afficher_Canal(*compo.Stats_Canaux[0]);
+    return true;
+}
+
+void TVisualiser_Histo::Afficher_Canal(const TStats_Canal& canal) {
+    const auto cumul = Cumul_Histogramme(canal.Histogramme);
+    QVector<double> niveaux, effectifs, cumuls;
+    for (int v = 1; v <= 255; ++v) {
+        niveaux << v;
+        effectifs << double(canal.Histogramme[size_t(v)]);
+        cumuls << double(cumul[size_t(v)]);
+    }
+    Series1->setData(niveaux, effectifs, true);
+    Series2->setData(niveaux, cumuls, true);
+
+    {
+        const QSignalBlocker bloque(SpinEdit1);
+        SpinEdit1->setRange(Entier(canal.Effectif_Mini), Entier(canal.Effectif_Maxi));
+        SpinEdit1->setValue(Entier(canal.Effectif_Maxi));
+        // A flat histogram would give a step of 0, which leaves the arrows without effect.
+        SpinEdit1->setSingleStep(std::max(1, int((int64_t(canal.Effectif_Maxi) - canal.Effectif_Mini) / 10)));
+    }
+    // An axis needs some extent even for an empty channel.
+    Chart1->yAxis->setRange(0, std::max<double>(canal.Effectif_Maxi, 1));
+    Chart1->yAxis2->setRange(0, std::max<double>(double(cumul[255]), 1));
+
+    Titre->setText(QString::fromStdString(Titre_Histogramme(Nom_Fichier, canal.Nom)));
+    Label_Max->setText(QStringLiteral("Effectif maximum : %1").arg(canal.Effectif_Maxi));
+    Label_NbPix->setText(QStringLiteral("Valeurs pertinentes : %1").arg(canal.Nb_Valeurs_Pertinentes));
+    Label_Valeur->setText(QStringLiteral("Valeur : 1"));
+    Label_Effectif->setText(QStringLiteral("Effectif : %1").arg(canal.Histogramme[1]));
+    Chart1->replot();
+}
+
+void TVisualiser_Histo::ComboBox1Click(int index) {
+    if (!Compo || index < 0 || size_t(index) >= Compo->Stats_Canaux.size() || !Compo->Stats_Canaux[size_t(index)])
+        return;
+    Canal_Affiche = index;
+    Afficher_Canal(*Compo->Stats_Canaux[size_t(index)]);
+}
+
+int TVisualiser_Histo::Pixel_Niveau(int niveau) const {
+    return int(std::lround(Chart1->xAxis->coordToPixel(niveau)));
+}
+
+void TVisualiser_Histo::Placer_Curseur(int niveau) {
+    Position_Curseur = Pixel_Niveau(niveau);
+    const QRect zone = Chart1->axisRect()->rect();
+    Curseur->setGeometry(Position_Curseur - 1, zone.top(), 2, zone.height());
+    Curseur->raise();
+    Curseur->show();
+}
+
+void TVisualiser_Histo::ScrollBar1Change(int position) {
+    Placer_Curseur(position);
+    Label_Valeur->setText(QStringLiteral("Valeur : %1").arg(position));
+    if (Compo && size_t(Canal_Affiche) < Compo->Stats_Canaux.size() && Compo->Stats_Canaux[size_t(Canal_Affiche)])
+        Label_Effectif->setText(
+            QStringLiteral("Effectif : %1").arg(Compo->Stats_Canaux[size_t(Canal_Affiche)]->Histogramme[size_t(position)]));
+}
+
+void TVisualiser_Histo::SpinEdit1Change(int valeur) {
+    Chart1->yAxis->setRangeUpper(std::max(valeur, 1));
+    Chart1->replot();
+}
+
+void TVisualiser_Histo::Chart1AfterDraw() {
+    Placer_Curseur(1);
+    // Moving the bar back to 1 also updates the two labels, as a move by hand does.
+    ScrollBar1->setValue(1);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// "Matrice de l'histogramme bidirectionnel": the counts of the scatterplot as a table, one column
+// per x level and one row per y level, 1 to 255. The fixed row and column carry the levels; level
+// 0 has no cell, as it has no dot. The table reads a copy of the matrix through a model, so that
+// its 65 025 cells cost nothing to open or scroll.
+
+#include <QAbstractTableModel>
+#include <QDialog>
+
+#include <memory>
+
+#include "compo/Histogrammes.h"
+
+class QPushButton;
+class QTableView;
+
+class TModele_Matrice_Histo : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit TModele_Matrice_Histo(QObject* parent = nullptr);
+
+    void Remplir(const TMatrice_Histo_Bidirectionnel& matrice);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    std::unique_ptr<TMatrice_Histo_Bidirectionnel> Matrice;
+};
+
+class TVisualiser_Matrice_Histo_Bidirectionnel : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TVisualiser_Matrice_Histo_Bidirectionnel(QWidget* parent = nullptr);
+
+    // The counts at (x, y) for x, y = 1 .. 255, as they stand now.
+    void Remplir(const TMatrice_Histo_Bidirectionnel& matrice);
+
+    // What the grid shows at column `colonne`, row `ligne` (0 is the fixed row or column).
+    QString Cellule(int colonne, int ligne) const;
+
+    QTableView* StringGrid1 = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QPushButton* HelpBtn = nullptr;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    // The levels on the fixed row and column, and the widths and heights of the cells.
+    void FormCreate();
+
+    TModele_Matrice_Histo* Modele = nullptr;
+};
