@@ -16,6 +16,7 @@
 #include "compo/Segments.h"
 #include "image/CP1252.h"
 #include "shell/Dialogues.h"
+#include "views/Graphe_Niveaux.h"
 
 namespace {
 
@@ -50,16 +51,8 @@ TParametrer_Affichage_Lineaire_par_Segments::TParametrer_Affichage_Lineaire_par_
     page->setObjectName(QStringLiteral("Page"));
     page->setFrameShape(QFrame::StyledPanel);
 
-    Chart1 = new QCustomPlot(page);
-    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1 = Creer_Graphe_Niveaux(page, QStringLiteral("Chart1"), Titre);
     Chart1->setMinimumSize(580, 300);
-    Chart1->setInteractions(QCP::Interactions());
-    Chart1->legend->setVisible(false);
-    Chart1->plotLayout()->insertRow(0);
-    Titre = new QCPTextElement(Chart1, QString(), QFont(QStringLiteral("Arial"), 10, QFont::Bold));
-    Titre->setTextColor(Qt::blue);
-    Chart1->plotLayout()->addElement(0, 0, Titre);
-    Chart1->xAxis->setRange(1, 255);
     Chart1->yAxis2->setVisible(true);
     Chart1->yAxis2->setRange(1, 255);
     // Output levels in steps of 5, or of a multiple of 5 where the chart is too short for all.
@@ -165,10 +158,7 @@ void TParametrer_Affichage_Lineaire_par_Segments::Afficher_Position(int t) {
     const TStats_Canal& s = *Canaux[size_t(t)];
     Chart1->yAxis->setRange(0, std::max<double>(s.Effectif_Maxi, 1));
     QVector<double> niveaux, effectifs;
-    for (int v = 1; v <= 255; ++v) {
-        niveaux << v;
-        effectifs << double(s.Histogramme[size_t(v)]);
-    }
+    Donnees_Histogramme(s.Histogramme, niveaux, effectifs);
     Series1->setData(niveaux, effectifs, true);
     // The title names the channel shown, so that it follows the tabs.
     Titre->setText(QStringLiteral("Distribution des valeurs radiométriques : ") + QString::fromStdString(s.Nom));

@@ -16,6 +16,7 @@
 #include <qcustomplot.h>
 
 #include "compo/Histogrammes.h"
+#include "views/Graphe_Niveaux.h"
 
 namespace {
 
@@ -41,16 +42,8 @@ TVisualiser_Histo::TVisualiser_Histo(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Visualiser l'histogramme"));
     resize(623, 474);
 
-    Chart1 = new QCustomPlot(this);
-    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1 = Creer_Graphe_Niveaux(this, QStringLiteral("Chart1"), Titre);
     Chart1->setMinimumSize(594, 340);
-    Chart1->setInteractions(QCP::Interactions());
-    Chart1->legend->setVisible(false);
-    Chart1->plotLayout()->insertRow(0);
-    Titre = new QCPTextElement(Chart1, QString(), QFont(QStringLiteral("Arial"), 10, QFont::Bold));
-    Titre->setTextColor(Qt::blue);
-    Chart1->plotLayout()->addElement(0, 0, Titre);
-    Chart1->xAxis->setRange(1, 255);
     Chart1->yAxis2->setVisible(false);
 
     Series1 = new QCPBars(Chart1->xAxis, Chart1->yAxis);
@@ -150,11 +143,8 @@ bool TVisualiser_Histo::Preparer(const TCompo& compo) {
 void TVisualiser_Histo::Afficher_Canal(const TStats_Canal& canal) {
     const auto cumul = Cumul_Histogramme(canal.Histogramme);
     QVector<double> niveaux, effectifs, cumuls;
-    for (int v = 1; v <= 255; ++v) {
-        niveaux << v;
-        effectifs << double(canal.Histogramme[size_t(v)]);
-        cumuls << double(cumul[size_t(v)]);
-    }
+    Donnees_Histogramme(canal.Histogramme, niveaux, effectifs);
+    for (int v = 1; v <= 255; ++v) cumuls << double(cumul[size_t(v)]);
     Series1->setData(niveaux, effectifs, true);
     Series2->setData(niveaux, cumuls, true);
 
