@@ -22,7 +22,10 @@ TCompo::TCompo() = default;
 
 TCompo::~TCompo() = default;
 
-void TCompo::Definir_Image(TImage_KALDO2& image) { Image = &image; }
+void TCompo::Definir_Image(TImage_KALDO2& image) {
+    Image = &image;
+    Sites = &image.Sites_Temoins;
+}
 
 void TCompo::Definir_Type_Compo(uint8_t type) { Type_Compo = type; }
 
@@ -62,7 +65,9 @@ void TCompo::Effacer_Transect() {
     if (Demande_Repeinte) Demande_Repeinte();
 }
 
-void TCompo::Afficher_Sites_Temoins(bool montrer) { Montrer_Sites = montrer; }
+void TCompo::Afficher_Sites_Temoins(bool montrer) { Definir_Montrer_Sites(montrer); }
+
+void TCompo::Definir_Montrer_Sites(bool montrer) { Montrer_Sites = montrer; }
 
 void TCompo::Signaler_Erreur(const std::string& texte) {
     Message_Erreur = texte;

@@ -20,6 +20,7 @@
 #include "image/Utils.h"
 
 class TFichier_Canal;
+class TSite_Temoin;
 
 // ---- Display bitmap -----------------------------------------------------------------------
 
@@ -165,6 +166,8 @@ public:
     std::array<uint32_t, 256> Palette_Gris{};  // 0xFFRRGGBB, entry i = grey i
     uint8_t Mode_Affichage = Affichage_Brut;
     bool Montrer_Sites = false;
+    // The image's site list, shared by every composition of the image; set by Definir_Image.
+    std::vector<std::unique_ptr<TSite_Temoin>>* Sites = nullptr;
     TBitmap Bitmap;
     TPoint Origine;  // 0-based image column and line shown at the control's top-left
     uint32_t Reduction_Initiale = 1;
@@ -217,7 +220,9 @@ public:
     void Definir_Debut_Transect(TPoint p);
     void Definir_Fin_Transect(TPoint p);
     void Effacer_Transect();
+    // Both set the show-sites switch; Paint draws the sites when it is on.
     void Afficher_Sites_Temoins(bool montrer);
+    void Definir_Montrer_Sites(bool montrer);
     // Mode 0..5; clears the filter record first. False (nothing changed) for another value.
     bool Changer_Mode_Affichage(int mode, bool repeindre);
 
@@ -228,6 +233,23 @@ public:
 
     // Draws a control of largeur x hauteur pixels: the display bitmap, then the overlays.
     void Paint(int largeur, int hauteur, Canevas& canevas);
+
+    // ---- Training sites (each reports its own failure through Signaler_Erreur) ----
+    // Appends the site to the image's list, adds its theme name to the image's themes unless an
+    // equal one is there, marks the work file modified. False (the site is dropped, nothing
+    // reported) when the list is full: the window checks Peut_Ajouter_Site_Temoin first and
+    // says so.
+    bool Ajouter_Site_Temoin(std::unique_ptr<TSite_Temoin> site);
+    // Selects the first site of the list containing the image point and repaints; null when
+    // none does. A site already selected counts as found wherever the point is.
+    TSite_Temoin* Montrer_Sites_Temoins(TPoint p);
+    // Removes and releases the first selected site; marks the work file modified and repaints
+    // even when no site is selected.
+    void Supprimer_Site_Temoin_Selectionne();
+    // Recomputes a site after an edit of its vertices and marks the work file modified.
+    bool Modifier_Site_Temoin(TSite_Temoin& site);
+    // Every site of the list at the current origin and zoom.
+    void Dessiner_Sites_Temoins(Canevas& canevas);
 
     // Stores the text and hands it to the window; only the first failure reaches the window, so
     // a paint that runs again while the window is closing does not report twice.

@@ -290,7 +290,7 @@ void TCompo::Paint(int largeur, int hauteur, Canevas& canevas) {
             canevas.Ligne(Debut_Transect, Fin_Transect);
             canevas.Definir_Couleur_Stylo(avant);
         }
-        // Montrer_Sites: the training sites are drawn here once the site operations exist.
+        if (Montrer_Sites) Dessiner_Sites_Temoins(canevas);
     } catch (...) {
         Signaler_Erreur("Erreur procédure TCompo.Paint");
     }

@@ -173,3 +173,17 @@ bool TFichier_Canal::Positionner(uint64_t decalage) {
     Fin_Atteinte = false;
     return true;
 }
+
+bool TFichier_Canal::Sauter(uint64_t n) {
+    if (Descripteur < 0) return false;
+    const size_t dans_tampon = Fin - Debut;
+    if (n <= dans_tampon) {
+        Debut += size_t(n);
+        return true;
+    }
+    n -= dans_tampon;
+    Debut = Fin;
+    if (Fin_Atteinte) return true;
+    // The descriptor stands right after the buffered bytes.
+    return ::lseek(Descripteur, off_t(n), SEEK_CUR) >= 0;
+}

@@ -39,6 +39,9 @@ public:
     bool Lire(uint8_t* dest, size_t n);
     // Moves the reading position to a byte offset.
     bool Positionner(uint64_t decalage);
+    // Skips the next n bytes: within the buffer when they are there, with one seek otherwise,
+    // so that spans of rows far apart do not read everything in between.
+    bool Sauter(uint64_t n);
 
 private:
     int Descripteur = -1;

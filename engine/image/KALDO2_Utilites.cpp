@@ -1,11 +1,13 @@
 #include "KALDO2_Utilites.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "CP1252.h"
 #include "Fichiers.h"
 #include "Octets.h"
+#include "sites/Sites_Temoins.h"
 
 namespace {
 
@@ -171,6 +173,12 @@ std::string Nom_Base(const std::string& nom_fichier) {
 TImage_KALDO2::TImage_KALDO2(std::string nom_fichier) : Nom_Fichier(std::move(nom_fichier)) {}
 
 TImage_KALDO2::~TImage_KALDO2() = default;
+
+bool TImage_KALDO2::Ajouter_Theme(const std::string& nom) {
+    if (std::find(Themes.begin(), Themes.end(), nom) != Themes.end()) return false;
+    Themes.push_back(nom);
+    return true;
+}
 
 bool TImage_KALDO2::Lire_Entete() {
     std::vector<uint8_t> octets;

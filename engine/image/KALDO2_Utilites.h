@@ -12,6 +12,7 @@
 
 class Lecteur_Octets;
 class Ecrivain_Octets;
+class TSite_Temoin;
 
 // Descriptive block of the header (394 bytes at offset 5).
 struct TDescription_Image {
@@ -150,6 +151,9 @@ public:
     std::vector<std::unique_ptr<TStats_Canal>> Stats_Canaux;
     std::vector<TBornes_Canal> Bornes_Canaux;
     std::array<uint8_t, Taille_Index_Travail> Index_Travail{};
+    // Every composition of the image works on this one list.
+    std::vector<std::unique_ptr<TSite_Temoin>> Sites_Temoins;
+    // Distinct theme names of the sites, in order of first appearance.
     std::vector<std::string> Themes;
     bool Modifie = false;
     // Files of the derived channels (indices, filters), one per channel; the folder goes with the
@@ -158,6 +162,10 @@ public:
 
     // Number of channels of the header (derived channels not counted).
     int Nb_Canaux() const { return Description.Nb_Canaux & 0xFF; }
+
+    // Appends the theme name unless an entry is equal to it (exact, case-sensitive comparison;
+    // an empty name counts like any other). True when it was appended.
+    bool Ajouter_Theme(const std::string& nom);
 
     // Reads the header, then the work file (creating an empty one when there is none).
     // `message_travail` receives the text to show when the work file could not be used.

@@ -33,6 +33,7 @@ struct Trace {
     std::string Quoi;  // "rectangle", "bitmap", "ligne", "polyligne"
     int X = 0, Y = 0, Largeur = 0, Hauteur = 0;
     TPoint Debut, Fin;
+    std::vector<TPoint> Points;  // every point of a polyline
     TCouleur_RVB Couleur;
     int Largeur_Bitmap = 0, Hauteur_Bitmap = 0;
 };
@@ -59,6 +60,7 @@ public:
         Trace t;
         t.Quoi = "polyligne";
         if (!points.empty()) { t.Debut = points.front(); t.Fin = points.back(); }
+        t.Points.assign(points.begin(), points.end());
         t.Couleur = Stylo;
         Traces.push_back(t);
     }

@@ -1,0 +1,80 @@
+#include "Declarations.h"
+
+#include <algorithm>
+
+#include "compo/Compo.h"
+#include "image/CP1252.h"
+#include "image/Octets.h"
+
+namespace {
+
+constexpr size_t Taille_Nom_Canal = 20;
+constexpr TCouleur_RVB Jaune{255, 255, 0};
+
+}  // namespace
+
+// ---- TStats_Canal_Site --------------------------------------------------------------------
+
+void TStats_Canal_Site::Lire(Lecteur_Octets& l) {
+    uint8_t nom[Taille_Nom_Canal];
+    l.Lire(nom, sizeof nom);
+    Nom = Cp1252_Vers_Utf8(nom, sizeof nom);
+    Effectif_Maxi = l.U32();
+    Effectif_Mini = l.U32();
+    Nb_Pixels = l.U32();
+    Nb_Valeurs_Pertinentes = l.I32();
+    Valeur_Min = l.U8();
+    Valeur_Max = l.U8();
+    Mediane = l.U8();
+    Mode = l.U8();
+    Moyenne = l.F64();
+    Ecart_Type = l.F64();
+    Borne_66 = l.F64();
+    for (auto& n : Histogramme) n = l.U32();
+}
+
+void TStats_Canal_Site::Ecrire(Ecrivain_Octets& e) const {
+    uint8_t nom[Taille_Nom_Canal];
+    Ecrire_Champ_Texte(nom, sizeof nom, Nom);
+    e.Ecrire(nom, sizeof nom);
+    e.U32(Effectif_Maxi);
+    e.U32(Effectif_Mini);
+    e.U32(Nb_Pixels);
+    e.I32(Nb_Valeurs_Pertinentes);
+    e.U8(Valeur_Min);
+    e.U8(Valeur_Max);
+    e.U8(Mediane);
+    e.U8(Mode);
+    e.F64(Moyenne);
+    e.F64(Ecart_Type);
+    e.F64(Borne_66);
+    for (auto n : Histogramme) e.U32(n);
+}
+
+// ---- TPolygone ----------------------------------------------------------------------------
+
+void TPolygone::Fermer() {
+    if (!Points.empty()) Points.push_back(Points.front());
+}
+
+void TPolygone::Terminer() {
+    Fermer();
+    Points_Ecran = Points;
+    for (TPoint& p : Points) p = TPoint{p.x / 2, p.y / 2};  // C++ division truncates toward zero
+    Points_Radiometriques = Points;
+}
+
+void TPolygone::Preparer() {
+    Points_Ecran.assign(Points.size(), TPoint{});
+    Points_Radiometriques = Points;
+}
+
+void TPolygone::Dessiner(Canevas& canevas) const {
+    if (Points_Ecran.empty()) return;
+    const TPoint premier = Points_Ecran.front();
+    if (std::all_of(Points_Ecran.begin(), Points_Ecran.end(), [&](const TPoint& p) { return p == premier; })) return;
+    const TCouleur_RVB avant = canevas.Couleur_Stylo();
+    canevas.Definir_Couleur_Stylo(Jaune);
+    canevas.Polyligne(Points_Ecran);
+    canevas.Definir_Couleur_Stylo(avant);
+}

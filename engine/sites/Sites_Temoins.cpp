@@ -1,0 +1,470 @@
+#include "Sites_Temoins.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "compo/Compo.h"
+#include "image/CP1252.h"
+#include "image/Fichiers.h"
+#include "image/KALDO2_Utilites.h"
+#include "image/Octets.h"
+
+namespace {
+
+constexpr int32_t Borne_Rectangle_Initiale = 100000;
+constexpr int Demi_Poignee = 3;
+constexpr TCouleur_RVB Jaune{255, 255, 0};
+constexpr TCouleur_RVB Noir{0, 0, 0};
+
+// Field offsets and sizes of the record's head.
+constexpr size_t Taille_Champ_Superficie = 21;
+constexpr size_t Taille_Champ_Nom = 31;
+
+const char* const Message_Memoire = "Echec réservation mémoire";
+
+// A run of member pixels on one row: columns debut..fin, the first one at index `premier` of
+// the member list.
+struct TSegment_Membre {
+    int64_t y, debut, fin;
+    size_t premier;
+};
+
+// The member columns of row y between x_min and x_max, as runs. This is the crossing-number test
+// of Point_Dans_Polygone done once per row: which edges cross a row and where depends on the row
+// only, and a pixel is inside when an odd number of crossings lies strictly to its right. The
+// abscissas are computed by the same expression, so the result is the per-pixel test's exactly.
+void Segments_Ligne(const std::vector<TPoint>& v, int64_t y, int64_t x_min, int64_t x_max,
+                    std::vector<double>& abscisses, std::vector<TSegment_Membre>& segments, size_t& nb_membres) {
+    abscisses.clear();
+    const size_t n = v.size();
+    if (n == 0) return;
+    size_t j = n - 1;
+    for (size_t i = 0; i < n; ++i) {
+        const TPoint a = v[i], b = v[j];
+        if ((a.y <= y && y < b.y) || (b.y <= y && y < a.y)) {
+            const int64_t produit = (y - a.y) * (int64_t(b.x) - a.x);
+            abscisses.push_back(a.x + double(produit) / double(int64_t(b.y) - a.y));
+        }
+        j = i;
+    }
+    if (abscisses.empty()) return;
+    std::sort(abscisses.begin(), abscisses.end());
+    // k = crossings at or left of x; x is inside when (count - k) is odd.
+    size_t k = 0;
+    const size_t total = abscisses.size();
+    int64_t debut = 0;
+    bool dedans = false;
+    for (int64_t x = x_min; x <= x_max; ++x) {
+        while (k < total && abscisses[k] <= double(x)) ++k;
+        const bool d = ((total - k) & 1) != 0;
+        if (d && !dedans) debut = x;
+        if (!d && dedans) {
+            segments.push_back({y, debut, x - 1, nb_membres});
+            nb_membres += size_t(x - debut);
+        }
+        dedans = d;
+        // Past the last crossing nothing is inside any more.
+        if (k == total) break;
+    }
+    if (dedans) {
+        segments.push_back({y, debut, x_max, nb_membres});
+        nb_membres += size_t(x_max - debut + 1);
+    }
+}
+
+}  // namespace
+
+bool Peut_Ajouter_Site_Temoin(const TImage_KALDO2& image) {
+    return image.Sites_Temoins.size() < Nb_Sites_Temoins_Maxi;
+}
+
+// ---- Construction -------------------------------------------------------------------------
+
+TSite_Temoin::TSite_Temoin(const TImage_KALDO2& image) {
+    Nb_Canaux = uint8_t(image.Nb_Canaux());
+    if (image.Georeferencee) {
+        std::string x = image.Georeferencement.XDIM, y = image.Georeferencement.YDIM;
+        Normaliser_Separateur(x);
+        Normaliser_Separateur(y);
+        double dx = 0, dy = 0;
+        // Texts that are not numbers give no area rather than a made-up one.
+        if (Convertir_Reel(x, dx) && Convertir_Reel(y, dy)) {
+            const float s = float(dx * dy);
+            if (std::isfinite(s)) Surface_Pixel = s;
+        }
+        Unite = image.Georeferencement.Unite;
+    }
+    Statistiques_Canaux.resize(Nb_Canaux);
+    for (size_t c = 0; c < Nb_Canaux; ++c)
+        if (c < image.Stats_Canaux.size() && image.Stats_Canaux[c])
+            Statistiques_Canaux[c].Nom = Couper_Cp1252(image.Stats_Canaux[c]->Nom, 20);
+    Covariance.assign(Nb_Canaux, std::vector<float>(Nb_Canaux, 0.0f));
+}
+
+bool TSite_Temoin::Ajouter_Sommet(TPoint p) {
+    if (Sommets.size() >= Nb_Sommets_Dessin_Maxi) return false;
+    Sommets.push_back(p);
+    return true;
+}
+
+void TSite_Temoin::Fermer_Polygone() {
+    if (!Sommets.empty()) Sommets.push_back(Sommets.front());
+}
+
+void TSite_Temoin::Calculer_Rectangle_Englobant() {
+    X_Min = Y_Min = Borne_Rectangle_Initiale;
+    X_Max = Y_Max = 0;
+    for (const TPoint& s : Sommets) {
+        X_Min = std::min(X_Min, s.x);
+        Y_Min = std::min(Y_Min, s.y);
+        X_Max = std::max(X_Max, s.x);
+        Y_Max = std::max(Y_Max, s.y);
+    }
+}
+
+bool TSite_Temoin::Terminer_Creation(const TImage_KALDO2& image, std::string& erreur) {
+    Calculer_Rectangle_Englobant();
+    Fermer_Polygone();
+    return Extraire_Pixels(image, erreur);
+}
+
+bool TSite_Temoin::Mettre_A_Jour(const TImage_KALDO2& image, std::string& erreur) {
+    Calculer_Rectangle_Englobant();
+    return Extraire_Pixels(image, erreur);
+}
+
+// ---- Pixels -------------------------------------------------------------------------------
+
+void TSite_Temoin::Vider_Pixels() {
+    Membres = {};
+    Valeurs_Membres = {};
+    Pixels = {};
+    Nb_Pixels = 0;
+}
+
+bool TSite_Temoin::Extraire_Pixels(const TImage_KALDO2& image, std::string& erreur) {
+    Vider_Pixels();
+    auto echec = [&](std::string texte) {
+        Vider_Pixels();
+        Calculer_Statistiques();
+        erreur = std::move(texte);
+        return false;
+    };
+    try {
+        if (image.Fichiers_Canaux.size() < Nb_Canaux) return echec("Echec procédure TSite_Temoin.Extraire_Pixels");
+        if (X_Min > X_Max || Y_Min > Y_Max) {  // no vertex: no pixel
+            Calculer_Statistiques();
+            return true;
+        }
+        const uint64_t colonnes = uint64_t(int64_t(X_Max) - X_Min + 1);
+        const uint64_t lignes = uint64_t(int64_t(Y_Max) - Y_Min + 1);
+        // The grid covers the whole box; a box read from a damaged work file must not ask for
+        // more than the process can have.
+        if (double(colonnes) * double(lignes) * sizeof(TPixel_Site_Temoin*) > double(Memoire_Disponible()))
+            return echec(Message_Memoire);
+
+        // Membership, row by row.
+        std::vector<TSegment_Membre> segments;
+        std::vector<double> abscisses;
+        size_t nb_membres = 0;
+        for (int64_t y = Y_Min; y <= Y_Max; ++y) Segments_Ligne(Sommets, y, X_Min, X_Max, abscisses, segments, nb_membres);
+
+        const double octets_membres = double(nb_membres) * (sizeof(TPixel_Site_Temoin) + Nb_Canaux);
+        if (octets_membres > double(Memoire_Disponible())) return echec(Message_Memoire);
+        Pixels.Lignes = size_t(lignes);
+        Pixels.Colonnes = size_t(colonnes);
+        Pixels.Cases.assign(size_t(lignes) * size_t(colonnes), nullptr);
+        Membres.resize(nb_membres);
+        Valeurs_Membres.assign(nb_membres * Nb_Canaux, 0);
+        for (const TSegment_Membre& s : segments) {
+            size_t k = s.premier;
+            TPixel_Site_Temoin** ligne = Pixels.Cases.data() + size_t(s.y - Y_Min) * size_t(colonnes);
+            for (int64_t x = s.debut; x <= s.fin; ++x, ++k) {
+                TPixel_Site_Temoin& p = Membres[k];
+                p.Present = true;
+                p.X = int32_t(x);
+                p.Y = int32_t(s.y);
+                p.Valeurs = std::span<uint8_t>(Valeurs_Membres.data() + k * Nb_Canaux, Nb_Canaux);
+                ligne[size_t(x - X_Min)] = &p;
+            }
+        }
+        Nb_Pixels = uint32_t(std::min<size_t>(nb_membres, UINT32_MAX));
+
+        // The values: one pass per channel file over the rows of the box, reading only the
+        // part of each row that lies in the image; pixels outside the image keep 0.
+        const int64_t W = image.Nb_Colonnes, H = image.Nb_Lignes;
+        const int64_t xa = std::max<int64_t>(X_Min, 0), xb = std::min<int64_t>(X_Max, W - 1);
+        const int64_t ya = std::max<int64_t>(Y_Min, 0), yb = std::min<int64_t>(Y_Max, H - 1);
+        if (!segments.empty() && xa <= xb && ya <= yb) {
+            const size_t largeur = size_t(xb - xa + 1);
+            std::vector<uint8_t> ligne(largeur);
+            for (size_t c = 0; c < Nb_Canaux; ++c) {
+                const std::string& chemin = image.Fichiers_Canaux[c];
+                TFichier_Canal fichier;
+                if (!fichier.Ouvrir(chemin) || !fichier.Positionner(uint64_t(ya * W + xa)))
+                    return echec("Impossible de lire le fichier " + chemin);
+                size_t s = 0;
+                while (s < segments.size() && segments[s].y < ya) ++s;
+                for (int64_t y = ya; y <= yb; ++y) {
+                    if (!fichier.Lire(ligne.data(), largeur)) return echec("Impossible de lire le fichier " + chemin);
+                    for (; s < segments.size() && segments[s].y == y; ++s) {
+                        const TSegment_Membre& seg = segments[s];
+                        const int64_t debut = std::max(seg.debut, xa), fin = std::min(seg.fin, xb);
+                        for (int64_t x = debut; x <= fin; ++x)
+                            Valeurs_Membres[(seg.premier + size_t(x - seg.debut)) * Nb_Canaux + c] = ligne[size_t(x - xa)];
+                    }
+                    if (y < yb && !fichier.Sauter(uint64_t(W) - largeur))
+                        return echec("Impossible de lire le fichier " + chemin);
+                }
+            }
+        }
+        Calculer_Statistiques();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return echec(Message_Memoire);
+    } catch (...) {
+        return echec("Echec procédure TSite_Temoin.Extraire_Pixels");
+    }
+}
+
+// ---- Statistics ---------------------------------------------------------------------------
+
+void TSite_Temoin::Calculer_Statistiques() {
+    Superficie = Formater_Reel(double(Nb_Pixels) * double(Surface_Pixel)) + " " + Unite;
+    const size_t C = Nb_Canaux;
+    for (size_t c = 0; c < C && c < Statistiques_Canaux.size(); ++c) {
+        TStats_Canal_Site& R = Statistiques_Canaux[c];
+        std::array<uint64_t, 256> h{};
+        for (size_t k = c; k < Valeurs_Membres.size(); k += C) ++h[Valeurs_Membres[k]];
+        uint64_t n = 0;
+        for (int v = 1; v < 256; ++v) n += h[size_t(v)];
+        R.Nb_Valeurs_Pertinentes = int32_t(std::min<uint64_t>(n, INT32_MAX));
+        R.Nb_Pixels = Nb_Pixels;
+        h[0] = 0;  // no data: takes no part in what follows
+
+        long double somme = 0;
+        for (int v = 1; v < 256; ++v) somme += (long double)v * (long double)h[size_t(v)];
+        const long double moyenne = n ? somme / (long double)n : 0.0L;
+        long double ecarts = 0;
+        for (int v = 1; v < 256; ++v) {
+            const long double d = (long double)v - moyenne;
+            ecarts += (long double)h[size_t(v)] * d * d;
+        }
+        R.Moyenne = double(moyenne);
+        R.Ecart_Type = n ? double(std::sqrt(ecarts / (long double)n)) : 0.0;
+
+        R.Effectif_Maxi = 0;
+        R.Effectif_Mini = 1000000000;
+        R.Mode = 0;
+        for (int v = 1; v < 256; ++v) {
+            const uint32_t e = uint32_t(std::min<uint64_t>(h[size_t(v)], UINT32_MAX));
+            if (e > R.Effectif_Maxi) { R.Effectif_Maxi = e; R.Mode = uint8_t(v); }  // ties keep the lowest
+            if (e < R.Effectif_Mini) R.Effectif_Mini = e;
+            R.Histogramme[size_t(v)] = e;
+        }
+
+        R.Valeur_Min = R.Valeur_Max = 0;
+        for (int v = 1; v < 256; ++v)
+            if (h[size_t(v)]) { R.Valeur_Min = uint8_t(v); break; }
+        for (int v = 255; v >= 1; --v)
+            if (h[size_t(v)]) { R.Valeur_Max = uint8_t(v); break; }
+
+        // The entry at position n div 2 of the sorted non-zero values: the upper middle one for
+        // an even count.
+        R.Mediane = 0;
+        if (n) {
+            const uint64_t position = n / 2;
+            uint64_t cumul = 0;
+            for (int v = 1; v < 256; ++v) {
+                cumul += h[size_t(v)];
+                if (cumul > position) { R.Mediane = uint8_t(v); break; }
+            }
+        }
+        R.Borne_66 = R.Moyenne + R.Ecart_Type;
+    }
+    Calculer_Covariance();
+}
+
+void TSite_Temoin::Calculer_Covariance() {
+    const size_t C = Nb_Canaux;
+    Covariance.assign(C, std::vector<float>(C, 0.0f));
+    if (Nb_Pixels == 0 || C == 0) return;
+    // Integer sums are exact (255 x 255 x 2^32 fits 64 bits) and equal to the double sums.
+    std::vector<uint64_t> S(C * C, 0);
+    for (size_t p = 0; p + C <= Valeurs_Membres.size(); p += C) {
+        const uint8_t* v = Valeurs_Membres.data() + p;
+        for (size_t k = 0; k < C; ++k) {
+            const uint64_t vk = v[k];
+            for (size_t l = k; l < C; ++l) S[k * C + l] += vk * v[l];
+        }
+    }
+    for (size_t k = 0; k < C; ++k)
+        for (size_t l = k; l < C; ++l) {
+            const double mk = k < Statistiques_Canaux.size() ? Statistiques_Canaux[k].Moyenne : 0.0;
+            const double ml = l < Statistiques_Canaux.size() ? Statistiques_Canaux[l].Moyenne : 0.0;
+            const float c = float(double(S[k * C + l]) / double(Nb_Pixels) - mk * ml);
+            Covariance[k][l] = Covariance[l][k] = c;
+        }
+}
+
+// ---- Selection and search -----------------------------------------------------------------
+
+bool TSite_Temoin::Contient(TPoint p) const {
+    return Point_Dans_Polygone(Sommets.data(), int(Sommets.size()) - 1, p);
+}
+
+void TSite_Temoin::Selectionner_Si_Contient(TPoint p) {
+    if (Contient(p)) Selectionne = true;
+}
+
+bool TSite_Temoin::Chercher_Sommet(TPoint p, TPoint& sommet, TPoint& precedent, TPoint& suivant) const {
+    const size_t n = Sommets.size();
+    for (size_t k = 0; k + 1 < n; ++k) {
+        const TPoint s = Sommets[k];
+        const int32_t g = s.x - Demi_Poignee, d = s.x + Demi_Poignee;
+        const int32_t h = s.y - Demi_Poignee, b = s.y + Demi_Poignee;
+        const TPoint carre[5] = {{g, h}, {d, h}, {d, b}, {g, b}, {g, h}};
+        if (Point_Dans_Polygone(carre, 4, p)) {
+            sommet = s;
+            precedent = k == 0 ? Sommets[n - 2] : Sommets[k - 1];
+            suivant = Sommets[k + 1];
+            return true;
+        }
+    }
+    sommet = TPoint{};
+    return false;
+}
+
+bool TSite_Temoin::Chercher_Cote(TPoint p, TPoint& debut, TPoint& fin) const {
+    const size_t n = Sommets.size();
+    for (size_t k = 0; k + 1 < n; ++k) {
+        const TPoint a = Sommets[k], b = Sommets[k + 1];
+        const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y;
+        if (dx == 0 && dy == 0) continue;  // a repeated vertex has no line: it would match everywhere
+        const int64_t c = (int64_t(p.x) - a.x) * dy - (int64_t(p.y) - a.y) * dx;
+        if (std::fabs(double(c)) > double(std::llabs(dx) + std::llabs(dy)) * 2.0) continue;
+        debut = a;
+        fin = b;
+        return true;
+    }
+    return false;
+}
+
+// ---- Editing ------------------------------------------------------------------------------
+
+void TSite_Temoin::Inserer_Sommet(TPoint sommet, TPoint p) {
+    auto i = std::find(Sommets.begin(), Sommets.end(), sommet);
+    if (i != Sommets.end()) Sommets.insert(i + 1, p);
+}
+
+void TSite_Temoin::Deplacer_Sommet(TPoint sommet, TPoint p) {
+    auto i = std::find(Sommets.begin(), Sommets.end(), sommet);
+    if (i == Sommets.end()) return;
+    *i = p;
+    if (i == Sommets.begin()) Sommets.back() = p;  // keeps the outline closed
+}
+
+void TSite_Temoin::Remplacer_Sommets(std::span<const TPoint> points) {
+    const size_t n = std::min(points.size(), Sommets.size());
+    std::copy_n(points.begin(), n, Sommets.begin());
+}
+
+void TSite_Temoin::Sauvegarder_Sommets() { Sommets_Sauvegardes = Sommets; }
+
+void TSite_Temoin::Restaurer_Sommets() {
+    if (!Sommets_Sauvegardes) return;
+    Sommets = std::move(*Sommets_Sauvegardes);
+    Sommets_Sauvegardes.reset();
+}
+
+// ---- Work file record ---------------------------------------------------------------------
+
+size_t TSite_Temoin::Taille_Enregistrement(size_t nb_sommets, size_t nb_canaux) {
+    return Taille_Entete_Site + nb_sommets * 8 + nb_canaux * TStats_Canal_Site::Taille + nb_canaux * nb_canaux * 8;
+}
+
+bool TSite_Temoin::Coder_Enregistrement(std::vector<uint8_t>& octets) const {
+    if (Sommets.size() > Nb_Sommets_Site_Maxi) return false;
+    Ecrivain_Octets e;
+    e.Octets.reserve(Taille_Enregistrement(Sommets.size(), Nb_Canaux));
+    e.I32(X_Min);
+    e.I32(Y_Min);
+    e.I32(X_Max);
+    e.I32(Y_Max);
+    e.U8(uint8_t(Sommets.size()));
+    e.U32(Nb_Pixels);
+    uint8_t superficie[Taille_Champ_Superficie], nom[Taille_Champ_Nom], theme[Taille_Champ_Nom];
+    Ecrire_Champ_Texte(superficie, sizeof superficie, Superficie, Longueur_Superficie_Maxi);
+    Ecrire_Champ_Texte(nom, sizeof nom, Nom, Longueur_Nom_Site_Maxi);
+    Ecrire_Champ_Texte(theme, sizeof theme, Nom_Theme, Longueur_Nom_Site_Maxi);
+    e.Ecrire(superficie, sizeof superficie);
+    e.Ecrire(nom, sizeof nom);
+    e.Ecrire(theme, sizeof theme);
+    e.U8(Exclu);
+    for (const TPoint& s : Sommets) {
+        e.I32(s.x);
+        e.I32(s.y);
+    }
+    const TStats_Canal_Site vide;
+    for (size_t c = 0; c < Nb_Canaux; ++c) (c < Statistiques_Canaux.size() ? Statistiques_Canaux[c] : vide).Ecrire(e);
+    for (size_t k = 0; k < Nb_Canaux; ++k)
+        for (size_t l = 0; l < Nb_Canaux; ++l)
+            e.F64(k < Covariance.size() && l < Covariance[k].size() ? double(Covariance[k][l]) : 0.0);
+    octets = std::move(e.Octets);
+    return true;
+}
+
+bool TSite_Temoin::Charger(TImage_KALDO2& image, std::span<const uint8_t> enregistrement, std::string& erreur) {
+    // The head, the vertices it counts and the channel records must all be there; the
+    // covariance block that follows is not read, so it need not be.
+    const size_t n = enregistrement.size() > 16 ? enregistrement[16] : 0;
+    if (enregistrement.size() < Taille_Entete_Site + n * 8 + size_t(Nb_Canaux) * TStats_Canal_Site::Taille) {
+        erreur = "Enregistrement de site témoin incomplet";
+        return false;
+    }
+    Lecteur_Octets l(enregistrement.data(), enregistrement.size());
+    X_Min = l.I32();
+    Y_Min = l.I32();
+    X_Max = l.I32();
+    Y_Max = l.I32();
+    l.Sauter(1);  // n
+    Nb_Pixels = l.U32();
+    const uint8_t* tete = enregistrement.data();
+    Superficie = Cp1252_Vers_Utf8(tete + 21, Taille_Champ_Superficie);
+    Nom = Cp1252_Vers_Utf8(tete + 42, Taille_Champ_Nom);
+    Nom_Theme = Cp1252_Vers_Utf8(tete + 73, Taille_Champ_Nom);
+    Exclu = tete[104];
+    image.Ajouter_Theme(Nom_Theme);
+    l.Aller_A(Taille_Entete_Site);
+    Sommets.clear();
+    for (size_t k = 0; k < n; ++k) {
+        const int32_t x = l.I32();
+        const int32_t y = l.I32();
+        Sommets.push_back({x, y});
+    }
+    Statistiques_Canaux.resize(Nb_Canaux);
+    for (TStats_Canal_Site& R : Statistiques_Canaux) R.Lire(l);
+    return Extraire_Pixels(image, erreur);
+}
+
+// ---- Display ------------------------------------------------------------------------------
+
+void TSite_Temoin::Dessiner(Canevas& canevas, TPoint origine, int32_t zoom) const {
+    if (Sommets.empty()) return;
+    if (zoom == 0) zoom = 1;  // not a zoom factor; never divide by it
+    std::vector<TPoint> ecran;
+    ecran.reserve(Sommets.size());
+    for (const TPoint& s : Sommets) {
+        const int64_t dx = int64_t(s.x) - origine.x, dy = int64_t(s.y) - origine.y;
+        if (zoom > 0) ecran.push_back({int32_t(dx / zoom), int32_t(dy / zoom)});
+        else ecran.push_back({int32_t(dx * -int64_t(zoom)), int32_t(dy * -int64_t(zoom))});
+    }
+    const TCouleur_RVB avant = canevas.Couleur_Stylo();
+    canevas.Definir_Couleur_Stylo(Jaune);
+    canevas.Polyligne(ecran);
+    canevas.Definir_Couleur_Stylo(avant);
+    if (Selectionne)
+        for (const TPoint& e : ecran)
+            canevas.Remplir_Rectangle(e.x - Demi_Poignee, e.y - Demi_Poignee, 2 * Demi_Poignee, 2 * Demi_Poignee, Noir);
+}
