@@ -145,10 +145,15 @@ void TSite_Temoin::Vider_Pixels() {
 
 bool TSite_Temoin::Extraire_Pixels(const TImage_KALDO2& image, std::string& erreur) {
     Vider_Pixels();
-    auto echec = [&](std::string texte) {
+    // A failed extraction leaves a site with no pixel and zeroed figures. This also runs after
+    // a failed allocation, so nothing may escape from it.
+    auto echec = [&](const std::string& texte) {
         Vider_Pixels();
-        Calculer_Statistiques();
-        erreur = std::move(texte);
+        try {
+            Calculer_Statistiques();
+            erreur = texte;
+        } catch (...) {
+        }
         return false;
     };
     try {
