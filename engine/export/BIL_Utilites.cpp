@@ -1,0 +1,54 @@
+#include "export/BIL_Utilites.h"
+
+#include <vector>
+
+#include "export/Export_Utilites.h"
+#include "image/CP1252.h"
+#include "image/Fichiers.h"
+
+namespace {
+
+const char* const Echec_BIL = "Erreur à la création du fichier d'entête";
+
+}  // namespace
+
+std::string Entete_BIL(const TCompo& compo) {
+    const TInfos_Georeferencement& g = compo.Image->Georeferencement;
+    // The georeferencing strings go out as the header file stores them.
+    return "NROWS " + std::to_string(compo.Nb_Lignes()) + "\r\n" +
+           "NCOLS " + std::to_string(compo.Nb_Colonnes()) + "\r\n" +
+           "NBANDS " + std::to_string(compo.Octets_Par_Pixel()) + "\r\n" +
+           "NBITS 8\r\n" +
+           "ULXMAP " + g.ULXMAP + "\r\n" +
+           "ULYMAP " + g.ULYMAP + "\r\n" +
+           "XDIM " + g.XDIM + "\r\n" +
+           "YDIM " + g.YDIM + "\r\n" +
+           "BAND_RGB 3 2 1\r\n";
+}
+
+bool Ecrire_Fichier_BIL(TCompo& compo, const std::string& nom, Progression& progression, std::string& erreur) {
+    if (!Compo_Exportable(compo)) { erreur = Echec_BIL; return false; }
+    const std::string entete = Utf8_Vers_Cp1252(Entete_BIL(compo));
+    bool ok = Ecrire_Fichier(Remplacer_Extension(nom, ".HDR"), entete.data(), entete.size());
+
+    const size_t W = size_t(compo.Nb_Colonnes());
+    const bool trois_bandes = compo.Octets_Par_Pixel() == 3;
+    TFichier_Export fichier;
+    TLigne_Export ligne(compo);
+    std::vector<uint8_t> bandes(trois_bandes ? 3 * W : 0);
+    bool donnees = fichier.Ouvrir(nom);
+    for (int y = 0; donnees && y < compo.Nb_Lignes(); ++y) {
+        const uint8_t* octets = ligne.Lire(y);
+        if (octets && trois_bandes) {
+            // Band 1 is the blue byte of each pixel, band 2 the green, band 3 the red.
+            for (size_t x = 0; x < W; ++x)
+                for (size_t b = 0; b < 3; ++b) bandes[b * W + x] = octets[3 * x + b];
+            octets = bandes.data();
+        }
+        donnees = octets && fichier.Ecrire(octets, ligne.Octets_Pixels());
+        progression.Position(y + 1);
+    }
+    donnees = fichier.Fermer() && donnees;
+    if (!ok || !donnees) { erreur = Echec_BIL; return false; }
+    return true;
+}

@@ -1,0 +1,110 @@
+#include "export/TIFF_Utilites.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "export/Export_Utilites.h"
+#include "image/Octets.h"
+#include "image/Utils.h"
+
+namespace {
+
+const char* const Echec_TIFF = "Erreur de l'export TIFF";
+const char* const TIFF_Trop_Grand =
+    "Erreur de l'export TIFF : l'image dépasse les 4 Go qu'un fichier TIFF peut contenir";
+
+constexpr uint16_t Type_Court = 3;
+constexpr uint16_t Type_Long = 4;
+constexpr uint16_t Type_Rationnel = 5;
+constexpr uint16_t Nb_Entrees = 12;
+// Entry count, the entries, the next directory's offset.
+constexpr uint32_t Taille_Repertoire = 2 + 12 * Nb_Entrees + 4;
+
+void Entree(Ecrivain_Octets& e, uint16_t etiquette, uint16_t type, uint32_t nombre, uint32_t valeur) {
+    e.U16(etiquette);
+    e.U16(type);
+    e.U32(nombre);
+    if (type == Type_Court && nombre == 1) {
+        // A 16-bit value fills the first two bytes of the field.
+        e.U16(uint16_t(valeur));
+        e.U16(0);
+    } else {
+        e.U32(valeur);
+    }
+}
+
+}  // namespace
+
+bool Ecrire_Fichier_TIFF(TCompo& compo, const std::string& nom, Progression& progression, std::string& erreur) {
+    if (!Compo_Exportable(compo)) { erreur = Echec_TIFF; return false; }
+    const uint32_t S = uint32_t(compo.Octets_Par_Pixel());
+    const uint32_t W = uint32_t(compo.Nb_Colonnes()), H = uint32_t(compo.Nb_Lignes());
+    const uint64_t R = uint64_t(W) * S;
+    const uint32_t N = H / Lignes_Par_Bande_TIFF + (H % Lignes_Par_Bande_TIFF != 0);
+    // Every offset is a 32-bit field: the whole file must stay below 4 GB. Checked before the
+    // file is created, so an existing file of that name is left as it was.
+    const uint64_t fin_donnees = 8 + uint64_t(H) * R;
+    const uint64_t fin_fichier = fin_donnees + 1 + Taille_Repertoire + 2 * S + 8 * uint64_t(N) + 16;
+    if (fin_fichier > std::numeric_limits<uint32_t>::max()) { erreur = TIFF_Trop_Grand; return false; }
+
+    TFichier_Export fichier;
+    TLigne_Export ligne(compo);
+    std::vector<uint8_t> rvb(S == 3 ? R : 0);
+    std::vector<uint32_t> debuts_bandes, tailles_bandes;
+
+    Ecrivain_Octets entete;
+    entete.U8('I');
+    entete.U8('I');
+    entete.U16(42);
+    entete.U32(uint32_t(fin_donnees + (fin_donnees & 1)));
+    bool ok = fichier.Ouvrir(nom) && fichier.Ecrire(entete.Octets);
+
+    for (uint32_t y = 0; ok && y < H; ++y) {
+        if (y % Lignes_Par_Bande_TIFF == 0) {
+            debuts_bandes.push_back(uint32_t(fichier.Octets_Ecrits()));
+            tailles_bandes.push_back(uint32_t(std::min<uint64_t>(Lignes_Par_Bande_TIFF, H - y) * R));
+        }
+        const uint8_t* octets = ligne.Lire(int(y));
+        if (octets && S == 3) {
+            Inverser_RVB(octets, rvb.data(), rvb.size());
+            octets = rvb.data();
+        }
+        ok = octets && fichier.Ecrire(octets, size_t(R));
+        progression.Position(int(y) + 1);
+    }
+    if (ok && fichier.Octets_Ecrits() % 2 != 0) {
+        const uint8_t zero = 0;
+        ok = fichier.Ecrire(&zero, 1);
+    }
+
+    if (ok) {
+        // The directory and the arrays after it, their offsets taken from the bytes written.
+        const uint32_t D = uint32_t(fichier.Octets_Ecrits());
+        const uint32_t B = D + Taille_Repertoire + (S == 3 ? 2 * S : 0);
+        Ecrivain_Octets r;
+        r.U16(Nb_Entrees);
+        Entree(r, 256, Type_Court, 1, W);
+        Entree(r, 257, Type_Court, 1, H);
+        Entree(r, 258, Type_Court, S, S == 1 ? 8 : D + Taille_Repertoire);
+        Entree(r, 259, Type_Court, 1, 1);
+        Entree(r, 262, Type_Court, 1, S == 1 ? 1 : 2);
+        Entree(r, 273, Type_Long, N, N == 1 ? debuts_bandes[0] : B);
+        Entree(r, 277, Type_Court, 1, S);
+        Entree(r, 278, Type_Court, 1, Lignes_Par_Bande_TIFF);
+        Entree(r, 279, Type_Long, N, N == 1 ? tailles_bandes[0] : B + 4 * N);
+        Entree(r, 282, Type_Rationnel, 1, B + 8 * N);
+        Entree(r, 283, Type_Rationnel, 1, B + 8 * N + 8);
+        Entree(r, 296, Type_Court, 1, 2);
+        r.U32(0);
+        if (S == 3)
+            for (uint32_t i = 0; i < S; ++i) r.U16(8);
+        for (uint32_t d : debuts_bandes) r.U32(d);
+        for (uint32_t t : tailles_bandes) r.U32(t);
+        r.Zeros(16);  // X and Y resolutions, 0 / 0 each
+        ok = fichier.Ecrire(r.Octets);
+    }
+    ok = fichier.Fermer() && ok;
+    if (!ok) { erreur = Echec_TIFF; return false; }
+    return Ecrire_Monde_Export(compo, nom, ".tfw", erreur);
+}
