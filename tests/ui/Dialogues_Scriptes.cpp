@@ -40,7 +40,12 @@ QString Dialogues_Scriptes::Fichier_A_Enregistrer(const QString& titre, const QS
                                                   QString* filtre_choisi) {
     Journal.push_back({Entree::Genre::Fichier_Enregistrer, {}, titre, filtre, dossier, {}});
     const QString f = Prendre_Fichier();
-    if (!f.isEmpty() && filtre_choisi) *filtre_choisi = filtre.section(QStringLiteral(";;"), 0, 0);
+    QString choisi = filtre.section(QStringLiteral(";;"), 0, 0);
+    if (!Filtres_Choisis.empty()) {
+        choisi = Filtres_Choisis.front();
+        Filtres_Choisis.pop_front();
+    }
+    if (!f.isEmpty() && filtre_choisi) *filtre_choisi = choisi;
     return f;
 }
 

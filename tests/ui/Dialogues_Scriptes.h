@@ -30,6 +30,8 @@ public:
     // answers its last button, a file dialog is cancelled, ...) and Reponses_Manquantes counts it.
     std::deque<Bouton_Boite> Reponses_Boites;
     std::deque<QString> Fichiers;      // empty text = cancelled
+    // The filter chosen in each save dialog, as its text; the first of the list when empty.
+    std::deque<QString> Filtres_Choisis;
     std::deque<std::optional<QColor>> Couleurs;
     // Acts on the dialog as a person would (sets controls, calls its OK handler) and says
     // whether it closed with OK.

@@ -1,7 +1,14 @@
-// Export and printing commands of the main window. The export command does its work once the
-// export writers exist.
+// Export and printing commands of the main window.
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 #include "export/Dialogue__Impression.h"
+#include "export/Export_Utilites.h"
 #include "shell/Dialogues.h"
 #include "shell/Fenetre__principale.h"
 #include "window/Fenetre__Compo.h"
@@ -14,4 +21,36 @@ void TFenetre_Principale::Menu_ImprimerClick() {
     dialogues().Executer(dialogue);
 }
 
-void TFenetre_Principale::Menu_Export_BitmapClick() {}
+void TFenetre_Principale::Menu_Export_BitmapClick() {
+    TFenetre_Compo* fenetre = Compo_Active();
+    if (!fenetre || !Image_Courante) return;
+
+    // Filter i + 1 is format code i + 1; BIL carries its georeferencing, so it needs some.
+    QStringList filtres = {QStringLiteral("Fichier BMP (*.BMP)"), QStringLiteral("Fichier TIFF (*.TIF)")};
+    if (Image_Courante->Georeferencee)
+        filtres << QStringLiteral("Fichier BIL (*.BIL)");
+    else
+        dialogues().Erreur(QStringLiteral("L'image n'est pas géoréférencée. Le fichier Word ne sera pas créé."));
+
+    // The save dialog asks before replacing a file it is given.
+    QString filtre_choisi;
+    const QString dossier = QFileInfo(QFile::decodeName(Image_Courante->Nom_Fichier.c_str())).absolutePath();
+    const QString choisi = dialogues().Fichier_A_Enregistrer(QStringLiteral("Exporter la composition"), dossier,
+                                                             filtres.join(QStringLiteral(";;")), &filtre_choisi);
+    if (choisi.isEmpty()) return;
+    const int format = std::max<int>(1, int(filtres.indexOf(filtre_choisi)) + 1);
+    const std::string nom =
+        Remplacer_Extension(QFile::encodeName(choisi).toStdString(), Extension_Export(format));
+    const QString nom_affiche = QFile::decodeName(nom.c_str());
+    // The dialog only asked about the name it was given: a file under the extension put in its
+    // place would otherwise be replaced without a word.
+    if (nom_affiche != choisi && QFileInfo::exists(nom_affiche) &&
+        !dialogues().Question(QStringLiteral("Le fichier %1 existe déjà.\rVoulez-vous le remplacer ?")
+                                  .arg(QDir::toNativeSeparators(nom_affiche))))
+        return;
+
+    Executer_Operation_Longue(QStringLiteral("Ecriture de : ") + QFileInfo(nom_affiche).fileName().toUpper(),
+                              Image_Courante->Nb_Lignes, nullptr, [&](Progression& progression, std::string& erreur) {
+                                  return fenetre->Exporter_Compo(format, nom, progression, erreur);
+                              });
+}

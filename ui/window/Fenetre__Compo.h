@@ -57,6 +57,9 @@ public:
     // What the window shows now, as the composition's display bitmap after a fresh paint (the
     // visible part at the current zoom and stretch); a copy, null before any build.
     QImage Vue_Courante();
+    // Writes the whole composition as the screen shows it in `format` (1 BMP, 2 TIFF, 3 BIL).
+    // A filtered composition first asks whether to go on; No ends the export without error.
+    bool Exporter_Compo(int format, const std::string& nom, Progression& progression, std::string& erreur);
 
     // Window pixel -> 1-based image column and line, in place.
     void Fenetre_vers_Image(TPoint& point) const;
