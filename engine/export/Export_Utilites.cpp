@@ -26,7 +26,8 @@ std::string Extension_Export(int format) {
 }
 
 std::string Remplacer_Extension(const std::string& chemin, const std::string& extension) {
-    const size_t debut_nom = chemin.find_last_of('/') == std::string::npos ? 0 : chemin.find_last_of('/') + 1;
+    const size_t barre = chemin.find_last_of('/');
+    const size_t debut_nom = barre == std::string::npos ? 0 : barre + 1;
     const size_t point = chemin.find_last_of('.');
     if (point == std::string::npos || point <= debut_nom) return chemin + extension;
     return chemin.substr(0, point) + extension;
