@@ -119,6 +119,15 @@ struct TSegment {
     uint8_t Sortie_Haut = 0;
 };
 
+// One pixel as the measurement tools read it: for a colour composite the bytes of the red, green
+// and blue guns in that order; for every other kind the single value (the byte, or the class
+// number of a classification) in element 0, the others 0.
+using TValeur_Pixel = std::array<uint8_t, 3>;
+
+// A 3 x 3 neighbourhood stored column by column: element 3 x i + j is the pixel at column
+// c - 1 + i and line l - 1 + j around the centre (c, l).
+using TVoisinage_3_3 = std::array<uint8_t, 9>;
+
 // Frees the pixel buffer, which is reserved zero-filled with calloc so that a large buffer costs
 // nothing until its pages are written.
 struct TLiberation_Tampon {
@@ -146,6 +155,9 @@ public:
     static constexpr int Reduction_Initiale_Maxi = 253;
 
     static constexpr int Nb_Segments_Maxi = 50;
+
+    // Pen width of the transect segment, while it is drawn and at every repaint.
+    static constexpr int Epaisseur_Transect = 3;
 
     TCompo();
     ~TCompo();
@@ -284,6 +296,31 @@ public:
     bool Preparer_Bitmap();
     void Creer_Palette_256_Niveaux_de_Gris();
 
+    // ---- Window and image coordinates, at the current zoom and origin ----
+    // Control pixel -> 1-based image column and line, in place. At an enlargement the last
+    // pixels of a row round to one column past the last one (readers treat it as off the image).
+    void Fenetre_vers_Image(TPoint& point) const;
+    // 1-based image point -> control pixel, in place (no 1 is taken off: the mapping the site
+    // outlines are drawn with).
+    void Image_vers_Fenetre(TPoint& point) const;
+    // Whether a 1-based image point lies on the image.
+    bool Dans_Image(TPoint point) const;
+
+    // ---- Measurement (1-based image points; a position off the image reads 0) ----
+    // The value of one pixel. False, with the composition's report, when there is no buffer.
+    bool Calculer_PointageXY(TPoint point, TValeur_Pixel& valeur);
+    // Appends one array (three for a colour composite: red, green, blue) to `liste`.
+    bool Calculer_Voisinage_3_3(TPoint point, std::vector<TVoisinage_3_3>& liste);
+    // The samples of a transect from control pixel a to control pixel b: the pixels of the
+    // rectangle a-b, line by line from the top and left to right, that lie on the segment within
+    // the 0.4 tolerance, as image points. a is always one of them.
+    std::vector<TPoint> Calculer_Pixels_Segment(TPoint a, TPoint b) const;
+    // Appends the value of each point, in order, to `valeurs`.
+    bool Calculer_Transect(const std::vector<TPoint>& points, std::vector<TValeur_Pixel>& valeurs);
+    // The class of a classification pixel (its three bytes blue, green, red as in the buffer):
+    // the last class whose colour is the pixel's, 0 when none is.
+    uint8_t Chercher_Classe(const uint8_t* pixel) const;
+
     // ---- Reading the buffer ----
     int Octets_Par_Pixel() const;  // 1 or 3, from the kind
     int Nb_Colonnes() const { return Image ? Image->Nb_Colonnes : 0; }
@@ -303,6 +340,11 @@ private:
     // The two channels an index reads: the header's designations for codes 1 to 4, Canal_1 and
     // Canal_2 for 5 and 6. False for an unknown code or a channel the header does not designate.
     bool Canaux_Indice(size_t& a, size_t& b) const;
+    // The value of a pixel known to lie on the image (0-based column and line).
+    TValeur_Pixel Valeur_Pixel(int colonne, int ligne) const;
+    // The same for any 1-based image point, 0 off the image.
+    TValeur_Pixel Valeur_Point(TPoint point) const;
+
     // Channel name shown in titles: the first 20 characters of the record's name.
     std::string Nom_Canal(int canal) const;
 

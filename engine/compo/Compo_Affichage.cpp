@@ -285,10 +285,15 @@ void TCompo::Paint(int largeur, int hauteur, Canevas& canevas) {
             canevas.Dessiner_Bitmap(Bitmap, 0, 0, largeur, hauteur);
         }
         if (Transect_Visible) {
+            // As wide as the segment the transect tool drew when the drag ended, so that a
+            // repaint shows the same line.
             const TCouleur_RVB avant = canevas.Couleur_Stylo();
+            const int epaisseur = canevas.Epaisseur_Stylo();
             canevas.Definir_Couleur_Stylo(TCouleur_RVB{255, 255, 0});
+            canevas.Definir_Epaisseur_Stylo(Epaisseur_Transect);
             canevas.Ligne(Debut_Transect, Fin_Transect);
             canevas.Definir_Couleur_Stylo(avant);
+            canevas.Definir_Epaisseur_Stylo(epaisseur);
         }
         if (Montrer_Sites) Dessiner_Sites_Temoins(canevas);
     } catch (...) {

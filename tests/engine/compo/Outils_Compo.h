@@ -35,6 +35,7 @@ struct Trace {
     TPoint Debut, Fin;
     std::vector<TPoint> Points;  // every point of a polyline
     TCouleur_RVB Couleur;
+    int Epaisseur = 0;  // of the pen, for lines
     int Largeur_Bitmap = 0, Hauteur_Bitmap = 0;
 };
 
@@ -54,6 +55,7 @@ public:
         t.Debut = a;
         t.Fin = b;
         t.Couleur = Stylo;
+        t.Epaisseur = Epaisseur;
         Traces.push_back(t);
     }
     void Polyligne(std::span<const TPoint> points) override {

@@ -269,8 +269,10 @@ TEST(Peinture, BleuAvantConstructionPuisBitmapEtTransect) {
     EXPECT_EQ(apres.Traces[1].Debut, (TPoint{1, 2}));
     EXPECT_EQ(apres.Traces[1].Fin, (TPoint{4, 0}));
     EXPECT_EQ(apres.Traces[1].Couleur, (TCouleur_RVB{255, 255, 0}));
+    EXPECT_EQ(apres.Traces[1].Epaisseur, 3);
     // The pen the window had is given back.
     EXPECT_EQ(apres.Stylo, (TCouleur_RVB{1, 2, 3}));
+    EXPECT_EQ(apres.Epaisseur, 1);
 
     c.Compo.Effacer_Transect();
     EXPECT_EQ(repeintes, 2);
