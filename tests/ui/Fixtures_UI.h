@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QImage>
 #include <QMenu>
+#include <QToolButton>
 #include <QString>
 #include <QWidget>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,12 @@ inline uint8_t Valeur_Motif(int k, int x, int y) {
     case 1: return uint8_t(30 + (x * x + 5 * y) % 180);
     default: return uint8_t(10 + (3 * x + 2 * y * y) % 230);
     }
+}
+
+// The standard colour composite of a patterned scene at 0-based (x, y): red channel 3, green 2,
+// blue 1.
+inline QRgb Standard_Motif(int x, int y) {
+    return qRgb(Valeur_Motif(2, x, y), Valeur_Motif(1, x, y), Valeur_Motif(0, x, y));
 }
 
 // A W x H set `nom`.KD2 of `nb_canaux` channels named XS1, XS2, ... holding Valeur_Motif.
@@ -97,4 +105,16 @@ inline bool Est_Coche(const QObject* racine, const QString& nom) {
     QObject* o = Objet(racine, nom);
     if (auto* a = qobject_cast<QAction*>(o)) return a->isChecked();
     return o && o->property("checked").toBool();
+}
+
+// Every named command of the window (items, menus, tool buttons) and whether it is enabled.
+inline std::map<QString, bool> Etats(const QWidget& fenetre) {
+    std::map<QString, bool> etats;
+    for (QAction* a : fenetre.findChildren<QAction*>())
+        if (!a->objectName().isEmpty()) etats[a->objectName()] = a->isEnabled();
+    for (QMenu* m : fenetre.findChildren<QMenu*>())
+        if (!m->objectName().isEmpty()) etats[m->objectName()] = m->menuAction()->isEnabled();
+    for (QToolButton* b : fenetre.findChildren<QToolButton*>())
+        if (b->objectName().startsWith(QStringLiteral("BT_"))) etats[b->objectName()] = b->isEnabled();
+    return etats;
 }

@@ -99,6 +99,9 @@ void TFenetre_Principale::Creer_Barre_Outils() {
     BT_Utiliser_Loupe = Bouton("BT_Utiliser_Loupe", 13, QStringLiteral("Utiliser la loupe"), false);
     BT_Modifier_Affichage = Bouton("BT_Modifier_Affichage", 14, QStringLiteral("Modifier l'affichage"));
     BT_Deplacement_Souris = Bouton("BT_Deplacement_Souris", 15, QStringLiteral("Déplacement à la souris"));
+    // Both stay pressed while their mode runs in a composition window.
+    BT_Utiliser_Loupe->setCheckable(true);
+    BT_Deplacement_Souris->setCheckable(true);
     Barre_Outils->addSeparator();
     BT_Infos_Image = Bouton("BT_Infos_Image", 16, QStringLiteral("Informations sur l'image"));
     BT_Valeurs_Numeriques = Bouton("BT_Valeurs_Numeriques", 17, QStringLiteral("Valeurs numériques de l'image"));

@@ -57,6 +57,9 @@ public:
 
     // Checks (or unchecks) "Taille réelle (1:1)" and presses (or raises) its button.
     void Cocher_Taille_Reelle(bool coche);
+    // Presses (or raises) the magnifier's and the mouse pan's tool buttons while their mode runs.
+    void Enfoncer_Bouton_Loupe(bool enfonce);
+    void Enfoncer_Bouton_Deplacement_Souris(bool enfonce);
     // Sites_Visibles off and "Visualiser les sites témoins" unchecked (the last child closed).
     void Arreter_Visualisation_Sites();
 

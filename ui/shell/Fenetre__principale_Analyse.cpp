@@ -1,5 +1,6 @@
 // Analysis commands of the main window on the active composition: its histogram, the
-// bidirectional histogram of a colour composite, and the magnifier.
+// bidirectional histogram of a colour composite, its numeric values, and the mouse tools
+// (magnifier, pan, XY pointing, 3 x 3 neighbourhood, transect) that the window runs.
 
 #include <QApplication>
 
@@ -7,6 +8,7 @@
 #include "shell/Fenetre__principale.h"
 #include "views/Dialogue_Visualiser_Histo_bidirect.h"
 #include "views/Dialogue_Visualiser_Histogramme.h"
+#include "window/Fenetre_Visualiser_Donnees.h"
 #include "window/Fenetre__Compo.h"
 
 void TFenetre_Principale::Menu_Visualiser_HistoClick() {
@@ -38,6 +40,40 @@ void TFenetre_Principale::Menu_Histo_BiClick() {
     dialogues().Executer(histogramme);
 }
 
+void TFenetre_Principale::Menu_Extraction_numeriqueClick() {
+    TFenetre_Compo* fenetre = Compo_Active();
+    if (!fenetre) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TFenetre_Visualisation_Donnees donnees(this);
+    donnees.Initialiser(fenetre->Compo());
+    // Ready before it shows: an hourglass kept up would stay over the whole modal window.
+    QApplication::restoreOverrideCursor();
+    dialogues().Executer(donnees);
+}
+
+// The two mode buttons press themselves when clicked; without a window there is no mode.
 void TFenetre_Principale::Menu_Utiliser_LoupeClick() {
-    if (TFenetre_Compo* fenetre = Compo_Active()) fenetre->Activer_Loupe();
+    if (TFenetre_Compo* fenetre = Compo_Active())
+        fenetre->Activer_Loupe();
+    else
+        Enfoncer_Bouton_Loupe(false);
+}
+
+void TFenetre_Principale::Menu_Deplacement_SourisClick() {
+    if (TFenetre_Compo* fenetre = Compo_Active())
+        fenetre->Activer_Deplacement_Souris();
+    else
+        Enfoncer_Bouton_Deplacement_Souris(false);
+}
+
+void TFenetre_Principale::Menu_PointageXYClick() {
+    if (TFenetre_Compo* fenetre = Compo_Active()) fenetre->Activer_PointageXY();
+}
+
+void TFenetre_Principale::Menu_Voisinage_3_3Click() {
+    if (TFenetre_Compo* fenetre = Compo_Active()) fenetre->Activer_Voisinage_3_3();
+}
+
+void TFenetre_Principale::Menu_TransectClick() {
+    if (TFenetre_Compo* fenetre = Compo_Active()) fenetre->Activer_Transect();
 }

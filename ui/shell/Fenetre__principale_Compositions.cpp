@@ -1,6 +1,5 @@
-// Composition, display and analysis commands of the main window. Each one creates a composition
-// window and builds it, or acts on the current one. The analysis commands do their work once
-// their windows exist.
+// Composition and display commands of the main window. Each one creates a composition window
+// and builds it, or acts on the current one.
 
 #include <QApplication>
 #include <QComboBox>
@@ -218,9 +217,3 @@ void TFenetre_Principale::Zoom_CompoChange(int index) {
 void TFenetre_Principale::Menu_Copier_dans_Presse_PapiersClick() {
     if (TFenetre_Compo* fenetre = Compo_Active()) fenetre->Copier_dans_Presse_Papiers();
 }
-
-void TFenetre_Principale::Menu_Deplacement_SourisClick() {}
-void TFenetre_Principale::Menu_Extraction_numeriqueClick() {}
-void TFenetre_Principale::Menu_PointageXYClick() {}
-void TFenetre_Principale::Menu_Voisinage_3_3Click() {}
-void TFenetre_Principale::Menu_TransectClick() {}

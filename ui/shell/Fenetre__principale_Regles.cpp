@@ -150,6 +150,12 @@ void TFenetre_Principale::Cocher_Taille_Reelle(bool coche) {
     BT_Affichage_Taille_Reelle->setChecked(coche);
 }
 
+void TFenetre_Principale::Enfoncer_Bouton_Loupe(bool enfonce) { BT_Utiliser_Loupe->setChecked(enfonce); }
+
+void TFenetre_Principale::Enfoncer_Bouton_Deplacement_Souris(bool enfonce) {
+    BT_Deplacement_Souris->setChecked(enfonce);
+}
+
 void TFenetre_Principale::Arreter_Visualisation_Sites() {
     Sites_Visibles = false;
     Menu_Visualiser_Sites_Temoins->setChecked(false);

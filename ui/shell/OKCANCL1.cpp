@@ -29,11 +29,15 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
 
 void TOKBottomDlg::OKBtnClick() { accept(); }
 
-void TOKBottomDlg::showEvent(QShowEvent* evenement) {
-    if (QScreen* ecran = screen()) {
-        QRect cadre = frameGeometry();
+void Centrer_Sur_Ecran(QWidget& fenetre) {
+    if (QScreen* ecran = fenetre.screen()) {
+        QRect cadre = fenetre.frameGeometry();
         cadre.moveCenter(ecran->availableGeometry().center());
-        move(cadre.topLeft());
+        fenetre.move(cadre.topLeft());
     }
+}
+
+void TOKBottomDlg::showEvent(QShowEvent* evenement) {
+    Centrer_Sur_Ecran(*this);
     QDialog::showEvent(evenement);
 }

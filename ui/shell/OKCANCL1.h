@@ -8,6 +8,9 @@
 class QFrame;
 class QPushButton;
 
+// Moves a window so that its frame is centred on the screen it is on.
+void Centrer_Sur_Ecran(QWidget& fenetre);
+
 class TOKBottomDlg : public QDialog {
     Q_OBJECT
 

@@ -1,14 +1,13 @@
 #include "views/Dialogue_Visualiser_Matrice_Histo_bidirect.h"
 
 #include <QAbstractButton>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include "views/Coin_Grille.h"
 
 TModele_Matrice_Histo::TModele_Matrice_Histo(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -80,10 +79,8 @@ void TVisualiser_Matrice_Histo_Bidirectionnel::FormCreate() {
     StringGrid1->setWordWrap(false);
     StringGrid1->setTextElideMode(Qt::ElideNone);
     // The corner cell shows level 0, as the fixed row and column show the others.
-    if (auto* coin = StringGrid1->findChild<QAbstractButton*>()) {
-        coin->setFont(arial);
-        coin->installEventFilter(this);
-    }
+    if (auto* coin = StringGrid1->findChild<QAbstractButton*>()) coin->setFont(arial);
+    Montrer_Zero_Dans_Le_Coin(StringGrid1);
 }
 
 void TVisualiser_Matrice_Histo_Bidirectionnel::Remplir(const TMatrice_Histo_Bidirectionnel& matrice) {
@@ -95,20 +92,4 @@ QString TVisualiser_Matrice_Histo_Bidirectionnel::Cellule(int colonne, int ligne
     if (ligne == 0) return Modele->headerData(colonne - 1, Qt::Horizontal).toString();
     if (colonne == 0) return Modele->headerData(ligne - 1, Qt::Vertical).toString();
     return Modele->data(Modele->index(ligne - 1, colonne - 1)).toString();
-}
-
-bool TVisualiser_Matrice_Histo_Bidirectionnel::eventFilter(QObject* objet, QEvent* evenement) {
-    auto* coin = qobject_cast<QAbstractButton*>(objet);
-    if (coin && evenement->type() == QEvent::Paint) {
-        QPainter peintre(coin);
-        QStyleOptionHeader option;
-        option.initFrom(coin);
-        option.rect = coin->rect();
-        option.text = QStringLiteral("0");
-        option.textAlignment = Qt::AlignCenter;
-        option.position = QStyleOptionHeader::OnlyOneSection;
-        coin->style()->drawControl(QStyle::CE_Header, &option, &peintre, coin);
-        return true;
-    }
-    return QDialog::eventFilter(objet, evenement);
 }

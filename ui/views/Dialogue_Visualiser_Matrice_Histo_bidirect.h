@@ -47,9 +47,6 @@ public:
     QPushButton* CancelBtn = nullptr;
     QPushButton* HelpBtn = nullptr;
 
-protected:
-    bool eventFilter(QObject* objet, QEvent* evenement) override;
-
 private:
     // The levels on the fixed row and column, and the widths and heights of the cells.
     void FormCreate();

@@ -25,6 +25,7 @@ void TControle_Compo::paintEvent(QPaintEvent*) {
     En_Peinture_ = true;
     Compo.Paint(width(), height(), canevas);
     En_Peinture_ = false;
+    Fenetre.Dessiner_Lignes_Elastiques(canevas);
 }
 
 void TControle_Compo::mousePressEvent(QMouseEvent* evenement) { Fenetre.Compo1MouseDown(*evenement); }

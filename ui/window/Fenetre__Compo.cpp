@@ -261,35 +261,13 @@ void TFenetre_Compo::ScrollBarScroll() {
 
 // ---- Coordinates ---------------------------------------------------------------------------
 
-void TFenetre_Compo::Fenetre_vers_Image(TPoint& point) const {
-    const int z = Compo_->Zoom;
-    const TPoint o = Compo_->Origine;
-    if (z >= 1) {
-        point.x = point.x * z + o.x;
-        point.y = point.y * z + o.y;
-    } else {
-        point.x = int32_t(Arrondir(double(point.x) / double(-z) + o.x));
-        point.y = int32_t(Arrondir(double(point.y) / double(-z) + o.y));
-    }
-    point.x += 1;
-    point.y += 1;
-}
+// The mapping itself belongs to the composition, which also turns transect samples into image
+// points with it.
+void TFenetre_Compo::Fenetre_vers_Image(TPoint& point) const { Compo_->Fenetre_vers_Image(point); }
 
-void TFenetre_Compo::Image_vers_Fenetre(TPoint& point) const {
-    const int z = Compo_->Zoom;
-    const TPoint o = Compo_->Origine;
-    if (z >= 1) {
-        point.x = (point.x - o.x) / z;
-        point.y = (point.y - o.y) / z;
-    } else {
-        point.x = (point.x - o.x) * -z;
-        point.y = (point.y - o.y) * -z;
-    }
-}
+void TFenetre_Compo::Image_vers_Fenetre(TPoint& point) const { Compo_->Image_vers_Fenetre(point); }
 
-bool TFenetre_Compo::Dans_Image(TPoint point) const {
-    return point.x >= 1 && point.y >= 1 && point.x <= Compo_->Nb_Colonnes() && point.y <= Compo_->Nb_Lignes();
-}
+bool TFenetre_Compo::Dans_Image(TPoint point) const { return Compo_->Dans_Image(point); }
 
 // ---- Display -------------------------------------------------------------------------------
 
@@ -358,6 +336,13 @@ void TFenetre_Compo::FormActivate() {
     else if (Est_Classification)
         Principale.Activer_Menus_Classification(this, true);
     if (Principale.Sites_Visibles) Activer_Visualisation_Sites();
+    // A tool running in any window keeps every command locked until it ends, whichever window
+    // the user brings forward meanwhile.
+    for (QMdiSubWindow* s : Principale.Zone_MDI()->subWindowList())
+        if (auto* f = qobject_cast<TFenetre_Compo*>(s); f && !f->Fermee() && f->Outil_En_Cours()) {
+            Principale.Verrouiller_Menus(this, true);
+            break;
+        }
 }
 
 void TFenetre_Compo::FormDeactivate() {
@@ -370,6 +355,8 @@ void TFenetre_Compo::FormDeactivate() {
 void TFenetre_Compo::closeEvent(QCloseEvent* evenement) {
     if (!Fermee_) {
         Fermee_ = true;
+        // Its tools go with it, and the lock they held ends.
+        Quitter_Modes();
         // A window closed behind the active one (every window closing at once) leaves the
         // rules of the active one as they are.
         if (Principale.Fenetre_Des_Regles() == this) FormDeactivate();

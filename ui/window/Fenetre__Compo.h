@@ -16,11 +16,14 @@
 #include "compo/Compo.h"
 #include "shell/Fenetre_Compo_Interface.h"
 
+class QKeyEvent;
 class QMouseEvent;
 class QScrollBar;
 class TControle_Compo;
 class TFenetre__Loupe;
+class TFenetre_PointageXY;
 class TFenetre_Principale;
+class TFenetre_Voisinage_3_3;
 class TPanneau_Legende;
 
 class TFenetre_Compo : public QMdiSubWindow, public Fenetre_Compo_Interface {
@@ -87,15 +90,54 @@ public:
     // Show-sites mode, entered on activation while the main window shows the sites.
     void Activer_Visualisation_Sites();
 
-    // Magnifier mode: the magnifier window opened over the main window (once), then closed.
+    // ---- Mouse modes: entered by the main window's commands, left by their tool windows or by
+    // the release that ends them. The magnifier, pointing and 3 x 3 hold the main window's
+    // commands locked while they run (one such tool at a time, in any window).
+    // Magnifier: its window opened over the main window (once), hovering feeds it; closed.
     void Activer_Loupe();
     void Desactiver_Loupe();
     TFenetre__Loupe* Loupe() const;
+    // One-shot pan: armed, then the next left drag moves the view and ends the mode.
+    void Activer_Deplacement_Souris();
+    void Terminer_Deplacement_Souris();
+    // XY pointing and 3 x 3: each left release reads the pixel and shows it in the tool window.
+    void Activer_PointageXY();
+    void Terminer_PointageXY();
+    TFenetre_PointageXY* Pointage() const;
+    void Activer_Voisinage_3_3();
+    void Terminer_Voisinage_3_3();
+    TFenetre_Voisinage_3_3* Voisinage() const;
+    // Transect: one segment per activation, then its profile in a modal dialog.
+    void Activer_Transect();
+    void Terminer_Transect();
+    // Whether the magnifier, pointing or 3 x 3 runs in this window.
+    bool Outil_En_Cours() const;
 
-    // Mouse events of the control, in control pixels (the modes of the window handle them).
+    // Mouse events of the control, in control pixels: one handler per event, each testing the
+    // modes in a fixed order and taking the first that applies.
     void Compo1MouseDown(QMouseEvent& evenement);
     void Compo1MouseMove(QMouseEvent& evenement);
     void Compo1MouseUp(QMouseEvent& evenement);
+    // Keys of the window; true when the window used the key.
+    bool FormKeyDown(QKeyEvent& evenement);
+
+    // Rubber lines: black polylines in control pixels shown over the composition while a drag
+    // goes on. The control draws them after the composition at each paint; each move replaces
+    // them, so what was drawn before is gone at once.
+    const std::vector<std::vector<TPoint>>& Lignes_Elastiques() const { return Lignes_Elastiques_; }
+    int Epaisseur_Elastique() const { return Epaisseur_Elastique_; }
+    void Dessiner_Lignes_Elastiques(Canevas& canevas) const;
+
+    // ---- Mode state, all off when the window is created ----
+    bool Mode_Loupe = false;
+    bool Mode_Deplacement_Souris = false;
+    bool Deplacement_En_Cours = false;
+    TPoint Ancre_Deplacement;  // the pointer, in control pixels, at the last pan step
+    bool Mode_PointageXY = false;
+    bool Mode_Voisinage_3_3 = false;
+    bool Mode_Transect = false;
+    TPoint Point_Depart;   // control pixels: where the current press or drag step started
+    TPoint Point_Courant;  // the pointer, in control pixels or, once converted, image coordinates
 
     bool Est_Compo_Affichage = false;
     bool Est_Classification = false;
@@ -127,6 +169,7 @@ protected:
     // FormClose.
     void closeEvent(QCloseEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void keyPressEvent(QKeyEvent* evenement) override;
 
 private:
     // Steps 2 to 6 of every build operation.
@@ -147,7 +190,24 @@ private:
     QScrollBar* ScrollBar1_ = nullptr;
     QScrollBar* ScrollBar2_ = nullptr;
     TPanneau_Legende* Panneau_Legende_ = nullptr;
+    // ---- Modes ----
+    // The custom cursor of a mode over the control ("LOUPE", "MAIN", "POINTEUR"), or the arrow.
+    void Definir_Curseur(const char* nom);
+    // One move of a pan drag, the pointer at `pointeur`.
+    void Pas_Deplacement(TPoint pointeur);
+    // The release that ends a transect: the yellow segment, the samples, the dialog.
+    void Terminer_Segment_Transect(TPoint fin);
+    // The lock ends: the rules of the window that holds them are applied again.
+    void Deverrouiller_Menus();
+    // Closing: every mode ends and its tool window goes.
+    void Quitter_Modes();
+    void Definir_Lignes_Elastiques(std::vector<std::vector<TPoint>> lignes);
+
     QPointer<TFenetre__Loupe> Loupe_;
+    QPointer<TFenetre_PointageXY> Pointage_;
+    QPointer<TFenetre_Voisinage_3_3> Voisinage_;
+    std::vector<std::vector<TPoint>> Lignes_Elastiques_;
+    int Epaisseur_Elastique_ = 1;
     bool Erreur_En_Cours_ = false;
     bool Fermee_ = false;
 };

@@ -1,17 +1,325 @@
-// The mouse side of the composition window: the control hands every press, move and release
-// here, in control pixels (Fenetre_vers_Image turns them into image points). The window's modes
-// (magnifier, pan, pointing, 3 x 3, transect, drawing and showing sites) each take their part of
-// these handlers; with no mode active the mouse does nothing.
+// The mouse and keyboard side of the composition window: its modes, the operations that enter
+// and leave them, and the three mouse handlers. Each handler tests the modes in one fixed order
+// and takes the first that applies; the site modes take their places in the same chains (marked
+// below), so that there is one dispatcher for every mode.
+//
+// Rubber lines are not drawn by inverting pixels: the window keeps them as polylines, the control
+// draws them over the composition at each paint, and every change repaints. What the user sees
+// is the same: a black line that follows the pointer, then the yellow segment the composition
+// draws once the drag ends.
 
+#include <QKeyEvent>
+#include <QMdiArea>
 #include <QMouseEvent>
+#include <QScrollBar>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "compo/Fenetre_Loupe.h"
+#include "shell/Curseurs.h"
+#include "shell/Dialogues.h"
+#include "shell/Fenetre__principale.h"
+#include "window/Dialogue_Visualiser_Transect.h"
+#include "window/Fenetre_Pointage_XY.h"
+#include "window/Fenetre_Voisinage33.h"
 #include "window/Fenetre__Compo.h"
 
-void TFenetre_Compo::Compo1MouseDown(QMouseEvent&) {}
+namespace {
 
-void TFenetre_Compo::Compo1MouseMove(QMouseEvent&) {}
+// Image pixels the view moves for each control pixel the pointer moves during a pan.
+constexpr int Pas_Deplacement_Image = 10;
 
-void TFenetre_Compo::Compo1MouseUp(QMouseEvent&) {}
+TPoint Position(const QMouseEvent& evenement) {
+    const QPoint p = evenement.position().toPoint();
+    return {p.x(), p.y()};
+}
+
+}  // namespace
+
+// ---- Cursor, rubber lines, lock ---------------------------------------------------------------
+
+void TFenetre_Compo::Definir_Curseur(const char* nom) {
+    if (nom)
+        Compo1()->setCursor(Curseur_KALDO(QString::fromLatin1(nom)));
+    else
+        Compo1()->unsetCursor();
+}
+
+void TFenetre_Compo::Definir_Lignes_Elastiques(std::vector<std::vector<TPoint>> lignes) {
+    Lignes_Elastiques_ = std::move(lignes);
+    Compo1()->update();
+}
+
+void TFenetre_Compo::Dessiner_Lignes_Elastiques(Canevas& canevas) const {
+    if (Lignes_Elastiques_.empty()) return;
+    canevas.Definir_Couleur_Stylo(TCouleur_RVB{0, 0, 0});
+    canevas.Definir_Epaisseur_Stylo(Epaisseur_Elastique_);
+    for (const std::vector<TPoint>& ligne : Lignes_Elastiques_) canevas.Polyligne(ligne);
+}
+
+bool TFenetre_Compo::Outil_En_Cours() const { return Mode_Loupe || Mode_PointageXY || Mode_Voisinage_3_3; }
+
+void TFenetre_Compo::Deverrouiller_Menus() {
+    // The rules are those of the window that holds them now, which may be another window than
+    // the one whose tool ended; a closing window leaves only the image's commands on.
+    auto* regles = qobject_cast<TFenetre_Compo*>(Principale.Fenetre_Des_Regles());
+    if (!regles || regles->Fermee()) {
+        Principale.Activer_Menus_Image(true);
+    } else if (regles->Est_Classification) {
+        // A classification gets its own commands back, not those of an image composition.
+        Principale.Activer_Menus_Image(true);
+        Principale.Activer_Menus_Classification(regles, true);
+    } else {
+        Principale.Verrouiller_Menus(regles, false);
+    }
+}
+
+void TFenetre_Compo::Quitter_Modes() {
+    if (Mode_Loupe) Desactiver_Loupe();
+    if (Mode_PointageXY) Terminer_PointageXY();
+    if (Mode_Voisinage_3_3) Terminer_Voisinage_3_3();
+    if (Mode_Deplacement_Souris) Terminer_Deplacement_Souris();
+    if (Mode_Transect) Terminer_Transect();
+}
+
+// ---- Entering and leaving the modes -----------------------------------------------------------
+
+void TFenetre_Compo::Activer_Deplacement_Souris() {
+    Mode_Deplacement_Souris = true;
+    Definir_Curseur("MAIN");
+    Principale.Enfoncer_Bouton_Deplacement_Souris(true);
+}
+
+void TFenetre_Compo::Terminer_Deplacement_Souris() {
+    Deplacement_En_Cours = false;
+    Mode_Deplacement_Souris = false;
+    Definir_Curseur(nullptr);
+    Principale.Enfoncer_Bouton_Deplacement_Souris(false);
+}
+
+void TFenetre_Compo::Activer_PointageXY() {
+    if (Mode_PointageXY && Pointage_) {
+        Pointage_->raise();
+        return;
+    }
+    // A transect waiting for its segment would take the presses of the new mode.
+    if (Mode_Transect) Terminer_Transect();
+    Pointage_ = new TFenetre_PointageXY(*this, &Principale);
+    connect(Pointage_, &QObject::destroyed, this, [this] {
+        if (Mode_PointageXY) Terminer_PointageXY();
+    });
+    Mode_PointageXY = true;
+    Principale.Verrouiller_Menus(this, true);
+    Pointage_->Initialiser(*Compo_);
+    Definir_Curseur("POINTEUR");
+}
+
+void TFenetre_Compo::Terminer_PointageXY() {
+    if (Mode_PointageXY) {
+        Mode_PointageXY = false;
+        Deverrouiller_Menus();
+        Definir_Curseur(nullptr);
+    }
+    if (Pointage_) Pointage_->close();
+}
+
+TFenetre_PointageXY* TFenetre_Compo::Pointage() const { return Pointage_; }
+
+void TFenetre_Compo::Activer_Voisinage_3_3() {
+    if (Mode_Voisinage_3_3 && Voisinage_) {
+        Voisinage_->raise();
+        return;
+    }
+    if (Mode_Transect) Terminer_Transect();
+    Voisinage_ = new TFenetre_Voisinage_3_3(*this, &Principale);
+    connect(Voisinage_, &QObject::destroyed, this, [this] {
+        if (Mode_Voisinage_3_3) Terminer_Voisinage_3_3();
+    });
+    Mode_Voisinage_3_3 = true;
+    Principale.Verrouiller_Menus(this, true);
+    Voisinage_->Initialiser(*Compo_);
+    Definir_Curseur("POINTEUR");
+}
+
+void TFenetre_Compo::Terminer_Voisinage_3_3() {
+    if (Mode_Voisinage_3_3) {
+        Mode_Voisinage_3_3 = false;
+        Deverrouiller_Menus();
+        Definir_Curseur(nullptr);
+    }
+    if (Voisinage_) Voisinage_->close();
+}
+
+TFenetre_Voisinage_3_3* TFenetre_Compo::Voisinage() const { return Voisinage_; }
+
+void TFenetre_Compo::Activer_Transect() {
+    Mode_Transect = true;
+    Definir_Curseur("POINTEUR");
+}
+
+void TFenetre_Compo::Terminer_Transect() {
+    Mode_Transect = false;
+    Definir_Lignes_Elastiques({});
+    Definir_Curseur(nullptr);
+}
+
+// ---- Mouse press ------------------------------------------------------------------------------
+
+void TFenetre_Compo::Compo1MouseDown(QMouseEvent& evenement) {
+    const TPoint p = Position(evenement);
+    if (evenement.buttons() & Qt::LeftButton) {
+        if (Mode_Deplacement_Souris) {
+            Deplacement_En_Cours = true;
+            Ancre_Deplacement = p;
+            return;
+        }
+        if (Mode_Transect) {
+            Point_Depart = Point_Courant = p;
+            Epaisseur_Elastique_ = TCompo::Epaisseur_Transect;
+            return;
+        }
+        // Site modes, in this order: a vertex of the site being drawn; a vertex inserted
+        // (Ctrl, pointing hand); a vertex drag (Shift, multi-drag shape); a drag of the
+        // selected site (four-way arrow).
+        return;
+    }
+    if (evenement.buttons() & Qt::RightButton) {
+        // Site modes: finishing the site being drawn; ending the modification of the selected
+        // site.
+    }
+}
+
+// ---- Mouse move -------------------------------------------------------------------------------
+
+void TFenetre_Compo::Compo1MouseMove(QMouseEvent& evenement) {
+    const TPoint p = Position(evenement);
+    if (evenement.buttons() & Qt::LeftButton) {
+        if (Deplacement_En_Cours) {
+            Pas_Deplacement(p);
+            return;
+        }
+        // Site modes: the rubber lines of a vertex drag (Shift), then the outline of a site drag.
+        if (Mode_Transect) {
+            Point_Courant = p;
+            Definir_Lignes_Elastiques({{Point_Depart, Point_Courant}});
+            return;
+        }
+        // Site mode: the rubber edge of the site being drawn goes with the transect above.
+        return;
+    }
+    if (Mode_Loupe) {
+        TFenetre__Loupe* loupe = Loupe();
+        if (!loupe) return;
+        Point_Courant = p;
+        Fenetre_vers_Image(Point_Courant);
+        // Fed only while the whole area around the pointer lies on the image.
+        const double m = loupe->Facteur;
+        const int bord_x = int(Arrondir(double(loupe->Image1->width() / 2) / m));
+        const int bord_y = int(Arrondir(double(loupe->Image1->height() / 2) / m));
+        const int W = Compo_->Nb_Colonnes(), H = Compo_->Nb_Lignes();
+        if (Point_Courant.x > bord_x && Point_Courant.y > bord_y && Point_Courant.x < W - bord_x &&
+            Point_Courant.y < H - bord_y)
+            loupe->Mettre_A_Jour(Point_Courant);
+        return;
+    }
+    // Site modes: the hover test over the selected site (pointer shapes), else the default
+    // application-wide shape.
+}
+
+void TFenetre_Compo::Pas_Deplacement(TPoint pointeur) {
+    const TPoint d{pointeur.x - Ancre_Deplacement.x, pointeur.y - Ancre_Deplacement.y};
+    // The anchor follows the pointer: each step moves the view by what the pointer moved since
+    // the last one, so a steady drag keeps its direction.
+    Ancre_Deplacement = pointeur;
+    if (d.x == 0 && d.y == 0) return;
+    const int z = Compo_->Zoom;
+    // The origins the scroll bars can reach (a hidden bar reaches only 0), and the positions
+    // that show an origin.
+    auto origine_maxi = [z](const QScrollBar* barre) {
+        return z >= 1 ? barre->maximum() * z : int(Arrondir(double(barre->maximum()) / double(-z)));
+    };
+    auto position = [z](int origine) { return z >= 1 ? origine / z : origine * -z; };
+    const TPoint o{std::clamp(Compo_->Origine.x + Pas_Deplacement_Image * d.x, 0, origine_maxi(ScrollBar2_)),
+                   std::clamp(Compo_->Origine.y + Pas_Deplacement_Image * d.y, 0, origine_maxi(ScrollBar1_))};
+    {
+        // The bars follow the view; the origin stays the one set here.
+        const QSignalBlocker bloque_1(ScrollBar1_), bloque_2(ScrollBar2_);
+        ScrollBar1_->setValue(position(o.y));
+        ScrollBar2_->setValue(position(o.x));
+    }
+    Compo_->Definir_Origine(o);
+}
+
+// ---- Mouse release ----------------------------------------------------------------------------
+
+void TFenetre_Compo::Compo1MouseUp(QMouseEvent& evenement) {
+    if (evenement.button() != Qt::LeftButton) return;
+    // Site modes: the application-wide pointer shape goes back to the default here.
+    const TPoint p = Position(evenement);
+    if (Deplacement_En_Cours) {
+        Terminer_Deplacement_Souris();
+        return;
+    }
+    if (Mode_PointageXY) {
+        Point_Courant = p;
+        Fenetre_vers_Image(Point_Courant);
+        TValeur_Pixel valeur{};
+        if (!Compo_->Calculer_PointageXY(Point_Courant, valeur)) return;
+        if (Pointage_) Pointage_->Afficher(*Compo_, Point_Courant, valeur);
+        return;
+    }
+    if (Mode_Voisinage_3_3) {
+        Point_Courant = p;
+        Fenetre_vers_Image(Point_Courant);
+        std::vector<TVoisinage_3_3> liste;
+        if (!Compo_->Calculer_Voisinage_3_3(Point_Courant, liste)) return;
+        if (Voisinage_) Voisinage_->Afficher(Point_Courant, std::move(liste));
+        return;
+    }
+    if (Mode_Transect) {
+        Terminer_Segment_Transect(p);
+        return;
+    }
+    // Site modes, in this order: the yellow edge of the site being drawn; the end of a vertex
+    // drag (Shift); the end of a site drag; selecting a site to modify; the statistics of the
+    // site clicked while sites are shown.
+}
+
+void TFenetre_Compo::Terminer_Segment_Transect(TPoint fin) {
+    Point_Courant = fin;
+    const TPoint debut = Point_Depart;
+    Terminer_Transect();
+    // The composition draws the yellow segment from now on, at every repaint, until the dialog
+    // closes.
+    Compo_->Definir_Debut_Transect(debut);
+    Compo_->Definir_Fin_Transect(fin);
+    const std::vector<TPoint> points = Compo_->Calculer_Pixels_Segment(debut, fin);
+    std::vector<TValeur_Pixel> valeurs;
+    if (!Compo_->Calculer_Transect(points, valeurs)) return;
+
+    const QPointer<TFenetre_Compo> moi(this);
+    {
+        TVisualiser_Transect dialogue(&Principale);
+        dialogue.Preparer(*Compo_, std::move(valeurs));
+        dialogues().Executer(dialogue);
+    }
+    if (moi && !Fermee_) Compo_->Effacer_Transect();
+}
+
+// ---- Keys -------------------------------------------------------------------------------------
+
+bool TFenetre_Compo::FormKeyDown(QKeyEvent&) {
+    // Delete removes the selected site once the site modes exist; every other key is the
+    // window system's.
+    return false;
+}
+
+void TFenetre_Compo::keyPressEvent(QKeyEvent* evenement) {
+    if (!FormKeyDown(*evenement)) QMdiSubWindow::keyPressEvent(evenement);
+}
+
+// ---- Show-sites mode --------------------------------------------------------------------------
 
 void TFenetre_Compo::Activer_Visualisation_Sites() {
     Compo().Afficher_Sites_Temoins(true);

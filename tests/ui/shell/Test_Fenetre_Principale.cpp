@@ -34,18 +34,6 @@ protected:
     }
 };
 
-// Every named command of the window and whether it is enabled.
-std::map<QString, bool> Etats(const QWidget& fenetre) {
-    std::map<QString, bool> etats;
-    for (QAction* a : fenetre.findChildren<QAction*>())
-        if (!a->objectName().isEmpty()) etats[a->objectName()] = a->isEnabled();
-    for (QMenu* m : fenetre.findChildren<QMenu*>())
-        if (!m->objectName().isEmpty()) etats[m->objectName()] = m->menuAction()->isEnabled();
-    for (QToolButton* b : fenetre.findChildren<QToolButton*>())
-        if (b->objectName().startsWith(QStringLiteral("BT_"))) etats[b->objectName()] = b->isEnabled();
-    return etats;
-}
-
 struct Bouton_Attendu {
     const char* Nom;
     const char* Indication;

@@ -30,7 +30,7 @@ QString Zooms(const QComboBox& c) {
 }
 
 // The pixel of the standard composite at image column x, line y: red channel 3, green 2, blue 1.
-QRgb Standard(int x, int y) { return qRgb(Valeur_Motif(2, x, y), Valeur_Motif(1, x, y), Valeur_Motif(0, x, y)); }
+QRgb Standard(int x, int y) { return Standard_Motif(x, y); }
 
 // The channel dialog confirmed as it opens: the first channel (thrice for a composite).
 bool Confirmer_Choix(QDialog& dialogue) {

@@ -1,0 +1,458 @@
+// The mouse modes of the composition window driven with synthesized mouse events on its control:
+// entering and leaving each mode (cursor, locked commands, tool windows), XY pointing, the 3 x 3
+// neighbourhood, the transect and its dialog, feeding the magnifier, and the one-shot pan.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include <qcustomplot.h>
+
+#include "Banc_Fenetre_Principale.h"
+#include "compo/Fenetre_Loupe.h"
+#include "shell/Curseurs.h"
+#include "shell/Dialogue_Choix_Canaux.h"
+#include "window/Dialogue_Visualiser_Transect.h"
+#include "window/Fenetre_Pointage_XY.h"
+#include "window/Fenetre_Voisinage33.h"
+
+namespace {
+
+void Souris(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton bouton, Qt::MouseButtons boutons) {
+    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), bouton, boutons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+void Appuyer(TFenetre_Compo& f, QPoint p) {
+    Souris(f.Compo1(), QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+}
+void Glisser(TFenetre_Compo& f, QPoint p) { Souris(f.Compo1(), QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
+void Survoler(TFenetre_Compo& f, QPoint p) { Souris(f.Compo1(), QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
+void Relacher(TFenetre_Compo& f, QPoint p) {
+    Souris(f.Compo1(), QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+}
+void Cliquer(TFenetre_Compo& f, QPoint p) {
+    Appuyer(f, p);
+    Relacher(f, p);
+}
+
+// The control shows the mode's own cursor, or (nom null) the ordinary arrow.
+bool Curseur(TFenetre_Compo& f, const char* nom) {
+    QWidget* c = f.Compo1();
+    if (!nom) return !c->testAttribute(Qt::WA_SetCursor) && c->cursor().shape() == Qt::ArrowCursor;
+    return c->cursor().shape() == Qt::BitmapCursor &&
+           c->cursor().pixmap().toImage() == Curseur_KALDO(QString::fromLatin1(nom)).pixmap().toImage();
+}
+
+// The main window in its tool state: nothing but quitting and the help menu.
+bool Verrouille(const Banc& b) {
+    for (const char* nom : {"Menu_Choisir_Image", "BT_Choisir_Image", "Menu_Fermer_Image", "Menu_Image",
+                            "Menu_Analyse", "Menu_Indices", "BT_Valeurs_Numeriques", "BT_Utiliser_Loupe",
+                            "Menu_Fenetre", "BT_Tout_Fermer"})
+        if (b.Actif(nom)) return false;
+    return b.Actif("Menu_Quitter") && b.Actif("Menu_Aide");
+}
+
+QRgb Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
+
+QString Cellule(const QTableWidget* grille, int colonne, int ligne) {
+    return TFenetre_Outil::Cellule(*grille, colonne, ligne);
+}
+
+}  // namespace
+
+class Test_Modes_Souris : public QObject {
+    Q_OBJECT
+
+    Dossier_Temporaire Dossier;
+
+private slots:
+    void pointage_xy();
+    void voisinage_3_3();
+    void transect();
+    void dialogue_transect_sur_des_zeros();
+    void loupe_seulement_loin_du_bord();
+    void deplacement_borne();
+    void outil_et_autres_fenetres();
+};
+
+void Test_Modes_Souris::pointage_xy() {
+    Banc b;
+    TFenetre_Compo* f = b.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(Dossier, "pointage", 3, 40, 30));
+    QVERIFY(f && f->Facteur_Zoom_Compo() == 1);
+    b.d.Effacer();
+    const auto avant = Etats(b.f);
+    QVERIFY(Curseur(*f, nullptr));
+
+    b.Declencher("Popup_PointageXY");
+    QVERIFY(f->Mode_PointageXY);
+    QVERIFY(Curseur(*f, "POINTEUR"));
+    QVERIFY(Verrouille(b));
+    QPointer<TFenetre_PointageXY> p = f->Pointage();
+    QVERIFY(p && p->isVisible());
+    QCOMPARE(p->windowTitle(), QStringLiteral("Pointage XY"));
+    QCOMPARE(p->parentWidget(), &b.f);
+    QVERIFY(p->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(!(p->windowFlags() & Qt::WindowCloseButtonHint));
+    // One row per channel of the image, rows 20 pixels high, names 60 and values 30 wide.
+    QTableWidget* g = p->StringGrid1;
+    QCOMPARE(g->rowCount(), 3);
+    QCOMPARE(g->height(), 3 * 20 + 4);
+    QCOMPARE(g->columnWidth(0), 60);
+    QCOMPARE(g->columnWidth(1), 30);
+    QCOMPARE(Cellule(g, 0, 0), QStringLiteral("XS3"));
+    QCOMPARE(Cellule(g, 0, 1), QStringLiteral("XS2"));
+    QCOMPARE(Cellule(g, 0, 2), QStringLiteral("XS1"));
+    QCOMPARE(p->Label_Colonne->text(), QStringLiteral("Colonne"));
+
+    // Presses and drags do nothing; each release shows the pixel under it.
+    Appuyer(*f, {5, 7});
+    Glisser(*f, {9, 9});
+    QCOMPARE(p->Label_Colonne->text(), QStringLiteral("Colonne"));
+    QCOMPARE(Cellule(g, 1, 0), QString());
+    Relacher(*f, {5, 7});
+    QCOMPARE(p->Label_Colonne->text(), QStringLiteral("Colonne : 6"));
+    QCOMPARE(p->Label_Ligne->text(), QStringLiteral("Ligne : 8"));
+    QCOMPARE(Cellule(g, 1, 0), QString::number(Valeur_Motif(2, 5, 7)));
+    QCOMPARE(Cellule(g, 1, 1), QString::number(Valeur_Motif(1, 5, 7)));
+    QCOMPARE(Cellule(g, 1, 2), QString::number(Valeur_Motif(0, 5, 7)));
+    Cliquer(*f, {39, 29});
+    QCOMPARE(p->Label_Colonne->text(), QStringLiteral("Colonne : 40"));
+    QCOMPARE(Cellule(g, 1, 0), QString::number(Valeur_Motif(2, 39, 29)));
+    QVERIFY(f->Mode_PointageXY);
+
+    // "Terminer": the mode ends, the window goes, the commands come back as they were.
+    p->BT_Terminer->click();
+    Vider_Evenements();
+    QVERIFY(!p);
+    QVERIFY(!f->Mode_PointageXY);
+    QVERIFY(Curseur(*f, nullptr));
+    QVERIFY(Etats(b.f) == avant);
+    QCOMPARE(b.d.Resume(), QString());
+    // A release now shows nothing anywhere.
+    Cliquer(*f, {5, 7});
+    QCOMPARE(b.d.Resume(), QString());
+}
+
+void Test_Modes_Souris::voisinage_3_3() {
+    Banc b;
+    TFenetre_Compo* f = b.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(Dossier, "voisinage", 3, 40, 30));
+    QVERIFY(f);
+    const auto avant = Etats(b.f);
+    b.Declencher("Menu_Voisinage_3_3");
+    QVERIFY(f->Mode_Voisinage_3_3);
+    QVERIFY(Curseur(*f, "POINTEUR"));
+    QVERIFY(Verrouille(b));
+    QPointer<TFenetre_Voisinage_3_3> v = f->Voisinage();
+    QVERIFY(v && v->isVisible());
+    QCOMPARE(v->windowTitle(), QStringLiteral("Voisinage 3*3"));
+    QCOMPARE(v->Liste_Canaux->count(), 3);
+    QCOMPARE(v->Liste_Canaux->itemText(0), QStringLiteral("XS3"));
+    QCOMPARE(v->Liste_Canaux->currentIndex(), 0);
+    QTableWidget* g = v->StringGrid1;
+    QCOMPARE(g->rowCount(), 3);
+    QCOMPARE(g->columnCount(), 3);
+    QCOMPARE(g->columnWidth(1), 30);
+    QCOMPARE(g->rowHeight(1), 20);
+
+    // Grid cell (column i, row j) is the pixel at column c - 1 + i, line l - 1 + j.
+    auto verifier = [&](int canal, int x, int y) {
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                const int px = x - 1 + i, py = y - 1 + j;
+                const int attendu = px >= 0 && py >= 0 && px < 40 && py < 30 ? Valeur_Motif(canal, px, py) : 0;
+                if (Cellule(g, i, j) != QString::number(attendu)) return false;
+            }
+        return true;
+    };
+    Cliquer(*f, {10, 12});
+    QCOMPARE(v->Label_Colonne->text(), QStringLiteral("Colonne : 11"));
+    QCOMPARE(v->Label_Ligne->text(), QStringLiteral("Ligne : 13"));
+    QVERIFY(verifier(2, 10, 12));
+    v->Liste_Canaux->setCurrentIndex(2);  // blue: the first channel
+    QVERIFY(verifier(0, 10, 12));
+    // At the top-left corner the pixels off the image read 0.
+    Cliquer(*f, {0, 0});
+    QCOMPARE(Cellule(g, 0, 0), QStringLiteral("0"));
+    QVERIFY(verifier(0, 0, 0));
+
+    v->BT_Terminer->click();
+    Vider_Evenements();
+    QVERIFY(!v);
+    QVERIFY(!f->Mode_Voisinage_3_3);
+    QVERIFY(Curseur(*f, nullptr));
+    QVERIFY(Etats(b.f) == avant);
+}
+
+void Test_Modes_Souris::transect() {
+    Banc b;
+    TFenetre_Compo* f = b.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(Dossier, "transect", 3, 40, 30));
+    QVERIFY(f);
+    b.d.Effacer();
+    const auto avant = Etats(b.f);
+    b.Declencher("Menu_Transect");
+    QVERIFY(f->Mode_Transect);
+    QVERIFY(Curseur(*f, "POINTEUR"));
+    // No tool state: the commands stay as they are.
+    QVERIFY(Etats(b.f) == avant);
+
+    // The black rubber line, 3 pixels wide, follows the pointer; nothing else is drawn.
+    Appuyer(*f, {10, 5});
+    QVERIFY(f->Lignes_Elastiques().empty());
+    Glisser(*f, {15, 5});
+    QCOMPARE(f->Lignes_Elastiques(), (std::vector<std::vector<TPoint>>{{{10, 5}, {15, 5}}}));
+    QCOMPARE(f->Epaisseur_Elastique(), 3);
+    QImage vue = Vue(*f);
+    QCOMPARE(Rgb(vue, 12, 5), qRgb(0, 0, 0));
+    QCOMPARE(Rgb(vue, 12, 4), qRgb(0, 0, 0));
+    QCOMPARE(Rgb(vue, 18, 5), Standard_Motif(18, 5));
+    Glisser(*f, {20, 5});
+    vue = Vue(*f);
+    QCOMPARE(Rgb(vue, 18, 5), qRgb(0, 0, 0));
+
+    // The release opens the dialog; the yellow segment stays while it is open, no rubber line.
+    bool ouvert = false;
+    b.d.Actions_Dialogues.push_back([&](QDialog& dialogue) {
+        auto& t = dynamic_cast<TVisualiser_Transect&>(dialogue);
+        ouvert = true;
+        [&] {
+            QCOMPARE(t.windowTitle(), QStringLiteral("Valeurs du transect"));
+            QVERIFY(t.OKBtn->isHidden());
+            QCOMPARE(t.CancelBtn->text(), QStringLiteral("Terminer"));
+            QCOMPARE(t.HelpBtn->text(), QStringLiteral("&Aide"));
+            QCOMPARE(t.Label_Longueur->text(), QStringLiteral("Longueur du segment : 11 pixels"));
+            QCOMPARE(t.Liste_Canaux->count(), 3);
+            QCOMPARE(t.Liste_Canaux->currentIndex(), 0);
+            QCOMPARE(t.Chart1->xAxis->range(), QCPRange(0, 11));
+            QCOMPARE(t.Chart1->yAxis->range(), QCPRange(0, 255));
+            QCOMPARE(t.Series1->brush().color(), QColor(0x40, 0x80, 0x80));
+            QCOMPARE(t.Series1->pen().style(), Qt::NoPen);
+            // Red gun along columns 10..20 of line 5, then the green one.
+            for (int canal : {2, 1}) {
+                int mini = 255, maxi = 0;
+                for (int i = 0; i < 11; ++i) {
+                    const int v = Valeur_Motif(canal, 10 + i, 5);
+                    QCOMPARE(t.Series1->data()->at(i)->value, double(v));
+                    QCOMPARE(t.Series1->data()->at(i)->key, double(i));
+                    mini = std::min(mini, v);
+                    maxi = std::max(maxi, v);
+                }
+                QCOMPARE(t.Label_Mini->text(), QStringLiteral("Valeur mini : %1").arg(mini));
+                QCOMPARE(t.Label_Maxi->text(), QStringLiteral("Valeur maxi : %1").arg(maxi));
+                t.Liste_Canaux->setCurrentIndex(1);
+            }
+            QVERIFY(!f->Mode_Transect);
+            QVERIFY(f->Lignes_Elastiques().empty());
+            const QImage pendant = Vue(*f);
+            QCOMPARE(Rgb(pendant, 15, 5), qRgb(255, 255, 0));
+            QCOMPARE(Rgb(pendant, 15, 6), qRgb(255, 255, 0));  // 3 pixels wide
+        }();
+        t.reject();
+        return false;
+    });
+    Relacher(*f, {20, 5});
+    QVERIFY(ouvert);
+    QCOMPARE(b.d.Resume(), QStringLiteral("Dialogue: TVisualiser_Transect"));
+    QCOMPARE(b.d.Reponses_Manquantes, 0);
+
+    // Closed: the segment is gone and the window is idle again.
+    QVERIFY(!f->Compo().Transect_Visible);
+    vue = Vue(*f);
+    QCOMPARE(Rgb(vue, 15, 5), Standard_Motif(15, 5));
+    QVERIFY(Curseur(*f, nullptr));
+    b.d.Effacer();
+    Appuyer(*f, {1, 1});
+    Glisser(*f, {8, 8});
+    Relacher(*f, {8, 8});
+    QVERIFY(f->Lignes_Elastiques().empty());
+    QCOMPARE(b.d.Resume(), QString());
+
+    // Drawn back from bottom-right to top-left, a single click: the same samples both ways, one.
+    for (auto [a, z, n] : {std::tuple{QPoint(3, 3), QPoint(0, 0), 4}, std::tuple{QPoint(7, 2), QPoint(7, 2), 1}}) {
+        b.Declencher("Menu_Transect");
+        QString longueur;
+        b.d.Actions_Dialogues.push_back([&](QDialog& dialogue) {
+            longueur = dynamic_cast<TVisualiser_Transect&>(dialogue).Label_Longueur->text();
+            return false;
+        });
+        Appuyer(*f, a);
+        Glisser(*f, z);
+        Relacher(*f, z);
+        QCOMPARE(longueur, QStringLiteral("Longueur du segment : %1 pixels").arg(n));
+    }
+}
+
+void Test_Modes_Souris::dialogue_transect_sur_des_zeros() {
+    Banc b;
+    b.Ouvrir(Ecrire_Image_Test(Dossier, "zeros", 1, 6, 4));
+    b.Declencher("Menu_Compo_Mono_Canal");
+    TFenetre_Compo* f = b.Active();
+    QVERIFY(f);
+    TVisualiser_Transect t;
+    t.Preparer(f->Compo(), std::vector<TValeur_Pixel>(5, TValeur_Pixel{0, 0, 0}));
+    QCOMPARE(t.Label_Mini->text(), QStringLiteral("Valeur mini : 0"));
+    QCOMPARE(t.Label_Maxi->text(), QStringLiteral("Valeur maxi : 0"));
+    QCOMPARE(t.Liste_Canaux->count(), 1);
+    t.resize(t.size());
+    const QImage vue = t.grab().toImage();
+    QVERIFY(!vue.isNull());
+}
+
+void Test_Modes_Souris::loupe_seulement_loin_du_bord() {
+    Banc b;
+    TFenetre_Compo* f = b.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(Dossier, "loupe", 3, 160, 140));
+    QVERIFY(f && f->Facteur_Zoom_Compo() == 1);
+    const auto avant = Etats(b.f);
+    b.Declencher("Menu_Utiliser_Loupe");
+    QVERIFY(f->Mode_Loupe);
+    QVERIFY(Curseur(*f, "LOUPE"));
+    QVERIFY(b.Coche("BT_Utiliser_Loupe"));
+    QVERIFY(Verrouille(b));
+    QPointer<TFenetre__Loupe> l = f->Loupe();
+    QVERIFY(l);
+    // A 238-pixel picture at 200 %: half the view is round(119 / 2) = 60 image pixels, so the
+    // magnifier follows columns 61 .. 99 and lines 61 .. 79 only.
+    QCOMPARE(l->Image1->width(), 238);
+    struct Cas {
+        QPoint pointeur;  // control pixel; the image point is one more
+        bool suivi;
+    } cas[] = {
+        {{70, 65}, true},  {{59, 65}, false}, {{60, 65}, true},  {{98, 65}, true}, {{99, 65}, false},
+        {{70, 59}, false}, {{70, 60}, true},  {{70, 78}, true},  {{70, 79}, false},
+    };
+    for (auto [pointeur, suivi] : cas) {
+        l->Centre = {-1, -1};
+        Survoler(*f, pointeur);
+        const TPoint attendu = suivi ? TPoint{pointeur.x(), pointeur.y()} : TPoint{-1, -1};
+        QVERIFY2(l->Centre == attendu, qPrintable(QStringLiteral("%1,%2").arg(pointeur.x()).arg(pointeur.y())));
+    }
+    // With the button held the pointer feeds nothing.
+    l->Centre = {-1, -1};
+    Glisser(*f, {70, 65});
+    QCOMPARE(l->Centre, (TPoint{-1, -1}));
+
+    l->Button1->click();
+    Vider_Evenements();
+    QVERIFY(!l);
+    QVERIFY(!f->Mode_Loupe);
+    QVERIFY(Curseur(*f, nullptr));
+    QVERIFY(!b.Coche("BT_Utiliser_Loupe"));
+    QVERIFY(Etats(b.f) == avant);
+
+    // However the magnifier goes (here as a window manager would close it), the mode ends.
+    b.Declencher("Menu_Utiliser_Loupe");
+    l = f->Loupe();
+    QVERIFY(l && Verrouille(b));
+    l->close();
+    Vider_Evenements();
+    QVERIFY(!f->Mode_Loupe);
+    QVERIFY(Etats(b.f) == avant);
+}
+
+void Test_Modes_Souris::deplacement_borne() {
+    Banc b({300, 250});
+    TFenetre_Compo* f = b.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(Dossier, "pan", 3, 120, 90));
+    QVERIFY(f);
+    b.d.Effacer();
+    const int index_4_1 = int(f->Compo().Liste_Zooms.size()) - 2;
+    QCOMPARE(f->Compo().Liste_Zooms[size_t(index_4_1)], -4);
+    b.f.Zoom_CompoChange(index_4_1);
+    // 480 x 360 at 4:1 in a 300 x 250 area: both bars, the view 71 x 42 image pixels.
+    QCOMPARE(f->Compo1()->size(), QSize(285, 170));
+    QVERIFY(f->ScrollBar1()->isVisible() && f->ScrollBar2()->isVisible());
+    QCOMPARE(f->ScrollBar2()->maximum(), (120 - 285 / 4) * 4);
+    QCOMPARE(f->ScrollBar1()->maximum(), (90 - 170 / 4) * 4);
+    // The command stays hidden and disabled; the main window calls it only through its handler.
+    QVERIFY(!b.Actif("Menu_Deplacement_Souris") && !b.Actif("BT_Deplacement_Souris"));
+    b.f.Menu_Deplacement_SourisClick();
+    QVERIFY(f->Mode_Deplacement_Souris);
+    QVERIFY(Curseur(*f, "MAIN"));
+    QVERIFY(b.Coche("BT_Deplacement_Souris"));
+
+    // Ten image pixels per control pixel, the bars following; consecutive steps keep their way.
+    Appuyer(*f, {50, 50});
+    QVERIFY(f->Deplacement_En_Cours);
+    struct Pas {
+        QPoint pointeur;
+        TPoint origine;
+    } pas[] = {
+        {{51, 50}, {10, 0}},
+        {{53, 52}, {30, 20}},
+        {{54, 52}, {40, 20}},
+        {{60, 60}, {49, 48}},  // clamped at the last origins the bars reach
+        {{59, 60}, {39, 48}},
+        {{30, 40}, {0, 0}},    // and at the first
+    };
+    for (auto [pointeur, origine] : pas) {
+        Glisser(*f, pointeur);
+        QVERIFY2(f->Compo().Origine == origine, qPrintable(QStringLiteral("%1,%2").arg(pointeur.x()).arg(pointeur.y())));
+        QCOMPARE(f->ScrollBar2()->value(), origine.x * 4);
+        QCOMPARE(f->ScrollBar1()->value(), origine.y * 4);
+    }
+    Glisser(*f, {32, 41});  // (20, 10)
+    QCOMPARE(f->Compo().Origine, (TPoint{20, 10}));
+    QCOMPARE(Rgb(Vue(*f), 0, 0), Standard_Motif(20, 10));
+    QCOMPARE(Rgb(Vue(*f), 3, 3), Standard_Motif(20, 10));
+
+    // The release ends the mode: one drag per command.
+    Relacher(*f, {32, 41});
+    QVERIFY(!f->Mode_Deplacement_Souris && !f->Deplacement_En_Cours);
+    QVERIFY(Curseur(*f, nullptr));
+    QVERIFY(!b.Coche("BT_Deplacement_Souris"));
+    Appuyer(*f, {32, 41});
+    Glisser(*f, {40, 50});
+    Relacher(*f, {40, 50});
+    QCOMPARE(f->Compo().Origine, (TPoint{20, 10}));
+    QCOMPARE(b.d.Resume(), QString());
+    QCOMPARE(b.Nb_Fenetres(), 1);
+}
+
+void Test_Modes_Souris::outil_et_autres_fenetres() {
+    Banc b;
+    TFenetre_Compo* a = b.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(Dossier, "deux", 3, 40, 30));
+    QVERIFY(a);
+    b.d.Actions_Dialogues.push_back([](QDialog& d) {
+        dynamic_cast<TChoix_Canaux&>(d).OKBtnClick();
+        return true;
+    });
+    b.Declencher("Menu_Compo_Mono_Canal");
+    TFenetre_Compo* m = b.Active();
+    QVERIFY(m && m != a);
+    const auto etat_mono = Etats(b.f);
+
+    // Pointing runs in the mono window; bringing the composite forward keeps everything locked.
+    b.Declencher("Menu_PointageXY");
+    QVERIFY(m->Mode_PointageXY && Verrouille(b));
+    b.f.Zone_MDI()->setActiveSubWindow(a);
+    QCOMPARE(b.Active(), a);
+    QVERIFY(Verrouille(b));
+    // "Terminer" gives the commands of the window now active back.
+    m->Pointage()->BT_Terminer->click();
+    Vider_Evenements();
+    QVERIFY(!Verrouille(b));
+    QVERIFY(b.Actif("Menu_Histo_Bi") && b.Actif("Menu_Analyse") && b.Actif("Menu_Fermer_Image"));
+    b.f.Zone_MDI()->setActiveSubWindow(m);
+    QVERIFY(Etats(b.f) == etat_mono);
+
+    // A window closed while its tool runs takes the tool with it and ends the lock; the image's
+    // commands stay.
+    b.Declencher("Menu_Voisinage_3_3");
+    QPointer<TFenetre_Voisinage_3_3> v = m->Voisinage();
+    QVERIFY(v && Verrouille(b));
+    m->close();
+    Vider_Evenements();
+    Vider_Evenements();
+    QVERIFY(!v);
+    QCOMPARE(b.Nb_Fenetres(), 1);
+    QVERIFY(b.Actif("Menu_Fermer_Image") && b.Actif("Menu_Compo_Mono_Canal"));
+    QVERIFY(!b.Actif("Menu_Choisir_Image"));
+    QCOMPARE(b.d.Reponses_Manquantes, 0);
+}
+
+QTEST_MAIN(Test_Modes_Souris)
+#include "Test_Modes_Souris.moc"

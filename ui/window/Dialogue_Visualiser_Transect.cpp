@@ -1,0 +1,111 @@
+#include "window/Dialogue_Visualiser_Transect.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include <qcustomplot.h>
+
+#include "image/CP1252.h"
+
+namespace {
+
+constexpr int Largeur = 600, Hauteur = 420;
+
+// A bold label at a top corner of the whole chart.
+void Etiquette_Coin(QCustomPlot* graphe, const QString& texte, double x, Qt::Alignment alignement) {
+    auto* etiquette = new QCPItemText(graphe);
+    etiquette->setClipToAxisRect(false);
+    etiquette->position->setType(QCPItemPosition::ptViewportRatio);
+    etiquette->position->setCoords(x, 0);
+    etiquette->setPositionAlignment(alignement);
+    etiquette->setPadding(QMargins(4, 2, 4, 2));
+    etiquette->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
+    etiquette->setText(texte);
+}
+
+}  // namespace
+
+TVisualiser_Transect::TVisualiser_Transect(QWidget* parent) : TOKBottomDlg(parent) {
+    setObjectName(QStringLiteral("Visualiser_Transect"));
+    setWindowTitle(QStringLiteral("Valeurs du transect"));
+    setFixedSize(Largeur, Hauteur);
+    OKBtn->hide();
+    CancelBtn->setText(QStringLiteral("Terminer"));
+    CancelBtn->setDefault(true);
+    HelpBtn = new QPushButton(QStringLiteral("&Aide"), this);
+    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
+
+    Bevel1->setGeometry(8, 8, Largeur - 16, Hauteur - 56);
+    Chart1 = new QCustomPlot(this);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setGeometry(16, 16, Largeur - 32, Hauteur - 140);
+    Chart1->setInteractions(QCP::Interactions());
+    Chart1->legend->setVisible(false);
+    Series1 = Chart1->addGraph();
+    Series1->setPen(Qt::NoPen);
+    Series1->setBrush(QColor(0x40, 0x80, 0x80));
+    Series1->setLineStyle(QCPGraph::lsLine);
+    Series1->setScatterStyle(QCPScatterStyle::ssNone);
+    Etiquette_Coin(Chart1, QStringLiteral("NW"), 0, Qt::AlignLeft | Qt::AlignTop);
+    Etiquette_Coin(Chart1, QStringLiteral("SE"), 1, Qt::AlignRight | Qt::AlignTop);
+
+    const int y = Chart1->y() + Chart1->height() + 12;
+    Label_Mini = new QLabel(QStringLiteral("Minimum"), this);
+    Label_Mini->setObjectName(QStringLiteral("Label_Mini"));
+    Label_Mini->setGeometry(24, y, 200, 20);
+    Label_Maxi = new QLabel(QStringLiteral("Maximum :"), this);
+    Label_Maxi->setObjectName(QStringLiteral("Label_Maxi"));
+    Label_Maxi->setGeometry(24, y + 24, 200, 20);
+    Label_Longueur = new QLabel(QStringLiteral("Longueur du segment : "), this);
+    Label_Longueur->setObjectName(QStringLiteral("Label_Longueur"));
+    Label_Longueur->setGeometry(24, y + 48, 300, 20);
+    Label_Canal = new QLabel(QStringLiteral("Canal"), this);
+    Label_Canal->setObjectName(QStringLiteral("Label_Canal"));
+    Label_Canal->setGeometry(Largeur - 200, y, 180, 20);
+    Liste_Canaux = new QComboBox(this);
+    Liste_Canaux->setObjectName(QStringLiteral("Liste_Canaux"));
+    Liste_Canaux->setGeometry(Largeur - 200, y + 22, 180, 24);
+    connect(Liste_Canaux, &QComboBox::currentIndexChanged, this, [this](int choix) {
+        if (choix >= 0) Construire_Courbe(choix);
+    });
+
+    CancelBtn->setGeometry(Largeur - 170, Hauteur - 38, 75, 25);
+    HelpBtn->setGeometry(Largeur - 88, Hauteur - 38, 75, 25);
+}
+
+void TVisualiser_Transect::Preparer(const TCompo& compo, std::vector<TValeur_Pixel> valeurs) {
+    Valeurs = std::move(valeurs);
+    {
+        const QSignalBlocker bloque(Liste_Canaux);
+        Liste_Canaux->clear();
+        for (const TStats_Canal* s : compo.Stats_Canaux)
+            Liste_Canaux->addItem(s ? QString::fromStdString(Couper_Cp1252(s->Nom, 20)) : QString());
+        Liste_Canaux->setCurrentIndex(Liste_Canaux->count() > 0 ? 0 : -1);
+    }
+    const bool classification = compo.Type_Compo == TCompo::Compo_Classification;
+    Chart1->yAxis->setRange(0, classification ? compo.Classification.Nb_Classes : 255);
+    Chart1->xAxis->setRange(0, double(Valeurs.size()));
+    Label_Longueur->setText(QStringLiteral("Longueur du segment : %1 pixels").arg(Valeurs.size()));
+    Construire_Courbe(0);
+}
+
+void TVisualiser_Transect::Construire_Courbe(int choix) {
+    const size_t canon = choix >= 0 && choix < 3 ? size_t(choix) : 0;
+    QVector<double> positions, valeurs;
+    positions.reserve(qsizetype(Valeurs.size()));
+    valeurs.reserve(qsizetype(Valeurs.size()));
+    int mini = 255, maxi = 0;
+    for (size_t i = 0; i < Valeurs.size(); ++i) {
+        const int v = Valeurs[i][canon];
+        positions << double(i);
+        valeurs << double(v);
+        mini = std::min(mini, v);
+        maxi = std::max(maxi, v);
+    }
+    Series1->setData(positions, valeurs, true);
+    Label_Mini->setText(QStringLiteral("Valeur mini : %1").arg(mini));
+    Label_Maxi->setText(QStringLiteral("Valeur maxi : %1").arg(maxi));
+    Chart1->replot();
+}

@@ -1,0 +1,49 @@
+#include "window/Fenetre_Pointage_XY.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <algorithm>
+
+#include "image/CP1252.h"
+#include "window/Fenetre__Compo.h"
+
+namespace {
+constexpr int Largeur_Noms = 60, Largeur_Valeurs = 30, Hauteur_Ligne = 20;
+}  // namespace
+
+TFenetre_PointageXY::TFenetre_PointageXY(TFenetre_Compo& fenetre, QWidget* parent)
+    : TFenetre_Outil(fenetre, parent, QStringLiteral("Pointage XY"), QStringLiteral("Fenetre_PointageXY")) {}
+
+void TFenetre_PointageXY::Initialiser(const TCompo& compo) {
+    const int canaux = compo.Image ? compo.Image->Nb_Canaux() : 0;
+    const int lignes = std::max(canaux, int(compo.Stats_Canaux.size()));
+    delete StringGrid1;
+    StringGrid1 = Creer_Grille(QStringLiteral("StringGrid1"), {Largeur_Noms, Largeur_Valeurs}, lignes, Hauteur_Ligne, 1);
+    for (size_t k = 0; k < compo.Stats_Canaux.size(); ++k)
+        if (const TStats_Canal* s = compo.Stats_Canaux[k])
+            Ecrire_Cellule(*StringGrid1, 0, int(k), QString::fromStdString(Couper_Cp1252(s->Nom, 20)),
+                           Qt::AlignLeft | Qt::AlignVCenter);
+
+    const int marge = 8;
+    Label_Colonne->setGeometry(marge, marge, 110, 18);
+    Label_Ligne->setGeometry(marge, marge + 20, 110, 18);
+    StringGrid1->move(marge, marge + 46);
+    const int bas = StringGrid1->y() + StringGrid1->height() + 10;
+    const int largeur = std::max(StringGrid1->width(), 110) + 2 * marge;
+    BT_Terminer->setGeometry((largeur - 75) / 2, bas, 75, 25);
+    setFixedSize(largeur, bas + 25 + marge);
+    show();
+}
+
+void TFenetre_PointageXY::Afficher(const TCompo& compo, TPoint point, const TValeur_Pixel& valeur) {
+    // A colour composite names its red, green and blue guns in rows 0 to 2; the other kinds
+    // have one value.
+    const int n = compo.Type_Compo == TCompo::Compo_Coloree ? 3 : 1;
+    for (int k = 0; k < n && k < StringGrid1->rowCount(); ++k)
+        Ecrire_Cellule(*StringGrid1, 1, k, QString::number(valeur[size_t(k)]));
+    Afficher_Position(point);
+}
+
+void TFenetre_PointageXY::Terminer_Mode(TFenetre_Compo& fenetre) { fenetre.Terminer_PointageXY(); }
