@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int Largeur_Client = 632, Hauteur_Client = 446;
-constexpr int Hauteur_Haut = 130, Hauteur_Bas = 38;
+constexpr int Hauteur_Haut = 130, Hauteur_Bas = 38, Largeur_Statistiques = 476;
 constexpr int Largeur_Cellule = 40, Hauteur_Cellule = 21;
 // The block refilled around the top-left corner: 12 rows and 51 columns, more than the grid shows.
 constexpr int Lignes_Bloc = 11, Colonnes_Bloc = 50;
@@ -88,7 +88,7 @@ QLabel* Statistique(QGroupBox* groupe, QGridLayout* grille, int ligne, int colon
     grille->addWidget(new QLabel(legende, groupe), ligne, 2 * colonne);
     auto* valeur = new QLabel(QStringLiteral("0000000"), groupe);
     valeur->setObjectName(QString::fromLatin1(nom));
-    valeur->setMinimumWidth(60);
+    valeur->setMinimumWidth(56);
     grille->addWidget(valeur, ligne, 2 * colonne + 1);
     return valeur;
 }
@@ -103,12 +103,12 @@ TFenetre_Visualisation_Donnees::TFenetre_Visualisation_Donnees(QWidget* parent)
 
     Groupe_Statistiques = new QGroupBox(QStringLiteral("Statistiques"), this);
     Groupe_Statistiques->setObjectName(QStringLiteral("Groupe_Statistiques"));
-    Groupe_Statistiques->setGeometry(6, 4, 430, Hauteur_Haut - 8);
+    Groupe_Statistiques->setGeometry(6, 4, Largeur_Statistiques, Hauteur_Haut - 8);
     auto* grille = new QGridLayout(Groupe_Statistiques);
     grille->setContentsMargins(8, 4, 8, 4);
     grille->setVerticalSpacing(2);
+    grille->setHorizontalSpacing(6);
     grille->setColumnStretch(1, 1);
-    grille->setColumnStretch(3, 1);
     QGroupBox* g = Groupe_Statistiques;
     Label_Nb_Total_Valeurs = Statistique(g, grille, 0, 0, QStringLiteral("Nombre total de valeurs :"),
                                          "Label_Nb_Total_Valeurs");
@@ -123,7 +123,8 @@ TFenetre_Visualisation_Donnees::TFenetre_Visualisation_Donnees(QWidget* parent)
 
     Liste_Canaux = new QGroupBox(QStringLiteral("Choix du canal"), this);
     Liste_Canaux->setObjectName(QStringLiteral("Liste_Canaux"));
-    Liste_Canaux->setGeometry(444, 4, Largeur_Client - 450, Hauteur_Haut - 8);
+    Liste_Canaux->setGeometry(Largeur_Statistiques + 12, 4, Largeur_Client - Largeur_Statistiques - 18,
+                              Hauteur_Haut - 8);
     Boutons_Canaux = new QButtonGroup(this);
     connect(Boutons_Canaux, &QButtonGroup::idClicked, this, &TFenetre_Visualisation_Donnees::Liste_CanauxClick);
 

@@ -197,6 +197,11 @@ private:
     void Pas_Deplacement(TPoint pointeur);
     // The release that ends a transect: the yellow segment, the samples, the dialog.
     void Terminer_Segment_Transect(TPoint fin);
+    // A tool window (magnifier, pointing, 3 x 3) just created for `mode`: the mode on, the
+    // commands locked, the cursor; `terminer` runs if the tool window goes while the mode is on.
+    void Commencer_Outil(QWidget* outil, bool& mode, void (TFenetre_Compo::*terminer)(), const char* curseur);
+    // The mode off, the lock ended, the arrow back; then the tool window closes.
+    void Finir_Outil(bool& mode, QWidget* outil);
     // The lock ends: the rules of the window that holds them are applied again.
     void Deverrouiller_Menus();
     // Closing: every mode ends and its tool window goes.

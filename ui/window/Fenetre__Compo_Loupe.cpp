@@ -10,28 +10,15 @@ void TFenetre_Compo::Activer_Loupe() {
         Loupe_->raise();
         return;
     }
-    // A transect waiting for its segment would take the presses of the new mode.
-    if (Mode_Transect) Terminer_Transect();
     Loupe_ = new TFenetre__Loupe(*this, &Principale);
-    // However the magnifier goes, the mode ends with it.
-    connect(Loupe_, &QObject::destroyed, this, [this] {
-        if (Mode_Loupe) Desactiver_Loupe();
-    });
-    Mode_Loupe = true;
-    Definir_Curseur("LOUPE");
+    Commencer_Outil(Loupe_, Mode_Loupe, &TFenetre_Compo::Desactiver_Loupe, "LOUPE");
     Principale.Enfoncer_Bouton_Loupe(true);
-    Principale.Verrouiller_Menus(this, true);
     Loupe_->Ouvrir();
 }
 
 void TFenetre_Compo::Desactiver_Loupe() {
-    if (Mode_Loupe) {
-        Mode_Loupe = false;
-        Definir_Curseur(nullptr);
-        Principale.Enfoncer_Bouton_Loupe(false);
-        Deverrouiller_Menus();
-    }
-    if (Loupe_) Loupe_->close();
+    if (Mode_Loupe) Principale.Enfoncer_Bouton_Loupe(false);
+    Finir_Outil(Mode_Loupe, Loupe_);
 }
 
 TFenetre__Loupe* TFenetre_Compo::Loupe() const { return Loupe_; }

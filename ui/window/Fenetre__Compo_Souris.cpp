@@ -98,31 +98,39 @@ void TFenetre_Compo::Terminer_Deplacement_Souris() {
     Principale.Enfoncer_Bouton_Deplacement_Souris(false);
 }
 
+void TFenetre_Compo::Commencer_Outil(QWidget* outil, bool& mode, void (TFenetre_Compo::*terminer)(),
+                                     const char* curseur) {
+    // A transect waiting for its segment would take the presses of the new mode.
+    if (Mode_Transect) Terminer_Transect();
+    // However the tool window goes, its mode ends with it.
+    connect(outil, &QObject::destroyed, this, [this, &mode, terminer] {
+        if (mode) (this->*terminer)();
+    });
+    mode = true;
+    Principale.Verrouiller_Menus(this, true);
+    Definir_Curseur(curseur);
+}
+
+void TFenetre_Compo::Finir_Outil(bool& mode, QWidget* outil) {
+    if (mode) {
+        mode = false;
+        Deverrouiller_Menus();
+        Definir_Curseur(nullptr);
+    }
+    if (outil) outil->close();
+}
+
 void TFenetre_Compo::Activer_PointageXY() {
     if (Mode_PointageXY && Pointage_) {
         Pointage_->raise();
         return;
     }
-    // A transect waiting for its segment would take the presses of the new mode.
-    if (Mode_Transect) Terminer_Transect();
     Pointage_ = new TFenetre_PointageXY(*this, &Principale);
-    connect(Pointage_, &QObject::destroyed, this, [this] {
-        if (Mode_PointageXY) Terminer_PointageXY();
-    });
-    Mode_PointageXY = true;
-    Principale.Verrouiller_Menus(this, true);
+    Commencer_Outil(Pointage_, Mode_PointageXY, &TFenetre_Compo::Terminer_PointageXY, "POINTEUR");
     Pointage_->Initialiser(*Compo_);
-    Definir_Curseur("POINTEUR");
 }
 
-void TFenetre_Compo::Terminer_PointageXY() {
-    if (Mode_PointageXY) {
-        Mode_PointageXY = false;
-        Deverrouiller_Menus();
-        Definir_Curseur(nullptr);
-    }
-    if (Pointage_) Pointage_->close();
-}
+void TFenetre_Compo::Terminer_PointageXY() { Finir_Outil(Mode_PointageXY, Pointage_); }
 
 TFenetre_PointageXY* TFenetre_Compo::Pointage() const { return Pointage_; }
 
@@ -131,25 +139,12 @@ void TFenetre_Compo::Activer_Voisinage_3_3() {
         Voisinage_->raise();
         return;
     }
-    if (Mode_Transect) Terminer_Transect();
     Voisinage_ = new TFenetre_Voisinage_3_3(*this, &Principale);
-    connect(Voisinage_, &QObject::destroyed, this, [this] {
-        if (Mode_Voisinage_3_3) Terminer_Voisinage_3_3();
-    });
-    Mode_Voisinage_3_3 = true;
-    Principale.Verrouiller_Menus(this, true);
+    Commencer_Outil(Voisinage_, Mode_Voisinage_3_3, &TFenetre_Compo::Terminer_Voisinage_3_3, "POINTEUR");
     Voisinage_->Initialiser(*Compo_);
-    Definir_Curseur("POINTEUR");
 }
 
-void TFenetre_Compo::Terminer_Voisinage_3_3() {
-    if (Mode_Voisinage_3_3) {
-        Mode_Voisinage_3_3 = false;
-        Deverrouiller_Menus();
-        Definir_Curseur(nullptr);
-    }
-    if (Voisinage_) Voisinage_->close();
-}
+void TFenetre_Compo::Terminer_Voisinage_3_3() { Finir_Outil(Mode_Voisinage_3_3, Voisinage_); }
 
 TFenetre_Voisinage_3_3* TFenetre_Compo::Voisinage() const { return Voisinage_; }
 

@@ -75,7 +75,7 @@ private slots:
     void pointage_xy();
     void voisinage_3_3();
     void transect();
-    void dialogue_transect_sur_des_zeros();
+    void dialogue_transect_zeros_et_classes();
     void loupe_seulement_loin_du_bord();
     void deplacement_borne();
     void outil_et_autres_fenetres();
@@ -287,7 +287,7 @@ void Test_Modes_Souris::transect() {
     }
 }
 
-void Test_Modes_Souris::dialogue_transect_sur_des_zeros() {
+void Test_Modes_Souris::dialogue_transect_zeros_et_classes() {
     Banc b;
     b.Ouvrir(Ecrire_Image_Test(Dossier, "zeros", 1, 6, 4));
     b.Declencher("Menu_Compo_Mono_Canal");
@@ -298,9 +298,20 @@ void Test_Modes_Souris::dialogue_transect_sur_des_zeros() {
     QCOMPARE(t.Label_Mini->text(), QStringLiteral("Valeur mini : 0"));
     QCOMPARE(t.Label_Maxi->text(), QStringLiteral("Valeur maxi : 0"));
     QCOMPARE(t.Liste_Canaux->count(), 1);
-    t.resize(t.size());
-    const QImage vue = t.grab().toImage();
-    QVERIFY(!vue.isNull());
+    QCOMPARE(t.Chart1->yAxis->range(), QCPRange(0, 255));
+
+    // A classification's values are class numbers: the value axis stops at the number of classes.
+    TCompo& compo = f->Compo();
+    TDescripteur_Classif d;
+    d.Nb_Classes = 4;
+    compo.Definir_Classification(d);
+    compo.Definir_Type_Compo(TCompo::Compo_Classification);
+    TVisualiser_Transect classes;
+    classes.Preparer(compo, {{2, 0, 0}, {4, 0, 0}, {0, 0, 0}});
+    compo.Definir_Type_Compo(TCompo::Compo_Mono_Canal);
+    QCOMPARE(classes.Chart1->yAxis->range(), QCPRange(0, 4));
+    QCOMPARE(classes.Chart1->xAxis->range(), QCPRange(0, 3));
+    QCOMPARE(classes.Label_Maxi->text(), QStringLiteral("Valeur maxi : 4"));
 }
 
 void Test_Modes_Souris::loupe_seulement_loin_du_bord() {
