@@ -1,47 +1,99 @@
 #pragma once
-// What a classification is. Only the part the composition and its window already read is here
-// (the title needs the name, the method and the channel names; the legend needs the classes'
-// names and colours); the classifiers complete the record with their bounds, polygon or theme,
-// counts and threshold.
+// What a classification is: its name, its method, the channels it uses and its classes with
+// their names, colours and decision data. The creation dialogs fill one; a classification
+// composition holds a copy and runs it; the image keeps the stored ones and the work file
+// writes them.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "image/Utils.h"
 
-// One class of each kind: its name and its colour (red, green, blue).
+struct TPolygone;
+class TTheme;
+
+// Lower and upper value of a hypercube class on one channel.
+struct TBorne_Classe {
+    uint8_t Inf = 0;
+    uint8_t Sup = 0;
+    friend bool operator==(const TBorne_Classe&, const TBorne_Classe&) = default;
+};
+
 struct TDescr_Classe_Hypercube {
     std::string Nom;
     TCouleur_RVB Couleur;
+    // One pair per channel, in the order of the descriptor's Canaux.
+    std::array<TBorne_Classe, 6> Bornes{};
+    // The pixel count the class dialog estimated; the run leaves it as it is.
+    int32_t Effectif = 0;
+    friend bool operator==(const TDescr_Classe_Hypercube&, const TDescr_Classe_Hypercube&) = default;
 };
 
 struct TDescr_Classe_Polygonale {
     std::string Nom;
     TCouleur_RVB Couleur;
+    // A finished polygon is never changed again, so copies of the descriptor share it.
+    std::shared_ptr<const TPolygone> Polygone;
+    // Pixels the last run gave the class.
+    int32_t Effectif = 0;
+    friend bool operator==(const TDescr_Classe_Polygonale&, const TDescr_Classe_Polygonale&) = default;
 };
 
 struct TDescr_Classe_Vraisemblance {
-    std::string Nom;
+    std::string Nom;  // the theme name
     TCouleur_RVB Couleur;
+    // Built for a run from the image's current sites (Construire_Themes_Classification) and
+    // released when the run ends; never stored.
+    std::shared_ptr<const TTheme> Theme;
+    // Pixels the last run gave the class; entry 0 of the table counts the unclassified ones.
+    int32_t Effectif = 0;
+    friend bool operator==(const TDescr_Classe_Vraisemblance&, const TDescr_Classe_Vraisemblance&) = default;
 };
 
 struct TDescripteur_Classif {
     static constexpr int Nb_Canaux_Maxi = 6;
     static constexpr int Nb_Classes_Maxi = 20;
 
-    std::string Nom;
-    uint8_t Type_Classif = 0;  // 1, 2 hypercube; 3 polygonal; any other value maximum likelihood
-    uint8_t Nb_Canaux = 0;
+    // The method, as the work file's kind byte numbers it. Any other value sets no kind flag
+    // and runs as maximum likelihood.
+    static constexpr uint8_t Classif_Par_Histogrammes = 1;
+    static constexpr uint8_t Classif_Par_Mode_Numerique = 2;
+    static constexpr uint8_t Classif_Polygonale = 3;
+    static constexpr uint8_t Classif_Max_Vraisemblance = 4;
+
+    std::string Nom;  // at most 255 characters
+    // One byte for the four kind flags, so that at most one of them can be set.
+    uint8_t Type_Classif = 0;
+    uint8_t Nb_Canaux = 0;  // 1..6, exactly 2 for polygonal
+    // 0-based image channel indices, in the order of use; entries past Nb_Canaux are 0.
+    std::array<uint8_t, Nb_Canaux_Maxi> Canaux{};
+    // The channels' names (from the image's statistics records, at most 20 characters).
     std::array<std::string, Nb_Canaux_Maxi> Noms_Canaux;
-    uint8_t Nb_Classes = 0;
-    // Classes are numbered from 1; element 0 of each table is unused here.
+    uint8_t Nb_Classes = 0;  // 1..20
+    double Seuil_Khi2 = 0;   // maximum likelihood: rejection threshold
+    // Classes are numbered from 1; element 0 is unused, except that the maximum-likelihood run
+    // counts its unclassified pixels in the Effectif of element 0.
     std::array<TDescr_Classe_Hypercube, Nb_Classes_Maxi + 1> Classes_Hypercube{};
     std::array<TDescr_Classe_Polygonale, Nb_Classes_Maxi + 1> Classes_Polygonales{};
     std::array<TDescr_Classe_Vraisemblance, Nb_Classes_Maxi + 1> Classes_Vraisemblance{};
+    // Set on a copy taken from the image's stored list: running it does not store it again.
+    bool Reprise = false;
 
-    bool Est_Hypercube() const { return Type_Classif == 1 || Type_Classif == 2; }
-    bool Est_Polygonale() const { return Type_Classif == 3; }
+    friend bool operator==(const TDescripteur_Classif&, const TDescripteur_Classif&) = default;
+
+    // ---- The kind flags ----
+    bool Par_Histogrammes() const { return Type_Classif == Classif_Par_Histogrammes; }
+    bool Par_Mode_Numerique() const { return Type_Classif == Classif_Par_Mode_Numerique; }
+    bool Polygonale() const { return Type_Classif == Classif_Polygonale; }
+    bool Max_Vraisemblance() const { return Type_Classif == Classif_Max_Vraisemblance; }
+
+    // Which classifier runs: hypercube for either hypercube flag, otherwise polygonal,
+    // otherwise maximum likelihood.
+    bool Est_Hypercube() const { return Par_Histogrammes() || Par_Mode_Numerique(); }
+    bool Est_Polygonale() const { return !Est_Hypercube() && Polygonale(); }
+    bool Est_Max_Vraisemblance() const { return !Est_Hypercube() && !Est_Polygonale(); }
 
     // Name and colour of class i (1 .. Nb_Classes_Maxi) in the table of the descriptor's kind;
     // an empty name and black for any other number.
@@ -56,5 +108,11 @@ struct TDescripteur_Classif {
         if (Est_Hypercube()) return Classes_Hypercube[size_t(i)].Couleur;
         if (Est_Polygonale()) return Classes_Polygonales[size_t(i)].Couleur;
         return Classes_Vraisemblance[size_t(i)].Couleur;
+    }
+
+    // Drops every theme reference: a theme points at the image's sites and must not outlive
+    // the run it was built for.
+    void Oublier_Themes() {
+        for (TDescr_Classe_Vraisemblance& c : Classes_Vraisemblance) c.Theme.reset();
     }
 };

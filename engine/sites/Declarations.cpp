@@ -1,6 +1,7 @@
 #include "Declarations.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "compo/Compo.h"
 #include "image/CP1252.h"
@@ -14,6 +15,56 @@ constexpr TCouleur_RVB Jaune{255, 255, 0};
 }  // namespace
 
 // ---- TStats_Canal_Site --------------------------------------------------------------------
+
+void TStats_Canal_Site::Calculer(const std::array<uint64_t, 256>& effectifs, uint32_t nb_pixels) {
+    TStats_Canal_Site& R = *this;
+    std::array<uint64_t, 256> h = effectifs;
+    h[0] = 0;  // no data: takes no part in what follows
+    uint64_t n = 0;
+    for (int v = 1; v < 256; ++v) n += h[size_t(v)];
+    R.Nb_Valeurs_Pertinentes = int32_t(std::min<uint64_t>(n, INT32_MAX));
+    R.Nb_Pixels = nb_pixels;
+
+    long double somme = 0;
+    for (int v = 1; v < 256; ++v) somme += (long double)v * (long double)h[size_t(v)];
+    const long double moyenne = n ? somme / (long double)n : 0.0L;
+    long double ecarts = 0;
+    for (int v = 1; v < 256; ++v) {
+        const long double d = (long double)v - moyenne;
+        ecarts += (long double)h[size_t(v)] * d * d;
+    }
+    R.Moyenne = double(moyenne);
+    R.Ecart_Type = n ? double(std::sqrt(ecarts / (long double)n)) : 0.0;
+
+    R.Effectif_Maxi = 0;
+    R.Effectif_Mini = 1000000000;
+    R.Mode = 0;
+    for (int v = 1; v < 256; ++v) {
+        const uint32_t e = uint32_t(std::min<uint64_t>(h[size_t(v)], UINT32_MAX));
+        if (e > R.Effectif_Maxi) { R.Effectif_Maxi = e; R.Mode = uint8_t(v); }  // ties keep the lowest
+        if (e < R.Effectif_Mini) R.Effectif_Mini = e;
+        R.Histogramme[size_t(v)] = e;
+    }
+
+    R.Valeur_Min = R.Valeur_Max = 0;
+    for (int v = 1; v < 256; ++v)
+        if (h[size_t(v)]) { R.Valeur_Min = uint8_t(v); break; }
+    for (int v = 255; v >= 1; --v)
+        if (h[size_t(v)]) { R.Valeur_Max = uint8_t(v); break; }
+
+    // The entry at position n div 2 of the sorted non-zero values: the upper middle one for
+    // an even count.
+    R.Mediane = 0;
+    if (n) {
+        const uint64_t position = n / 2;
+        uint64_t cumul = 0;
+        for (int v = 1; v < 256; ++v) {
+            cumul += h[size_t(v)];
+            if (cumul > position) { R.Mediane = uint8_t(v); break; }
+        }
+    }
+    R.Borne_66 = R.Moyenne + R.Ecart_Type;
+}
 
 void TStats_Canal_Site::Lire(Lecteur_Octets& l) {
     uint8_t nom[Taille_Nom_Canal];

@@ -2,6 +2,7 @@
 // Records shared by the training sites and the themes, and the polygon that the polygonal
 // classifier draws in its scatterplot.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,6 +33,12 @@ struct TStats_Canal_Site {
     double Ecart_Type = 0;
     double Borne_66 = 0;                  // Moyenne + Ecart_Type
     THistogramme Histogramme{};           // entry 0 is never written by the statistics
+
+    // Every figure but the name from the counts of each value over `nb_pixels` pixels (zeros
+    // included in that number): counts, mean and population deviation over the non-zero
+    // values, mode (ties keep the lowest value), extremes, median (entry n div 2 of the sorted
+    // non-zero values), Borne_66. No non-zero value gives zeroed figures.
+    void Calculer(const std::array<uint64_t, 256>& effectifs, uint32_t nb_pixels);
 
     void Lire(Lecteur_Octets& l);
     void Ecrire(Ecrivain_Octets& e) const;

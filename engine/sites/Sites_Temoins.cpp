@@ -239,54 +239,9 @@ void TSite_Temoin::Calculer_Statistiques() {
     Superficie = Formater_Reel(double(Nb_Pixels) * double(Surface_Pixel)) + " " + Unite;
     const size_t C = Nb_Canaux;
     for (size_t c = 0; c < C && c < Statistiques_Canaux.size(); ++c) {
-        TStats_Canal_Site& R = Statistiques_Canaux[c];
         std::array<uint64_t, 256> h{};
         for (size_t k = c; k < Valeurs_Membres.size(); k += C) ++h[Valeurs_Membres[k]];
-        uint64_t n = 0;
-        for (int v = 1; v < 256; ++v) n += h[size_t(v)];
-        R.Nb_Valeurs_Pertinentes = int32_t(std::min<uint64_t>(n, INT32_MAX));
-        R.Nb_Pixels = Nb_Pixels;
-        h[0] = 0;  // no data: takes no part in what follows
-
-        long double somme = 0;
-        for (int v = 1; v < 256; ++v) somme += (long double)v * (long double)h[size_t(v)];
-        const long double moyenne = n ? somme / (long double)n : 0.0L;
-        long double ecarts = 0;
-        for (int v = 1; v < 256; ++v) {
-            const long double d = (long double)v - moyenne;
-            ecarts += (long double)h[size_t(v)] * d * d;
-        }
-        R.Moyenne = double(moyenne);
-        R.Ecart_Type = n ? double(std::sqrt(ecarts / (long double)n)) : 0.0;
-
-        R.Effectif_Maxi = 0;
-        R.Effectif_Mini = 1000000000;
-        R.Mode = 0;
-        for (int v = 1; v < 256; ++v) {
-            const uint32_t e = uint32_t(std::min<uint64_t>(h[size_t(v)], UINT32_MAX));
-            if (e > R.Effectif_Maxi) { R.Effectif_Maxi = e; R.Mode = uint8_t(v); }  // ties keep the lowest
-            if (e < R.Effectif_Mini) R.Effectif_Mini = e;
-            R.Histogramme[size_t(v)] = e;
-        }
-
-        R.Valeur_Min = R.Valeur_Max = 0;
-        for (int v = 1; v < 256; ++v)
-            if (h[size_t(v)]) { R.Valeur_Min = uint8_t(v); break; }
-        for (int v = 255; v >= 1; --v)
-            if (h[size_t(v)]) { R.Valeur_Max = uint8_t(v); break; }
-
-        // The entry at position n div 2 of the sorted non-zero values: the upper middle one for
-        // an even count.
-        R.Mediane = 0;
-        if (n) {
-            const uint64_t position = n / 2;
-            uint64_t cumul = 0;
-            for (int v = 1; v < 256; ++v) {
-                cumul += h[size_t(v)];
-                if (cumul > position) { R.Mediane = uint8_t(v); break; }
-            }
-        }
-        R.Borne_66 = R.Moyenne + R.Ecart_Type;
+        Statistiques_Canaux[c].Calculer(h, Nb_Pixels);
     }
     Calculer_Covariance();
 }
