@@ -45,7 +45,10 @@ void TCompo::Definir_Canal_2(uint8_t canal) { Canal_2 = canal; }
 
 void TCompo::Definir_Filtre(const TFiltre_Numerique& filtre) { Filtre = filtre; }
 
-void TCompo::Definir_Classification(const TDescripteur_Classif& descripteur) { Classification = descripteur; }
+void TCompo::Definir_Classification(const TDescripteur_Classif& descripteur) {
+    Classification = descripteur;
+    Classification_Reprise = descripteur.Reprise;
+}
 
 void TCompo::Definir_Origine(TPoint origine) {
     Origine = origine;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "classif/Classifieur_Ligne.h"
 #include "classif/Descripteur_Classif.h"
 #include "image/KALDO2_Utilites.h"
 #include "image/Progression.h"
@@ -193,7 +194,13 @@ public:
     TPoint Debut_Transect, Fin_Transect;  // control pixels
     TFiltre_Numerique Filtre;
     TDescripteur_Classif Classification;
-    bool Classification_Reprise = false;
+    bool Classification_Reprise = false;  // the descriptor's Reprise, set by Definir_Classification
+    // Kind 5: the "Classification" record the run makes; it belongs to the composition.
+    std::unique_ptr<TStats_Canal> Stats_Classification;
+    // Kind 5: set by a successful first run that found the image's list full (the work file
+    // keeps Nb_Classifications_Maxi): the classification is shown but not stored, and the
+    // window says so with Texte_Classification_Non_Enregistrable.
+    bool Classification_Non_Enregistree = false;
     std::string Message_Erreur;
     std::vector<int32_t> Liste_Zooms;
     // Indexed by channel position (0 single or red, 1 green, 2 blue) and input level 1..255;
@@ -211,6 +218,9 @@ public:
     std::function<void(const std::string&)> Rapport_Erreur;
     // Called where the composition asks to be painted again.
     std::function<void()> Demande_Repeinte;
+    // Tests and benches: when set, the classification run uses this classifier instead of the
+    // one of the descriptor's kind.
+    std::function<std::unique_ptr<TClassifieur_Ligne>(TDescripteur_Classif&)> Classifieur_Substitut;
 
     // ---- Parameters, set before Construire ----
     void Definir_Image(TImage_KALDO2& image);
@@ -289,6 +299,12 @@ public:
     // (mean, deviation, display bounds, stretch factor); the name is kept. False when the
     // histogram counts no pixel.
     static bool Calculer_Statistiques_Neo_Canal(TStats_Canal& stats);
+    // The run the three classifiers share: the 24-bit buffer (after Construire's memory check has
+    // set Pas_Ligne and Taille_Tampon), the "Classification" record, one row of every channel
+    // per call of the classifier that `fabrique` makes, progress per row, statistics and title.
+    // On failure `erreur` is "Echec réservation mémoire" or `echec`.
+    bool Executer_Classification(TFabrique_Classifieur fabrique, const char* echec, Progression& progression,
+                                 std::string& erreur);
     // Registers the built channel with the image: the buffer goes to a file of its own and the
     // record joins the image's lists (TImage_KALDO2::Ajouter_Canal_Derive).
     bool Ecrire_Canal_Temporaire(std::unique_ptr<TStats_Canal> stats);
@@ -358,6 +374,12 @@ private:
     // title. On failure `erreur` receives the statistics' text or `echec`.
     bool Enregistrer_Canal_Derive(std::unique_ptr<TStats_Canal> stats, const std::string& nom, const char* echec,
                                   std::string& erreur);
-    // Kind 5: where the classifiers plug in (chosen by Classification.Type_Classif).
+    // Kind 5: the builder of the descriptor's kind, each the common run with its classifier.
     bool Construire_Classification(Progression& progression, std::string& erreur);
+    bool Construire_Classif_Hypercube(Progression& progression, std::string& erreur);
+    bool Construire_Classif_Polygonale(Progression& progression, std::string& erreur);
+    bool Construire_Classif_Max_Vraisemblance(Progression& progression, std::string& erreur);
+    // After a successful build: a copy of the descriptor joins the image's stored
+    // classifications and the work file is marked modified, unless the run was a resumed one.
+    void Enregistrer_Classification();
 };

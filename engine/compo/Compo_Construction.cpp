@@ -19,6 +19,8 @@ bool TCompo::Construire(Progression& progression, std::string& erreur) {
     try {
         Construite = false;
         Stats_Canaux.clear();
+        Stats_Classification.reset();
+        Classification_Non_Enregistree = false;
         Tampon.reset();
         if (!Image) {
             erreur = Texte_Echec_Construire;
@@ -44,6 +46,7 @@ bool TCompo::Construire(Progression& progression, std::string& erreur) {
             // A derived channel that was not registered has gone with its builder: no record
             // may be left pointing at it.
             Stats_Canaux.clear();
+            Stats_Classification.reset();
             return false;
         }
 
@@ -51,6 +54,9 @@ bool TCompo::Construire(Progression& progression, std::string& erreur) {
             if (erreur.empty()) erreur = Texte_Echec_Construire;
             return false;
         }
+        // Last, once nothing can fail any more: the image's list never keeps a classification
+        // whose composition was not built.
+        if (Type_Compo == Compo_Classification) Enregistrer_Classification();
         Construite = true;
         Mode_Affichage = Affichage_Brut;
         return true;
@@ -58,15 +64,6 @@ bool TCompo::Construire(Progression& progression, std::string& erreur) {
         if (erreur.empty()) erreur = Texte_Echec_Construire;
         return false;
     }
-}
-
-bool TCompo::Construire_Classification(Progression&, std::string& erreur) {
-    // Kind 5. The classifiers plug in here: Classification.Type_Classif 1 and 2 run the
-    // hypercube, 3 the polygonal one, any other the maximum likelihood; then, unless
-    // Classification_Reprise, a copy of Classification joins the image's stored classifications
-    // and the work file is marked modified. Until they exist a classification cannot be built.
-    erreur = Texte_Echec_Construire;
-    return false;
 }
 
 bool TCompo::Reserver_Tampon() {

@@ -31,6 +31,10 @@ const std::string Message_Fichier_Monde = "Erreur à la création du fichier Wor
 
 }  // namespace
 
+const char* const Texte_Classification_Non_Enregistrable =
+    "Le fichier de travail ne peut garder que 25 classifications : celle-ci est affichée, mais elle ne "
+    "pourra pas être enregistrée.";
+
 // ---- Records ------------------------------------------------------------------------------
 
 void TDescription_Image::Lire(Lecteur_Octets& l) {

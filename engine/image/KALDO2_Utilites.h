@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Utils.h"
+#include "classif/Descripteur_Classif.h"
 
 class Lecteur_Octets;
 class Ecrivain_Octets;
@@ -104,6 +105,11 @@ TBornes_Canal Calculer_Bornes_Canal(const THistogramme& h);
 constexpr size_t Decalage_Stats_Sans_Georeferencement = 399;
 inline size_t Decalage_Stats_Avec_Georeferencement(size_t longueur_texte) { return 400 + longueur_texte; }
 
+// The work file's index block has room for 25 classification entries.
+constexpr size_t Nb_Classifications_Maxi = 25;
+// What the window says when a classification was shown but the list was already full.
+extern const char* const Texte_Classification_Non_Enregistrable;
+
 // The empty work file: 340 zero bytes.
 constexpr size_t Taille_Fichier_Travail_Vide = 340;
 constexpr size_t Taille_Index_Travail = 1024;
@@ -155,10 +161,17 @@ public:
     std::vector<std::unique_ptr<TSite_Temoin>> Sites_Temoins;
     // Distinct theme names of the sites, in order of first appearance.
     std::vector<std::string> Themes;
+    // Stored classifications, in the order the work file keeps them (at most
+    // Nb_Classifications_Maxi); their theme references are always empty.
+    std::vector<TDescripteur_Classif> Classifications;
     bool Modifie = false;
     // Files of the derived channels (indices, filters), one per channel; the folder goes with the
     // image, so nothing is left behind when it closes.
     TDossier_Prive Dossier_Canaux_Derives;
+
+    size_t Nb_Classifications() const { return Classifications.size(); }
+    // True while one more classification can be stored.
+    bool Peut_Ajouter_Classification() const { return Classifications.size() < Nb_Classifications_Maxi; }
 
     // Number of channels of the header (derived channels not counted).
     int Nb_Canaux() const { return Description.Nb_Canaux & 0xFF; }

@@ -163,7 +163,8 @@ TEST(Construction, EchecsDesConstructeursEtLeursTextes) {
         {"couleur sans fichier", TCompo::Compo_Coloree, 0, true, "Echec procédure TCompo.Construire_Compo_Coloree"},
         {"couleur hors canaux", TCompo::Compo_Coloree, 3, false, "Echec procédure TCompo.Construire_Compo_Coloree"},
         {"indice de code inconnu", TCompo::Compo_Indice, 0, false, "Echec procédure TCompo.Construire_Compo_Indice"},
-        {"classification sans classifieur", TCompo::Compo_Classification, 0, false, "Echec procédure TCompo.Construire"},
+        {"classification sans canal", TCompo::Compo_Classification, 0, false,
+         "Echec procédure TCompo.Construire_Classif_Max_Vraisemblance"},
         {"genre inconnu", 9, 0, false, "Echec procédure TCompo.Construire"},
     };
     for (const Cas& k : cas) {
