@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 namespace fs = std::filesystem;
 
@@ -88,6 +89,112 @@ bool Ecrire_Fichier(const std::string& chemin, const void* octets, size_t taille
     ok = (std::fflush(f) == 0) && ok;
     ok = (std::fclose(f) == 0) && ok;
     return ok;
+}
+
+namespace {
+
+bool Ecrire_Tout_Systeme(int fd, const uint8_t* octets, size_t taille) {
+    while (taille > 0) {
+        const ssize_t r = ::write(fd, octets, taille);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        octets += r;
+        taille -= size_t(r);
+    }
+    return true;
+}
+
+// Creates a file that did not exist, named `chemin` followed by ".tmp" and six random
+// characters; its descriptor, or -1.
+int Creer_Fichier_Provisoire(const std::string& chemin, std::string& provisoire) {
+    static constexpr char Lettres[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device alea;
+    std::uniform_int_distribution<size_t> tirage(0, sizeof Lettres - 2);
+    for (int essai = 0; essai < 100; ++essai) {
+        provisoire = chemin + ".tmp";
+        for (int i = 0; i < 6; ++i) provisoire += Lettres[tirage(alea)];
+        // 0666 under the user's umask, as any new file of the user.
+        const int fd = ::open(provisoire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// The folder's own entry reaches the disk too, so that the rename survives a power cut.
+void Synchroniser_Dossier(const std::string& chemin) {
+    const fs::path p(chemin);
+    const std::string dossier = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+    const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool Remplacer_Fichier(const std::string& chemin, const void* octets, size_t taille) {
+    std::string provisoire;
+    const int fd = Creer_Fichier_Provisoire(chemin, provisoire);
+    if (fd < 0) return false;
+    bool ok = true;
+    struct stat ancien{};
+    if (::stat(chemin.c_str(), &ancien) == 0 && S_ISREG(ancien.st_mode))
+        ok = ::fchmod(fd, ancien.st_mode & 07777) == 0;
+    ok = ok && Ecrire_Tout_Systeme(fd, static_cast<const uint8_t*>(octets), taille);
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(provisoire.c_str(), chemin.c_str()) == 0;
+    if (!ok) {
+        ::unlink(provisoire.c_str());
+        return false;
+    }
+    Synchroniser_Dossier(chemin);
+    return true;
+}
+
+std::string Mettre_De_Cote(const std::string& chemin) {
+    for (int k = 0; k < 1000; ++k) {
+        const std::string nom = chemin + ".bak" + (k ? std::to_string(k) : std::string());
+        struct stat s{};
+        if (::lstat(nom.c_str(), &s) == 0 || errno != ENOENT) continue;
+        if (::rename(chemin.c_str(), nom.c_str()) != 0) return {};
+        return nom;
+    }
+    return {};
+}
+
+TFichier_Lecture::~TFichier_Lecture() {
+    if (Descripteur >= 0) ::close(Descripteur);
+}
+
+bool TFichier_Lecture::Ouvrir(const std::string& chemin) {
+    if (Descripteur >= 0) ::close(Descripteur);
+    Taille_ = 0;
+    Descripteur = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Descripteur < 0) return false;
+    struct stat s{};
+    if (::fstat(Descripteur, &s) != 0 || !S_ISREG(s.st_mode)) {
+        ::close(Descripteur);
+        Descripteur = -1;
+        return false;
+    }
+    Taille_ = uint64_t(s.st_size);
+    return true;
+}
+
+bool TFichier_Lecture::Lire(uint64_t debut, size_t n, std::vector<uint8_t>& octets) {
+    octets.clear();
+    if (Descripteur < 0 || debut > Taille_ || n > Taille_ - debut) return false;
+    octets.resize(n);
+    size_t lus = 0;
+    while (lus < n) {
+        const ssize_t r = ::pread(Descripteur, octets.data() + lus, n - lus, off_t(debut + lus));
+        if (r < 0 && errno == EINTR) continue;
+        // The file shrank since it was opened: what is missing is not there.
+        if (r <= 0) { octets.clear(); return false; }
+        lus += size_t(r);
+    }
+    return true;
 }
 
 TFichier_Canal::~TFichier_Canal() { Fermer(); }

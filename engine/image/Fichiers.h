@@ -20,6 +20,36 @@ bool Lire_Debut_Fichier(const std::string& chemin, size_t maximum, std::vector<u
 // Creates (or truncates) a file and writes the bytes; false on any failed call, close included.
 bool Ecrire_Fichier(const std::string& chemin, const void* octets, size_t taille);
 
+// Writes the bytes to a new file beside `chemin`, flushes it to the disk, then renames it over
+// `chemin`: the old file is replaced whole or not at all, and on any failure it is left byte for
+// byte as it was and the new file is removed. The new file keeps the old one's permissions.
+bool Remplacer_Fichier(const std::string& chemin, const void* octets, size_t taille);
+
+// Renames the file to the first free name among <chemin>.bak, <chemin>.bak1, <chemin>.bak2 ...;
+// the new path, or empty when the file could not be moved.
+std::string Mettre_De_Cote(const std::string& chemin);
+
+// Random-access reads of a file whose size is known at opening; a range that is not wholly in
+// the file is refused, so a count read from the file cannot make the caller read or reserve
+// more than the file holds.
+class TFichier_Lecture {
+public:
+    TFichier_Lecture() = default;
+    ~TFichier_Lecture();
+    TFichier_Lecture(const TFichier_Lecture&) = delete;
+    TFichier_Lecture& operator=(const TFichier_Lecture&) = delete;
+
+    bool Ouvrir(const std::string& chemin);
+    uint64_t Taille() const { return Taille_; }
+    // Bytes debut .. debut + n - 1 into `octets`; false when they are not all in the file or a
+    // read fails.
+    bool Lire(uint64_t debut, size_t n, std::vector<uint8_t>& octets);
+
+private:
+    int Descripteur = -1;
+    uint64_t Taille_ = 0;
+};
+
 // Sequential reader of a channel file with large reads. A read past the end of the file fills
 // the rest of the destination with zeros; only a failing system call is an error.
 class TFichier_Canal {

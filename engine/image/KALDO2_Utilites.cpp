@@ -220,27 +220,26 @@ bool TImage_KALDO2::Lire_Entete() {
     return true;
 }
 
-bool TImage_KALDO2::Lire_Fichier_Travail() {
-    // Until sites and classifications are stored, an existing work file is left untouched and
-    // read as holding no entry.
-    std::vector<uint8_t> octets;
-    if (!Lire_Debut_Fichier(Nom_Fichier_Travail, Taille_Index_Travail, octets)) return false;
-    Index_Travail.fill(0);
-    return true;
-}
-
 bool TImage_KALDO2::Ouvrir(std::string& message_travail) {
     if (!Lire_Entete()) return false;
     Nom_Fichier_Travail = Resoudre_Casse(Chemin_Fichier_Travail(Nom_Fichier));
+    const std::vector<uint8_t> vide(Taille_Fichier_Travail_Vide, 0);
     if (Fichier_Existe(Nom_Fichier_Travail)) {
         if (Lire_Fichier_Travail()) return true;
-        message_travail = "Impossible de lire le fichier de travail !\rRéinitialisation du fichier.";
-        const std::vector<uint8_t> vide(Taille_Fichier_Travail_Vide, 0);
-        Ecrire_Fichier(Nom_Fichier_Travail, vide.data(), vide.size());
+        // What could not be read may still matter to someone: it is kept aside before the
+        // empty file takes its place, and never destroyed when it cannot be kept.
+        const std::string garde = Mettre_De_Cote(Nom_Fichier_Travail);
+        if (garde.empty()) {
+            message_travail = "Impossible de lire le fichier de travail !\rIl n'a pas pu être mis de côté et reste "
+                              "tel quel :\r" + Nom_Fichier_Travail;
+            return false;
+        }
+        message_travail = "Impossible de lire le fichier de travail !\rRéinitialisation du fichier.\r"
+                          "L'ancien fichier est conservé sous : " + garde;
+        Remplacer_Fichier(Nom_Fichier_Travail, vide.data(), vide.size());
         return false;
     }
-    const std::vector<uint8_t> vide(Taille_Fichier_Travail_Vide, 0);
-    if (Ecrire_Fichier(Nom_Fichier_Travail, vide.data(), vide.size())) return true;
+    if (Remplacer_Fichier(Nom_Fichier_Travail, vide.data(), vide.size())) return true;
     message_travail = "Impossible de créer le fichier de travail :\r" + Nom_Fichier_Travail;
     return false;
 }

@@ -181,14 +181,26 @@ public:
     bool Ajouter_Theme(const std::string& nom);
 
     // Reads the header, then the work file (creating an empty one when there is none).
-    // `message_travail` receives the text to show when the work file could not be used.
+    // `message_travail` receives the text to show when the work file could not be used. An
+    // unreadable work file is first kept under <work file>.bak (or .bak1, .bak2 ...), then
+    // replaced by the empty one, and the opening fails.
     bool Ouvrir(std::string& message_travail);
     bool Ouvrir();
 
     bool Lire_Entete();
 
-    // Reads the work file named by Nom_Fichier_Travail.
+    // Reads the work file named by Nom_Fichier_Travail into Index_Travail, Classifications,
+    // Sites_Temoins and Themes; the file is not changed. Every entry is checked against the file
+    // size and its record's own counts before it is used. On failure, with `raison` saying why
+    // in French, the three lists are left empty.
+    bool Lire_Fichier_Travail(std::string& raison);
     bool Lire_Fichier_Travail();
+
+    // Writes Classifications and Sites_Temoins to Nom_Fichier_Travail. The new file replaces
+    // the old one whole or not at all: on failure (`raison` says why) the previous work file
+    // is left exactly as it was. Refuses lists the index block has no room for.
+    bool Ecrire_Fichier_Travail(std::string& raison);
+    bool Ecrire_Fichier_Travail();
 
     // Registers a derived channel: writes its Nb_Lignes rows of Nb_Colonnes samples (row y at
     // lignes + y x pas) to a file of its own in Dossier_Canaux_Derives, then appends the file's

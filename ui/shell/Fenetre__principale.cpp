@@ -32,7 +32,7 @@ const char* const Icones[23] = {
 TFenetre_Principale::TFenetre_Principale(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Fenetre_Principale"));
     setWindowTitle(QStringLiteral("KALDO (version 2)"));
-    Ecrire_Fichier_Travail = [](TImage_KALDO2&) { return false; };
+    Ecrire_Fichier_Travail = [](TImage_KALDO2& image) { return image.Ecrire_Fichier_Travail(); };
 
     auto* centre = new QWidget(this);
     auto* disposition = new QVBoxLayout(centre);

@@ -38,8 +38,8 @@ public:
     // "Visualiser les sites témoins" is on; composition windows read it when they become active.
     bool Sites_Visibles = false;
 
-    // Writes the work file when "Fermer l'image" is answered Yes. The work-file writer replaces it;
-    // until then it reports that nothing could be written, so no change is ever claimed saved.
+    // Writes the work file when "Fermer l'image" is answered Yes: the image's own writer, which
+    // leaves the previous file as it was when it fails. Tests put a stand-in here.
     std::function<bool(TImage_KALDO2&)> Ecrire_Fichier_Travail;
 
     // Enabling rules.
