@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "Fichiers.h"
 #include "KALDO2_Utilites.h"
 
 namespace fs = std::filesystem;
@@ -19,18 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t Taille_Tampon_Ecriture = 1 << 20;
-
-// write() of every byte, retrying interrupted and partial calls.
-bool Ecrire_Tout(int fd, const uint8_t* octets, size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, octets, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        octets += w;
-        n -= size_t(w);
-    }
-    return true;
-}
 
 // Rows of `colonnes` samples, `pas` bytes apart, into a new file (never an existing one, never
 // through a link), gathered into large writes. False on any failed call, the close included.
@@ -42,13 +31,13 @@ bool Ecrire_Lignes(const std::string& chemin, const uint8_t* lignes, int64_t pas
     tampon.reserve(std::max(Taille_Tampon_Ecriture, colonnes));
     for (size_t y = 0; ok && y < nb_lignes; ++y) {
         if (tampon.size() + colonnes > tampon.capacity()) {
-            ok = Ecrire_Tout(fd, tampon.data(), tampon.size());
+            ok = Ecrire_Tout_Descripteur(fd, tampon.data(), tampon.size());
             tampon.clear();
         }
         const uint8_t* ligne = lignes + int64_t(y) * pas;
         tampon.insert(tampon.end(), ligne, ligne + colonnes);
     }
-    ok = ok && Ecrire_Tout(fd, tampon.data(), tampon.size());
+    ok = ok && Ecrire_Tout_Descripteur(fd, tampon.data(), tampon.size());
     ok = (::close(fd) == 0) && ok;
     return ok;
 }

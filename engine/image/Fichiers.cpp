@@ -91,18 +91,19 @@ bool Ecrire_Fichier(const std::string& chemin, const void* octets, size_t taille
     return ok;
 }
 
-namespace {
-
-bool Ecrire_Tout_Systeme(int fd, const uint8_t* octets, size_t taille) {
+bool Ecrire_Tout_Descripteur(int fd, const void* octets, size_t taille) {
+    auto* o = static_cast<const uint8_t*>(octets);
     while (taille > 0) {
-        const ssize_t r = ::write(fd, octets, taille);
+        const ssize_t r = ::write(fd, o, taille);
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) return false;
-        octets += r;
+        o += r;
         taille -= size_t(r);
     }
     return true;
 }
+
+namespace {
 
 // Creates a file that did not exist, named `chemin` followed by ".tmp" and six random
 // characters; its descriptor, or -1.
@@ -140,7 +141,7 @@ bool Remplacer_Fichier(const std::string& chemin, const void* octets, size_t tai
     struct stat ancien{};
     if (::stat(chemin.c_str(), &ancien) == 0 && S_ISREG(ancien.st_mode))
         ok = ::fchmod(fd, ancien.st_mode & 07777) == 0;
-    ok = ok && Ecrire_Tout_Systeme(fd, static_cast<const uint8_t*>(octets), taille);
+    ok = ok && Ecrire_Tout_Descripteur(fd, octets, taille);
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(provisoire.c_str(), chemin.c_str()) == 0;

@@ -20,6 +20,9 @@ bool Lire_Debut_Fichier(const std::string& chemin, size_t maximum, std::vector<u
 // Creates (or truncates) a file and writes the bytes; false on any failed call, close included.
 bool Ecrire_Fichier(const std::string& chemin, const void* octets, size_t taille);
 
+// write() of every byte to an open descriptor, retrying interrupted and partial calls.
+bool Ecrire_Tout_Descripteur(int fd, const void* octets, size_t taille);
+
 // Writes the bytes to a new file beside `chemin`, flushes it to the disk, then renames it over
 // `chemin`: the old file is replaced whole or not at all, and on any failure it is left byte for
 // byte as it was and the new file is removed. The new file keeps the old one's permissions.

@@ -1,6 +1,9 @@
 #pragma once
 // Small helpers shared by the engine tests: a private scratch folder and tiny image sets.
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,3 +60,26 @@ inline TJeu_Image Jeu_Simple(uint16_t w, uint16_t h, std::vector<std::vector<uin
     jeu.Noms = std::move(noms);
     return jeu;
 }
+
+// While it lives, no file of the process may grow past `octets`: a write beyond fails midway,
+// as on a full disk (the signal that would end the process is ignored meanwhile).
+class Limite_Taille_Fichiers {
+public:
+    explicit Limite_Taille_Fichiers(rlim_t octets) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &Avant);
+        rlimit limite = Avant;
+        limite.rlim_cur = octets;
+        Posee = ::setrlimit(RLIMIT_FSIZE, &limite) == 0;
+    }
+    ~Limite_Taille_Fichiers() {
+        ::setrlimit(RLIMIT_FSIZE, &Avant);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+    Limite_Taille_Fichiers(const Limite_Taille_Fichiers&) = delete;
+    Limite_Taille_Fichiers& operator=(const Limite_Taille_Fichiers&) = delete;
+    bool Posee = false;
+
+private:
+    rlimit Avant{};
+};

@@ -1,12 +1,10 @@
 // The work file: what is written comes back, the layout of its records, unreadable files kept
 // aside, and writes that fail leaving the previous file as it was.
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -390,6 +388,27 @@ TEST(Fichier_Travail, UnFichierCanalManquantRendLeFichierIllisible) {
         EXPECT_EQ(Lire_Tout(s.Travail + suffixe), ancien);
     }
     EXPECT_EQ(Lire_Tout(s.Travail + ".bak"), ancien);
+
+    // A folder where it cannot be kept aside: it is not reset either, and the message says so.
+    const std::string texte = Sans_Privileges([] {
+        Scene_Travail t;
+        std::vector<uint8_t> avant = t.Ecrire_Exemple();
+        avant.resize(avant.size() - 10);
+        Ecrire_Tout(t.Travail, avant);
+        ::chmod(t.Dossier.Chemin().c_str(), 0500);
+        TImage_KALDO2 image(t.Chemin);
+        std::string message;
+        const bool ok = image.Ouvrir(message);
+        ::chmod(t.Dossier.Chemin().c_str(), 0700);
+        if (ok) return std::string("ouverte");
+        if (message != "Impossible de lire le fichier de travail !\rIl n'a pas pu être mis de côté et reste tel "
+                       "quel :\r" + t.Travail)
+            return "message : " + message;
+        if (Lire_Tout(t.Travail) != avant) return std::string("fichier changé");
+        if (t.Fichiers_Du_Dossier().size() != 5) return std::string("fichier en plus");
+        return std::string();
+    });
+    EXPECT_EQ(texte, "");
 }
 
 TEST(Fichier_Travail, FichiersTronquesOuCorrompusIllisibles) {
@@ -465,16 +484,13 @@ TEST(Fichier_Travail, UneEcritureQuiEchoueLaisseLAncienFichier) {
 
     // Interrupted midway: the file size limit stops the write after 20000 bytes of about 120000.
     {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit avant{};
-        ::getrlimit(RLIMIT_FSIZE, &avant);
-        rlimit limite = avant;
-        limite.rlim_cur = 20000;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
         std::string raison;
-        const bool ok = image->Ecrire_Fichier_Travail(raison);
-        ::setrlimit(RLIMIT_FSIZE, &avant);
-        std::signal(SIGXFSZ, SIG_DFL);
+        bool ok = true;
+        {
+            Limite_Taille_Fichiers limite(20000);
+            ASSERT_TRUE(limite.Posee);
+            ok = image->Ecrire_Fichier_Travail(raison);
+        }
         EXPECT_FALSE(ok);
         EXPECT_NE(raison.find("ne peut pas être écrit"), std::string::npos) << raison;
         EXPECT_EQ(Lire_Tout(s.Travail), ancien);

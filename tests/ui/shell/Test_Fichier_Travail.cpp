@@ -4,9 +4,6 @@
 
 #include <QtTest>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 
 #include "Banc_Fenetre_Principale.h"
@@ -286,17 +283,13 @@ private slots:
         const std::vector<uint8_t> ancien = Lire_Tout(travail);
 
         // The disk refuses more than 4000 bytes of the new file, of about 25000.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit avant{};
-        ::getrlimit(RLIMIT_FSIZE, &avant);
-        rlimit limite = avant;
-        limite.rlim_cur = 4000;
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limite), 0);
         b.d.Effacer();
         b.d.Reponses_Boites.push_back(Bouton_Boite::Oui);
-        b.Declencher("Menu_Fermer_Image");
-        ::setrlimit(RLIMIT_FSIZE, &avant);
-        std::signal(SIGXFSZ, SIG_DFL);
+        {
+            Limite_Taille_Fichiers limite(4000);
+            QVERIFY(limite.Posee);
+            b.Declencher("Menu_Fermer_Image");
+        }
         QCOMPARE(b.d.Resume(), Question_Travail + QStringLiteral("\nBip\nErreur: Impossible d'enregistrer le fichier de travail"));
         QVERIFY(!b.f.Image_Courante);
         QCOMPARE(Lire_Tout(travail), ancien);
