@@ -358,6 +358,16 @@ TEST(Fichier_Travail, DispositionDesEnregistrements) {
     EXPECT_EQ(relue->Classifications[1].Classes_Polygonales[2].Effectif, -3);
     EXPECT_EQ(relue->Classifications[2].Type_Classif, 4);
     EXPECT_EQ(relue->Classifications[2].Classes_Vraisemblance[2].Nom, "Forêt");
+
+    // A kind byte this system does not know is kept as read, with no class decoded.
+    std::vector<uint8_t> autre = o;
+    autre[i0 + 31] = 9;
+    Ecrire_Tout(s.Travail, autre);
+    auto neuf = Ouvrir_Image(s.Chemin);
+    ASSERT_EQ(neuf->Classifications.size(), 3u);
+    EXPECT_EQ(neuf->Classifications[2].Type_Classif, 9);
+    EXPECT_EQ(neuf->Classifications[2].Nb_Classes, 2);
+    EXPECT_EQ(neuf->Classifications[2].Nom_Classe(1), "");
 }
 
 TEST(Fichier_Travail, UnFichierCanalManquantRendLeFichierIllisible) {
