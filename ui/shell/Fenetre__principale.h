@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "classif/Classifieur_Ligne.h"
 #include "image/KALDO2_Utilites.h"
 #include "shell/Operation_Longue.h"
 
@@ -42,6 +43,10 @@ public:
     // leaves the previous file as it was when it fails. Tests put a stand-in here.
     std::function<bool(TImage_KALDO2&)> Ecrire_Fichier_Travail;
 
+    // Tests and demonstrations: when set, the classification windows the commands create run
+    // this row classifier instead of the one of the descriptor's kind.
+    std::function<std::unique_ptr<TClassifieur_Ligne>(TDescripteur_Classif&)> Classifieur_Substitut;
+
     // Enabling rules.
     void Activer_Menus_Image(bool Actif);
     void Activer_Menus_Compo(const Fenetre_Compo_Interface* Fenetre, bool Actif);
@@ -73,6 +78,20 @@ public:
     // a beep sounds and the error text is shown in an "Erreur" box. Returns the work's success.
     bool Executer_Operation_Longue(const QString& texte, int maximum, QWidget* fenetre, const Travail_Long& travail,
                                    bool sablier = true);
+
+    // The three classification runs, each on the open image, after the command's dialogs have
+    // filled the descriptor: a new composition window builds the classification inside the
+    // long-operation frame. On failure the window is closed, a beep sounds and the run's text
+    // is shown ("Impossible de créer la composition" first for polygonal and maximum likelihood).
+    // When the image's list is full the classification is shown and a box says it cannot be
+    // stored. True when the window shows the classification.
+    bool Executer_Classif_Hypercube(const TDescripteur_Classif& descripteur);
+    bool Executer_Classif_Polygonale(const TDescripteur_Classif& descripteur);
+    // Builds the themes of the classes from the image's current sites first; a theme that
+    // cannot be built is refused with its text before any window exists.
+    bool Executer_Classif_Max_Vraisemblance(TDescripteur_Classif descripteur);
+    // The run of the descriptor's kind: hypercube, else polygonal, else maximum likelihood.
+    bool Executer_Classif_Par_Type(const TDescripteur_Classif& descripteur);
 
     // The multiple-document area, for the composition windows.
     QMdiArea* Zone_MDI() const { return Zone_MDI_; }
@@ -153,6 +172,8 @@ private:
     TFenetre_Compo* Compo_Active() const;
     // A new composition window, shown and made the current child.
     TFenetre_Compo* Nouvelle_Fenetre_Compo();
+    // What the three classification runs share: the window, the frame, the full-list notice.
+    bool Executer_Classification(const QString& texte, const TDescripteur_Classif& descripteur, bool annoncer_echec);
     // Zoom avant / arrière: Changer_Zoom to `index`, then the combo and the real-size check.
     void Zoom_Vers(TFenetre_Compo& fenetre, int index);
 

@@ -1,7 +1,14 @@
 // Training-site and classification commands of the main window. Wired to the menus, the pop-up
-// and the toolbar now; they do their work once sites and classifiers exist.
+// and the toolbar; the classification runs are shared by the commands that create a
+// classification and by "Reprendre une classification existante".
 
+#include <QAction>
+
+#include "classif/Dialogue_Choix_Classifs_Existantes.h"
+#include "shell/Dialogues.h"
 #include "shell/Fenetre__principale.h"
+#include "sites/Themes_Utilites.h"
+#include "window/Fenetre__Compo.h"
 
 void TFenetre_Principale::Menu_Creer_Site_TemoinClick() {}
 void TFenetre_Principale::Menu_Modifier_Sites_TemoinsClick() {}
@@ -10,6 +17,80 @@ void TFenetre_Principale::Menu_Classif_ManuelleClick() {}
 void TFenetre_Principale::Menu_Creer_HypercubeClick(int) {}
 void TFenetre_Principale::Menu_Creer_PolygonaleClick() {}
 void TFenetre_Principale::Menu_Creer_Max_VraisemblanceClick() {}
-void TFenetre_Principale::Menu_Reprendre_ClassifClick() {}
-void TFenetre_Principale::Menu_LegendeClick() {}
-void TFenetre_Principale::Menu_Infos_Sur_ClassifClick() {}
+
+// ---- The three runs ----------------------------------------------------------------------------
+
+bool TFenetre_Principale::Executer_Classification(const QString& texte, const TDescripteur_Classif& descripteur,
+                                                  bool annoncer_echec) {
+    if (!Image_Courante) return false;
+    TImage_KALDO2& image = *Image_Courante;
+    TFenetre_Compo* fenetre = Nouvelle_Fenetre_Compo();
+    if (Classifieur_Substitut) fenetre->Compo().Classifieur_Substitut = Classifieur_Substitut;
+    if (!Executer_Operation_Longue(texte, image.Nb_Lignes, fenetre, [&](Progression& p, std::string& e) {
+            return fenetre->Afficher_Classification(image, descripteur, annoncer_echec, p, e);
+        }))
+        return false;
+    // The work file keeps a limited number of classifications: this one is shown, and the
+    // person learns now, not at saving, that it will not be kept.
+    if (fenetre->Compo().Classification_Non_Enregistree)
+        dialogues().Information(QString::fromUtf8(Texte_Classification_Non_Enregistrable));
+    return true;
+}
+
+bool TFenetre_Principale::Executer_Classif_Hypercube(const TDescripteur_Classif& descripteur) {
+    return Executer_Classification(QStringLiteral("Création de la classification Hypercube"), descripteur, false);
+}
+
+bool TFenetre_Principale::Executer_Classif_Polygonale(const TDescripteur_Classif& descripteur) {
+    return Executer_Classification(QStringLiteral("Création de la classification polygonale"), descripteur, true);
+}
+
+bool TFenetre_Principale::Executer_Classif_Max_Vraisemblance(TDescripteur_Classif descripteur) {
+    if (!Image_Courante) return false;
+    // The themes are built from the sites as they are now, a resumed classification included;
+    // they live in this copy only and go with it when the run is over.
+    std::string erreur;
+    if (!Construire_Themes_Classification(descripteur, *Image_Courante, erreur)) {
+        dialogues().Bip();
+        dialogues().Erreur(QString::fromStdString(erreur));
+        return false;
+    }
+    return Executer_Classification(QStringLiteral("Classification : maximum de vraisemblance"), descripteur, true);
+}
+
+bool TFenetre_Principale::Executer_Classif_Par_Type(const TDescripteur_Classif& descripteur) {
+    if (descripteur.Est_Hypercube()) return Executer_Classif_Hypercube(descripteur);
+    if (descripteur.Est_Polygonale()) return Executer_Classif_Polygonale(descripteur);
+    return Executer_Classif_Max_Vraisemblance(descripteur);
+}
+
+// ---- Commands on stored classifications and on the active classification window -------------
+
+void TFenetre_Principale::Menu_Reprendre_ClassifClick() {
+    if (!Image_Courante) return;
+    TImage_KALDO2& image = *Image_Courante;
+    if (image.Nb_Classifications() == 0) {
+        dialogues().Bip();
+        dialogues().Erreur(QStringLiteral("Aucune classification n'est associée à cette image"));
+        return;
+    }
+    TDialogue_Choix__Classifs_Existantes choix(this);
+    choix.Preparer(image);
+    if (!dialogues().Executer(choix)) return;
+    if (choix.Classification_Choisie >= image.Classifications.size()) return;
+    TDescripteur_Classif reprise = image.Classifications[choix.Classification_Choisie];
+    reprise.Reprise = true;
+    Executer_Classif_Par_Type(reprise);
+}
+
+void TFenetre_Principale::Menu_LegendeClick() {
+    // The menu item and its pop-up twin each toggle their own check before this runs.
+    auto* item = qobject_cast<QAction*>(sender());
+    if (!item) item = Menu_Legende;
+    if (TFenetre_Compo* fenetre = Compo_Active(); fenetre && fenetre->Est_Classification)
+        fenetre->Montrer_Legende(!item->isChecked());
+}
+
+void TFenetre_Principale::Menu_Infos_Sur_ClassifClick() {
+    if (TFenetre_Compo* fenetre = Compo_Active()) fenetre->Afficher_Infos_Classif();
+}

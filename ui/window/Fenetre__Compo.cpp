@@ -1,5 +1,6 @@
 #include "window/Fenetre__Compo.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFont>
@@ -116,8 +117,11 @@ bool TFenetre_Compo::Afficher_Classification(TImage_KALDO2& image, const TDescri
     Compo_->Definir_Classification(descripteur);
     const bool ok = Construire_Et_Afficher(progression, erreur);
     if (!ok && annoncer_echec) {
+        // The run has put up the hourglass; the box is read under the ordinary cursor.
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
         dialogues().Bip();
         dialogues().Erreur(QStringLiteral("Impossible de créer la composition"));
+        QApplication::restoreOverrideCursor();
     }
     return ok;
 }

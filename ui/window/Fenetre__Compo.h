@@ -56,6 +56,8 @@ public:
     void Appliquer_Zoom(int index);
     void Changer_Affichage(int mode);
     void Montrer_Legende(bool visible);
+    // Classification windows: the information dialog about the classification, modally.
+    void Afficher_Infos_Classif();
     void Copier_dans_Presse_Papiers();
     // What the window shows now, as the composition's display bitmap after a fresh paint (the
     // visible part at the current zoom and stretch); a copy, null before any build.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Outils_Compo.h"
+#include "classif/Classifieur_Essai.h"
 #include "sites/Declarations.h"
 #include "sites/Themes_Utilites.h"
 
@@ -67,25 +68,7 @@ public:
         J.Nb_Colonnes = l.Nb_Colonnes;
         auto& vu = J.Lignes.emplace_back();
         for (int c = 0; c < l.Nb_Canaux; ++c) vu.emplace_back(l.Canaux[size_t(c)], l.Canaux[size_t(c)] + l.Nb_Colonnes);
-        for (size_t x = 0; x < l.Nb_Colonnes; ++x) {
-            int classe = 0;
-            for (int k = 1; k <= D.Nb_Classes && !classe; ++k) {
-                bool dedans = true;
-                for (int c = 0; c < l.Nb_Canaux; ++c) {
-                    const TBorne_Classe b = D.Classes_Hypercube[size_t(k)].Bornes[size_t(c)];
-                    const uint8_t v = l.Canaux[size_t(c)][x];
-                    dedans = dedans && b.Inf <= v && v <= b.Sup;
-                }
-                if (dedans) classe = k;
-            }
-            const TCouleur_RVB couleur = classe ? D.Couleur_Classe(classe) : TCouleur_RVB{};
-            l.Sortie[3 * x] = couleur.Bleu;
-            l.Sortie[3 * x + 1] = couleur.Vert;
-            l.Sortie[3 * x + 2] = couleur.Rouge;
-            ++(*l.Histogramme)[size_t(classe)];
-            if (D.Est_Polygonale() && classe) ++D.Classes_Polygonales[size_t(classe)].Effectif;
-            if (D.Est_Max_Vraisemblance()) ++D.Classes_Vraisemblance[size_t(classe)].Effectif;
-        }
+        for (size_t x = 0; x < l.Nb_Colonnes; ++x) Ecrire_Classe(D, l, x, Classe_Par_Bornes(D, l, x));
         return true;
     }
 

@@ -2,9 +2,11 @@
 // world files and the BIL header, and every failure reported.
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 
+#include "classif/Classifieur_Essai.h"
 #include "compo/Outils_Compo.h"
 #include "export/BIL_Utilites.h"
 #include "export/Export_Utilites.h"
@@ -481,4 +483,54 @@ TEST(Export, ImageTropGrandePourLesChampsDe32Bits) {
     EXPECT_EQ(Lire_Tout(d / "g.BMP"), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(Lire_Tout(d / "g.TIF"), (std::vector<uint8_t>{4, 5, 6}));
     EXPECT_TRUE(p.Positions.empty());
+}
+
+TEST(Export, ClassificationEnTroisFormats) {
+    // A classification is a 24-bit picture of class colours: each format carries every pixel's
+    // class colour (black where no class took it), as the window shows it.
+    Export_Test t(Jeu_Export(9, 6, 2, true));
+    TDescripteur_Classif d;
+    d.Nom = "Occupation";
+    d.Type_Classif = TDescripteur_Classif::Classif_Par_Histogrammes;
+    d.Nb_Canaux = 2;
+    d.Canaux = {0, 1, 0, 0, 0, 0};
+    d.Nb_Classes = 2;
+    d.Classes_Hypercube[1] = {"Eau", {10, 60, 250}, {{{11, 100}, {11, 255}}}, 0};
+    d.Classes_Hypercube[2] = {"Sol nu", {200, 150, 20}, {{{101, 180}, {11, 150}}}, 0};
+    t.C.Compo.Classifieur_Substitut = Substitut_Par_Bornes;
+    t.C.Compo.Definir_Image(*t.Scene.Image);
+    t.C.Compo.Definir_Type_Compo(TCompo::Compo_Classification);
+    t.C.Compo.Definir_Classification(d);
+    std::string erreur;
+    ASSERT_TRUE(t.C.Construire(&erreur)) << erreur;
+
+    // Blue, green, red of each pixel's class, worked out from the scene's levels.
+    std::vector<uint8_t> attendu;
+    std::array<int, 3> vus{};
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 9; ++x) {
+            const int a = Niveau(0, x, y), b = Niveau(1, x, y);
+            const int k = a <= 100 ? 1 : (a <= 180 && b <= 150 ? 2 : 0);
+            ++vus[size_t(k)];
+            const TCouleur_RVB c = k ? d.Classes_Hypercube[size_t(k)].Couleur : TCouleur_RVB{};
+            attendu.insert(attendu.end(), {c.Bleu, c.Vert, c.Rouge});
+        }
+    for (int k = 0; k < 3; ++k) EXPECT_GT(vus[size_t(k)], 0) << "classe " << k << " absente de la scène";
+    ASSERT_EQ(t.C.Tampon_Visible(), attendu);
+
+    ASSERT_TRUE(t.Exporter(Format_Export_BMP, "classif.BMP", erreur)) << erreur;
+    ASSERT_TRUE(t.Exporter(Format_Export_TIFF, "classif.TIF", erreur)) << erreur;
+    ASSERT_TRUE(t.Exporter(Format_Export_BIL, "classif.BIL", erreur)) << erreur;
+    const auto bmp = Lire_Tout(t / "classif.BMP");
+    EXPECT_EQ(U16(bmp, 28), 24);
+    EXPECT_EQ(Pixels_BMP(bmp), attendu);
+    const auto tif = Lire_Tout(t / "classif.TIF");
+    EXPECT_EQ(Repertoire(tif)[277].Valeur, 3u);  // three samples per pixel, red first in the file
+    EXPECT_EQ(Pixels_TIFF(tif), attendu);
+    EXPECT_NE(Lire_Texte(t / "classif.HDR").find("\r\nNBANDS 3\r\n"), std::string::npos);
+    EXPECT_EQ(Pixels_BIL(Lire_Tout(t / "classif.BIL"), 9, 6, 3), attendu);
+    // A classification is georeferenced like its image.
+    EXPECT_TRUE(fs::exists(t / "classif.bpw"));
+    EXPECT_TRUE(fs::exists(t / "classif.tfw"));
+    EXPECT_EQ(t.C.Rapports, std::vector<std::string>{});
 }
