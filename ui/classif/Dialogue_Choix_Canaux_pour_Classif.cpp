@@ -61,13 +61,10 @@ TChoix_Canaux_pour_Classif::TChoix_Canaux_pour_Classif(QWidget* parent) : TOKBot
 
     OKBtn->move(190, 264);
     CancelBtn->move(270, 264);
-    HelpBtn = new QPushButton(QStringLiteral("&Aide"), this);
-    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
-    HelpBtn->setGeometry(350, 264, 75, 25);
+    HelpBtn = Creer_Bouton_Aide(350, 264);
 
     connect(Bouton_Selectionner, &QPushButton::clicked, this, &TChoix_Canaux_pour_Classif::Bouton_SelectionnerClick);
     connect(Bouton_Deselection, &QPushButton::clicked, this, &TChoix_Canaux_pour_Classif::Bouton_DeselectionClick);
-    connect(HelpBtn, &QPushButton::clicked, this, &TChoix_Canaux_pour_Classif::HelpBtnClick);
 }
 
 void TChoix_Canaux_pour_Classif::Preparer(const TImage_KALDO2& image, TDescripteur_Classif& descripteur) {
@@ -146,5 +143,3 @@ void TChoix_Canaux_pour_Classif::OKBtnClick() {
     }
     accept();
 }
-
-void TChoix_Canaux_pour_Classif::HelpBtnClick() {}

@@ -44,8 +44,6 @@ public slots:
     // "<": the focused chosen channel goes back among the available ones.
     void Bouton_DeselectionClick();
     void OKBtnClick() override;
-    // The application has no help file: nothing to open.
-    void HelpBtnClick();
 
 private:
     // Puts a channel (its name, its position in the image's list) where it sorts by name.

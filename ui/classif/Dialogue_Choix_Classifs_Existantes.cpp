@@ -34,10 +34,7 @@ TDialogue_Choix__Classifs_Existantes::TDialogue_Choix__Classifs_Existantes(QWidg
 
     OKBtn->move(70, 180);
     CancelBtn->move(150, 180);
-    HelpBtn = new QPushButton(QStringLiteral("&Aide"), this);
-    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
-    HelpBtn->setGeometry(230, 180, 75, 25);
-    connect(HelpBtn, &QPushButton::clicked, this, &TDialogue_Choix__Classifs_Existantes::HelpBtnClick);
+    HelpBtn = Creer_Bouton_Aide(230, 180);
 }
 
 void TDialogue_Choix__Classifs_Existantes::Preparer(const TImage_KALDO2& image) {
@@ -61,5 +58,3 @@ void TDialogue_Choix__Classifs_Existantes::OKBtnClick() {
     Classification_Choisie = size_t(std::max(Choix->checkedId(), 0));
     accept();
 }
-
-void TDialogue_Choix__Classifs_Existantes::HelpBtnClick() {}

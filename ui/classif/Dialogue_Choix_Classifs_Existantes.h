@@ -33,6 +33,4 @@ public:
 
 public slots:
     void OKBtnClick() override;
-    // The application has no help file: nothing to open.
-    void HelpBtnClick();
 };

@@ -64,10 +64,7 @@ TDialogue__Infos_Classif::TDialogue__Infos_Classif(QWidget* parent) : TOKBottomD
 
     OKBtn->move(277, 305);
     CancelBtn->move(357, 305);
-    HelpBtn = new QPushButton(QStringLiteral("&Aide"), this);
-    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
-    HelpBtn->setGeometry(437, 305, 75, 25);
-    connect(HelpBtn, &QPushButton::clicked, this, &TDialogue__Infos_Classif::HelpBtnClick);
+    HelpBtn = Creer_Bouton_Aide(437, 305);
 }
 
 void TDialogue__Infos_Classif::Preparer(const TCompo& compo) {
@@ -87,5 +84,3 @@ void TDialogue__Infos_Classif::Preparer(const TCompo& compo) {
     const int n = std::min<int>(d.Nb_Classes, TDescripteur_Classif::Nb_Classes_Maxi);
     for (int k = 1; k <= n; ++k) Liste_Classes->addItem(Ligne_Infos_Classe(d, k));
 }
-
-void TDialogue__Infos_Classif::HelpBtnClick() {}

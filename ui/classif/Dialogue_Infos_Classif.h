@@ -24,10 +24,6 @@ public:
     QLabel* Label_Nb_Classes = nullptr;
     QListWidget* Liste_Classes = nullptr;
     QPushButton* HelpBtn = nullptr;
-
-public slots:
-    // The application has no help file: nothing to open.
-    void HelpBtnClick();
 };
 
 // The line of class k (1-based) in the list, as the dialog shows it.

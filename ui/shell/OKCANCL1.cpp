@@ -29,6 +29,13 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
 
 void TOKBottomDlg::OKBtnClick() { accept(); }
 
+QPushButton* TOKBottomDlg::Creer_Bouton_Aide(int x, int y) {
+    auto* aide = new QPushButton(QStringLiteral("&Aide"), this);
+    aide->setObjectName(QStringLiteral("HelpBtn"));
+    aide->setGeometry(x, y, 75, 25);
+    return aide;
+}
+
 void Centrer_Sur_Ecran(QWidget& fenetre) {
     if (QScreen* ecran = fenetre.screen()) {
         QRect cadre = fenetre.frameGeometry();
