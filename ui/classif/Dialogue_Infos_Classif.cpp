@@ -24,8 +24,7 @@ QLabel* Etiquette(QWidget* parent, const char* nom, const QString& texte, int y)
 
 QString Texte(const std::string& s) { return QString::fromStdString(s); }
 
-}  // namespace
-
+// The line of class k (1-based): its bounds on each channel for a hypercube, its count.
 QString Ligne_Infos_Classe(const TDescripteur_Classif& d, int k) {
     const QString debut = QStringLiteral("%1) ").arg(k);
     if (k < 1 || k > TDescripteur_Classif::Nb_Classes_Maxi) return debut;
@@ -45,6 +44,8 @@ QString Ligne_Infos_Classe(const TDescripteur_Classif& d, int k) {
                                                 : d.Classes_Vraisemblance[size_t(k)].Effectif;
     return debut + Texte(d.Nom_Classe(k)) + QStringLiteral("  -  Effectif : %1 pixels").arg(effectif);
 }
+
+}  // namespace
 
 TDialogue__Infos_Classif::TDialogue__Infos_Classif(QWidget* parent) : TOKBottomDlg(parent) {
     setObjectName(QStringLiteral("Dialogue_Infos_Classif"));

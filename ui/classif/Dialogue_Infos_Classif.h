@@ -25,6 +25,3 @@ public:
     QListWidget* Liste_Classes = nullptr;
     QPushButton* HelpBtn = nullptr;
 };
-
-// The line of class k (1-based) in the list, as the dialog shows it.
-QString Ligne_Infos_Classe(const TDescripteur_Classif& descripteur, int k);

@@ -20,9 +20,24 @@ void TFenetre_Principale::Menu_Creer_Max_VraisemblanceClick() {}
 
 // ---- The three runs ----------------------------------------------------------------------------
 
+namespace {
+
+// The dialogs never hand over a classification without channels, but a stored one read from
+// a damaged work file could: it is refused before any window opens.
+bool Canaux_Acceptables(const TDescripteur_Classif& d) {
+    if (d.Nb_Canaux >= 1 && d.Nb_Canaux <= TDescripteur_Classif::Nb_Canaux_Maxi) return true;
+    dialogues().Bip();
+    dialogues().Erreur(QStringLiteral("La classification « %1 » doit utiliser de 1 à 6 canaux : elle ne peut pas "
+                                      "être faite.")
+                           .arg(QString::fromStdString(d.Nom)));
+    return false;
+}
+
+}  // namespace
+
 bool TFenetre_Principale::Executer_Classification(const QString& texte, const TDescripteur_Classif& descripteur,
                                                   bool annoncer_echec) {
-    if (!Image_Courante) return false;
+    if (!Image_Courante || !Canaux_Acceptables(descripteur)) return false;
     TImage_KALDO2& image = *Image_Courante;
     TFenetre_Compo* fenetre = Nouvelle_Fenetre_Compo();
     if (Classifieur_Substitut) fenetre->Compo().Classifieur_Substitut = Classifieur_Substitut;
@@ -46,7 +61,7 @@ bool TFenetre_Principale::Executer_Classif_Polygonale(const TDescripteur_Classif
 }
 
 bool TFenetre_Principale::Executer_Classif_Max_Vraisemblance(TDescripteur_Classif descripteur) {
-    if (!Image_Courante) return false;
+    if (!Image_Courante || !Canaux_Acceptables(descripteur)) return false;
     // The themes are built from the sites as they are now, a resumed classification included;
     // they live in this copy only and go with it when the run is over.
     std::string erreur;

@@ -117,6 +117,7 @@ private slots:
     void echecs_data();
     void echecs();
     void themes_refuses_avant_toute_fenetre();
+    void sans_canal_ou_trop_de_canaux();
     void vingt_sixieme_classification();
     void reprendre_sans_classification();
     void reprendre_par_type();
@@ -279,6 +280,25 @@ void Test_Commandes_Classification::themes_refuses_avant_toute_fenetre() {
         QCOMPARE(b.Nb_Fenetres(), 0);
         QCOMPARE(b.Image().Nb_Classifications(), size_t(0));
     }
+}
+
+void Test_Commandes_Classification::sans_canal_ou_trop_de_canaux() {
+    // A stored classification of a damaged work file, without channels or with too many: refused
+    // by name before any window, whatever its kind.
+    Banc_Classif b(Dossier);
+    for (uint8_t type : {1, 3, 4})
+        for (uint8_t canaux : {0, 7}) {
+            b.d.Effacer();
+            TDescripteur_Classif d = Descripteur_Essai(type);
+            d.Nb_Canaux = canaux;
+            int fenetres_pendant = -1;
+            b.d.Pendant_Boite = [&](const Boite&) { fenetres_pendant = b.Nb_Fenetres(); };
+            QVERIFY(!b.f.Executer_Classif_Par_Type(d));
+            QCOMPARE(b.d.Resume(), QStringLiteral("Bip\nErreur: La classification « Occupation » doit utiliser de 1 à "
+                                                  "6 canaux : elle ne peut pas être faite."));
+            QCOMPARE(fenetres_pendant, 0);
+            QCOMPARE(b.Nb_Fenetres(), 0);
+        }
 }
 
 void Test_Commandes_Classification::vingt_sixieme_classification() {
