@@ -107,7 +107,8 @@ public:
 public slots:
     // Image and compositions.
     void Menu_Choisir_ImageClick();
-    void Menu_Fermer_ImageClick();
+    // False when the work file could not be written: the image then stays open.
+    bool Menu_Fermer_ImageClick();
     void Menu_Compo_Mono_CanalClick();
     void Menu_Compo_Coloree_StandardClick();
     void Menu_Autre_Compo_ColoreeClick();
@@ -183,7 +184,7 @@ private:
     // Closes every child window from the one at the back to the active one.
     void Fermer_Fenetres_Filles();
     // Steps of "Quitter"; runs once, from the command or from the title bar.
-    void Terminer_Application();
+    bool Terminer_Application();
     bool Terminaison_Faite = false;
 
     // The display-mode check the menus show; a click first puts it back so that only the

@@ -40,18 +40,25 @@ void TFenetre_Principale::Menu_Choisir_ImageClick() {
     Activer_Menus_Image(true);
 }
 
-void TFenetre_Principale::Menu_Fermer_ImageClick() {
-    if (!Image_Courante) return;
+bool TFenetre_Principale::Menu_Fermer_ImageClick() {
+    if (!Image_Courante) return true;
     Fermer_Fenetres_Filles();
     if (Image_Courante->Modifie &&
         dialogues().Question(QStringLiteral("Voulez-vous mettre à jour le fichier de travail?"))) {
         if (!Ecrire_Fichier_Travail || !Ecrire_Fichier_Travail(*Image_Courante)) {
             dialogues().Bip();
             dialogues().Erreur(QStringLiteral("Impossible d'enregistrer le fichier de travail"));
+            // The user asked for the sites and classifications to be kept: discarding the image
+            // now would lose them. It stays open so the save can be tried again, or refused.
+            dialogues().Information(QStringLiteral(
+                "L'image reste ouverte : fermez-la de nouveau pour réessayer l'enregistrement, "
+                "ou répondez Non pour la fermer sans enregistrer."));
+            return false;
         }
     }
     Image_Courante.reset();
     Activer_Menus_Image(false);
+    return true;
 }
 
 void TFenetre_Principale::Menu_Infos_ImageClick() {
@@ -102,20 +109,25 @@ void TFenetre_Principale::Menu_MosaiqueClick() {
 void TFenetre_Principale::Menu_Tout_FermerClick() { Fermer_Fenetres_Filles(); }
 
 void TFenetre_Principale::Quitter_ApplicationClick() {
-    Terminer_Application();
+    if (!Terminer_Application()) return;
     close();
 }
 
-void TFenetre_Principale::Terminer_Application() {
-    if (Terminaison_Faite) return;
-    Terminaison_Faite = true;
+bool TFenetre_Principale::Terminer_Application() {
+    if (Terminaison_Faite) return true;
     Fermer_Fenetres_Filles();
-    if (Image_Courante) Menu_Fermer_ImageClick();
+    // A work file that could not be written keeps the image, and the application, open.
+    if (Image_Courante && !Menu_Fermer_ImageClick()) return false;
+    Terminaison_Faite = true;
+    return true;
 }
 
 void TFenetre_Principale::closeEvent(QCloseEvent* event) {
     // Closing from the title bar goes through the same steps as "Quitter", so changed sites are
     // never dropped without the work-file question.
-    Terminer_Application();
+    if (!Terminer_Application()) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }

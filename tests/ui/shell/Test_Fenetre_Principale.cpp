@@ -589,7 +589,9 @@ void Test_Fenetre_Principale::quitter_ferme_puis_demande() {
         {"non", Bouton_Boite::Non, true, ""},
         {"oui", Bouton_Boite::Oui, true, ""},
         {"oui, écriture impossible", Bouton_Boite::Oui, false,
-         "\nBip\nErreur: Impossible d'enregistrer le fichier de travail"},
+         "\nBip\nErreur: Impossible d'enregistrer le fichier de travail\n"
+         "Information: L'image reste ouverte : fermez-la de nouveau pour réessayer l'enregistrement, "
+         "ou répondez Non pour la fermer sans enregistrer."},
     };
     for (const Cas& c : cas) {
         Dialogues_Scriptes d;
@@ -628,6 +630,14 @@ void Test_Fenetre_Principale::quitter_ferme_puis_demande() {
                                  QString::fromUtf8(c.Suite));
         QCOMPARE(d.Boites()[0].Boutons, (QList<Bouton_Boite>{Bouton_Boite::Oui, Bouton_Boite::Non}));
         QCOMPARE(ecritures, c.Reponse == Bouton_Boite::Oui ? 1 : 0);
+        if (!c.Ecriture_Reussie) {
+            // The failed save keeps the image and the application; quitting again with "Non" ends.
+            QVERIFY(f.Image_Courante);
+            QVERIFY(f.isVisible());
+            d.Reponses_Boites.push_back(Bouton_Boite::Non);
+            f.findChild<QToolButton*>(QStringLiteral("BT_Quitter"))->click();
+            QCOMPARE(ecritures, 1);
+        }
         QVERIFY(!f.Image_Courante);
         QVERIFY(!f.isVisible());
     }
@@ -655,6 +665,22 @@ void Test_Fenetre_Principale::fermeture_par_la_barre_de_titre() {
     QVERIFY(g.close());
     QVERIFY(d2.Journal.empty());
     QVERIFY(!g.Image_Courante);
+
+    // A save that fails refuses the close: the frame stays up with its image.
+    Dialogues_Scriptes d3;
+    TFenetre_Principale h;
+    h.show();
+    Ouvrir(h, d3, Ecrire_Image_Test(Dossier, "TITRE3", 3));
+    h.Image_Courante->Modifie = true;
+    h.Ecrire_Fichier_Travail = [](TImage_KALDO2&) { return false; };
+    d3.Effacer();
+    d3.Reponses_Boites.push_back(Bouton_Boite::Oui);
+    QVERIFY(!h.close());
+    QVERIFY(h.Image_Courante);
+    QVERIFY(h.isVisible());
+    d3.Reponses_Boites.push_back(Bouton_Boite::Non);
+    QVERIFY(h.close());
+    QVERIFY(!h.Image_Courante);
 }
 
 void Test_Fenetre_Principale::commandes_des_fenetres() {

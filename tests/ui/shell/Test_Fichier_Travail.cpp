@@ -290,8 +290,11 @@ private slots:
             QVERIFY(limite.Posee);
             b.Declencher("Menu_Fermer_Image");
         }
-        QCOMPARE(b.d.Resume(), Question_Travail + QStringLiteral("\nBip\nErreur: Impossible d'enregistrer le fichier de travail"));
-        QVERIFY(!b.f.Image_Courante);
+        QCOMPARE(b.d.Resume(), Question_Travail + QStringLiteral(
+                                   "\nBip\nErreur: Impossible d'enregistrer le fichier de travail\n"
+                                   "Information: L'image reste ouverte : fermez-la de nouveau pour réessayer "
+                                   "l'enregistrement, ou répondez Non pour la fermer sans enregistrer."));
+        QVERIFY(b.f.Image_Courante);  // kept open, sites and all, for another try
         QCOMPARE(Lire_Tout(travail), ancien);
         int fichiers = 0;
         for (const auto& e : fs::directory_iterator(Dossier.Chemin()))

@@ -695,7 +695,9 @@ void Test_Fenetre_Compo::fermer_l_image() {
         {"oui", true, Bouton_Boite::Oui, true, 1, "Confirmation: Voulez-vous mettre à jour le fichier de travail?"},
         {"oui, échec", true, Bouton_Boite::Oui, false, 1,
          "Confirmation: Voulez-vous mettre à jour le fichier de travail?\nBip\n"
-         "Erreur: Impossible d'enregistrer le fichier de travail"},
+         "Erreur: Impossible d'enregistrer le fichier de travail\n"
+         "Information: L'image reste ouverte : fermez-la de nouveau pour réessayer l'enregistrement, "
+         "ou répondez Non pour la fermer sans enregistrer."},
     };
     for (const Cas& c : cas) {
         Banc b;
@@ -723,6 +725,15 @@ void Test_Fenetre_Compo::fermer_l_image() {
         // The windows were closed before the question.
         if (c.Modifie) QVERIFY2(fenetres_a_la_question == 0, c.Nom);
         QCOMPARE(b.Nb_Fenetres(), 0);
+        if (!c.Ecriture_Reussie) {
+            // Nothing the user asked to keep is dropped: the image stays open, and closing again
+            // with "Non" lets it go.
+            QVERIFY(b.f.Image_Courante);
+            QVERIFY(b.Actif("Menu_Fermer_Image") && !b.Actif("Menu_Choisir_Image"));
+            b.d.Reponses_Boites.push_back(Bouton_Boite::Non);
+            b.f.findChild<QToolButton*>(QStringLiteral("BT_Fermer_Image"))->click();
+            QCOMPARE(ecritures, 1);
+        }
         QVERIFY(!b.f.Image_Courante);
         QVERIFY(b.Actif("Menu_Choisir_Image"));
         for (const char* nom : {"Menu_Fermer_Image", "Menu_Compo_Mono_Canal", "Menu_Modifier_Affichage", "Menu_Image"})
