@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QHeaderView>
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <QTableView>
@@ -30,6 +31,18 @@ protected:
 };
 
 }  // namespace
+
+void Fixer_Cellules(QTableView* grille, int largeur, int hauteur, int largeur_fixe) {
+    for (QHeaderView* h : {grille->horizontalHeader(), grille->verticalHeader()}) {
+        h->setSectionResizeMode(QHeaderView::Fixed);
+        h->setMinimumSectionSize(1);
+        h->setHighlightSections(false);
+    }
+    grille->horizontalHeader()->setDefaultSectionSize(largeur);
+    grille->verticalHeader()->setDefaultSectionSize(hauteur);
+    grille->horizontalHeader()->setFixedHeight(hauteur);
+    grille->verticalHeader()->setFixedWidth(largeur_fixe);
+}
 
 void Montrer_Zero_Dans_Le_Coin(QTableView* grille) {
     if (auto* coin = grille->findChild<QAbstractButton*>()) new TPeintre_Coin(coin);

@@ -10,8 +10,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 #include <qcustomplot.h>
 
@@ -31,9 +29,6 @@ QPushButton* Bouton(QWidget* parent, const char* nom, const QString& texte) {
     b->setObjectName(QString::fromLatin1(nom));
     return b;
 }
-
-// Counts are unsigned 32-bit; the spin box holds ints.
-int Entier(uint64_t n) { return int(std::min<uint64_t>(n, INT_MAX)); }
 
 }  // namespace
 
@@ -56,15 +51,7 @@ TVisualiser_Histo::TVisualiser_Histo(QWidget* parent) : QDialog(parent) {
     Series2->setObjectName(QStringLiteral("Series2"));
     Series2->setPen(QPen(Qt::red));
 
-    // The cursor is a thin widget over the chart, so that moving it never redraws the chart (a
-    // redraw puts the cursor back at level 1).
-    Curseur = new QWidget(Chart1);
-    Curseur->setObjectName(QStringLiteral("Curseur"));
-    Curseur->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Curseur->setAutoFillBackground(true);
-    QPalette jaune = Curseur->palette();
-    jaune.setColor(QPalette::Window, Qt::yellow);
-    Curseur->setPalette(jaune);
+    Curseur = Creer_Curseur_Niveau(Chart1);
     connect(Chart1, &QCustomPlot::afterReplot, this, &TVisualiser_Histo::Chart1AfterDraw);
 
     ScrollBar1 = new QScrollBar(Qt::Horizontal, this);
@@ -141,24 +128,8 @@ bool TVisualiser_Histo::Preparer(const TCompo& compo) {
 }
 
 void TVisualiser_Histo::Afficher_Canal(const TStats_Canal& canal) {
-    const auto cumul = Cumul_Histogramme(canal.Histogramme);
-    QVector<double> niveaux, effectifs, cumuls;
-    Donnees_Histogramme(canal.Histogramme, niveaux, effectifs);
-    for (int v = 1; v <= 255; ++v) cumuls << double(cumul[size_t(v)]);
-    Series1->setData(niveaux, effectifs, true);
-    Series2->setData(niveaux, cumuls, true);
-
-    {
-        const QSignalBlocker bloque(SpinEdit1);
-        SpinEdit1->setRange(Entier(canal.Effectif_Mini), Entier(canal.Effectif_Maxi));
-        SpinEdit1->setValue(Entier(canal.Effectif_Maxi));
-        // A flat histogram would give a step of 0, which leaves the arrows without effect.
-        SpinEdit1->setSingleStep(std::max(1, int((int64_t(canal.Effectif_Maxi) - canal.Effectif_Mini) / 10)));
-    }
-    // An axis needs some extent even for an empty channel.
-    Chart1->yAxis->setRange(0, std::max<double>(canal.Effectif_Maxi, 1));
-    Chart1->yAxis2->setRange(0, std::max<double>(double(cumul[255]), 1));
-
+    Montrer_Histogramme(Chart1, Series1, Series2, SpinEdit1, canal.Histogramme, canal.Effectif_Mini,
+                        canal.Effectif_Maxi);
     Titre->setText(QString::fromStdString(Titre_Histogramme(Nom_Fichier, canal.Nom)));
     Label_Max->setText(QStringLiteral("Effectif maximum : %1").arg(canal.Effectif_Maxi));
     Label_NbPix->setText(QStringLiteral("Valeurs pertinentes : %1").arg(canal.Nb_Valeurs_Pertinentes));
@@ -174,17 +145,9 @@ void TVisualiser_Histo::ComboBox1Click(int index) {
     Afficher_Canal(*Compo->Stats_Canaux[size_t(index)]);
 }
 
-int TVisualiser_Histo::Pixel_Niveau(int niveau) const {
-    return int(std::lround(Chart1->xAxis->coordToPixel(niveau)));
-}
+int TVisualiser_Histo::Pixel_Niveau(int niveau) const { return ::Pixel_Niveau(Chart1, niveau); }
 
-void TVisualiser_Histo::Placer_Curseur(int niveau) {
-    Position_Curseur = Pixel_Niveau(niveau);
-    const QRect zone = Chart1->axisRect()->rect();
-    Curseur->setGeometry(Position_Curseur - 1, zone.top(), 2, zone.height());
-    Curseur->raise();
-    Curseur->show();
-}
+void TVisualiser_Histo::Placer_Curseur(int niveau) { Position_Curseur = Placer_Curseur_Niveau(Chart1, Curseur, niveau); }
 
 void TVisualiser_Histo::ScrollBar1Change(int position) {
     Placer_Curseur(position);

@@ -67,15 +67,7 @@ void TVisualiser_Matrice_Histo_Bidirectionnel::FormCreate() {
     StringGrid1->horizontalHeader()->setFont(arial);
     StringGrid1->verticalHeader()->setFont(arial);
     // Every cell the same size, set once: no measuring of 65 025 texts.
-    for (QHeaderView* h : {StringGrid1->horizontalHeader(), StringGrid1->verticalHeader()}) {
-        h->setSectionResizeMode(QHeaderView::Fixed);
-        h->setMinimumSectionSize(1);
-        h->setHighlightSections(false);
-    }
-    StringGrid1->horizontalHeader()->setDefaultSectionSize(27);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(17);
-    StringGrid1->verticalHeader()->setFixedWidth(27);
-    StringGrid1->horizontalHeader()->setFixedHeight(17);
+    Fixer_Cellules(StringGrid1, 27, 17, 27);
     StringGrid1->setWordWrap(false);
     StringGrid1->setTextElideMode(Qt::ElideNone);
     // The corner cell shows level 0, as the fixed row and column show the others.

@@ -1,6 +1,14 @@
 #include "views/Graphe_Niveaux.h"
 
+#include <QSpinBox>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 #include <qcustomplot.h>
+
+#include "compo/Histogrammes.h"
 
 QCustomPlot* Creer_Graphe_Niveaux(QWidget* parent, const QString& nom, QCPTextElement*& titre) {
     auto* graphe = new QCustomPlot(parent);
@@ -22,4 +30,65 @@ void Donnees_Histogramme(const THistogramme& histogramme, QVector<double>& nivea
         niveaux << v;
         effectifs << double(histogramme[size_t(v)]);
     }
+}
+
+namespace {
+
+template <class Serie>
+void Montrer(QCustomPlot* graphe, Serie* effectifs, QCPGraph* cumuls, QSpinBox* echelle,
+             const THistogramme& histogramme, uint32_t mini, uint32_t maxi) {
+    QVector<double> niveaux, comptes, cumul_niveaux;
+    Donnees_Histogramme(histogramme, niveaux, comptes);
+    const auto cumul = Cumul_Histogramme(histogramme);
+    for (int v = 1; v <= 255; ++v) cumul_niveaux << double(cumul[size_t(v)]);
+    effectifs->setData(niveaux, comptes, true);
+    cumuls->setData(niveaux, cumul_niveaux, true);
+    Regler_Echelle(echelle, mini, maxi);
+    graphe->yAxis->setRange(0, std::max<double>(maxi, 1));
+    graphe->yAxis2->setRange(0, std::max<double>(double(cumul[255]), 1));
+}
+
+}  // namespace
+
+void Montrer_Histogramme(QCustomPlot* graphe, QCPBars* effectifs, QCPGraph* cumuls, QSpinBox* echelle,
+                         const THistogramme& histogramme, uint32_t mini, uint32_t maxi) {
+    Montrer(graphe, effectifs, cumuls, echelle, histogramme, mini, maxi);
+}
+
+void Montrer_Histogramme(QCustomPlot* graphe, QCPGraph* effectifs, QCPGraph* cumuls, QSpinBox* echelle,
+                         const THistogramme& histogramme, uint32_t mini, uint32_t maxi) {
+    Montrer(graphe, effectifs, cumuls, echelle, histogramme, mini, maxi);
+}
+
+int Pixel_Niveau(const QCustomPlot* graphe, int niveau) {
+    return int(std::lround(graphe->xAxis->coordToPixel(niveau)));
+}
+
+QWidget* Creer_Curseur_Niveau(QCustomPlot* graphe) {
+    auto* curseur = new QWidget(graphe);
+    curseur->setObjectName(QStringLiteral("Curseur"));
+    curseur->setAttribute(Qt::WA_TransparentForMouseEvents);
+    curseur->setAutoFillBackground(true);
+    QPalette jaune = curseur->palette();
+    jaune.setColor(QPalette::Window, Qt::yellow);
+    curseur->setPalette(jaune);
+    return curseur;
+}
+
+int Placer_Curseur_Niveau(QCustomPlot* graphe, QWidget* curseur, int niveau) {
+    const int x = Pixel_Niveau(graphe, niveau);
+    const QRect zone = graphe->axisRect()->rect();
+    curseur->setGeometry(x - 1, zone.top(), 2, zone.height());
+    curseur->raise();
+    curseur->show();
+    return x;
+}
+
+void Regler_Echelle(QSpinBox* echelle, uint32_t mini, uint32_t maxi) {
+    // Counts are unsigned 32-bit; the spin box holds ints.
+    auto entier = [](uint32_t n) { return int(std::min<uint32_t>(n, INT_MAX)); };
+    const QSignalBlocker bloque(echelle);
+    echelle->setRange(entier(mini), entier(maxi));
+    echelle->setValue(entier(maxi));
+    echelle->setSingleStep(std::max(1, int((int64_t(maxi) - mini) / 10)));
 }

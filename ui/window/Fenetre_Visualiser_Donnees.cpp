@@ -137,16 +137,7 @@ TFenetre_Visualisation_Donnees::TFenetre_Visualisation_Donnees(QWidget* parent)
     Grille_Valeurs->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     Grille_Valeurs->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     Grille_Valeurs->setWordWrap(false);
-    // Every cell the same size, set once: nothing is measured, whatever the image's size.
-    for (QHeaderView* h : {Grille_Valeurs->horizontalHeader(), Grille_Valeurs->verticalHeader()}) {
-        h->setSectionResizeMode(QHeaderView::Fixed);
-        h->setMinimumSectionSize(1);
-        h->setHighlightSections(false);
-    }
-    Grille_Valeurs->horizontalHeader()->setDefaultSectionSize(Largeur_Cellule);
-    Grille_Valeurs->verticalHeader()->setDefaultSectionSize(Hauteur_Cellule);
-    Grille_Valeurs->horizontalHeader()->setFixedHeight(Hauteur_Cellule);
-    Grille_Valeurs->verticalHeader()->setFixedWidth(Largeur_Cellule + 8);
+    Fixer_Cellules(Grille_Valeurs, Largeur_Cellule, Hauteur_Cellule, Largeur_Cellule + 8);
     Montrer_Zero_Dans_Le_Coin(Grille_Valeurs);
     connect(Grille_Valeurs->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &TFenetre_Visualisation_Donnees::Grille_ValeursTopLeftChanged);

@@ -15,6 +15,7 @@
 #include <qcustomplot.h>
 
 #include "Banc_Fenetre_Principale.h"
+#include "Souris_UI.h"
 #include "compo/Fenetre_Loupe.h"
 #include "shell/Curseurs.h"
 #include "shell/Dialogue_Choix_Canaux.h"
@@ -23,31 +24,6 @@
 #include "window/Fenetre_Voisinage33.h"
 
 namespace {
-
-void Souris(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton bouton, Qt::MouseButtons boutons) {
-    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), bouton, boutons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-void Appuyer(TFenetre_Compo& f, QPoint p) {
-    Souris(f.Compo1(), QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
-}
-void Glisser(TFenetre_Compo& f, QPoint p) { Souris(f.Compo1(), QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
-void Survoler(TFenetre_Compo& f, QPoint p) { Souris(f.Compo1(), QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
-void Relacher(TFenetre_Compo& f, QPoint p) {
-    Souris(f.Compo1(), QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
-}
-void Cliquer(TFenetre_Compo& f, QPoint p) {
-    Appuyer(f, p);
-    Relacher(f, p);
-}
-
-// The control shows the mode's own cursor, or (nom null) the ordinary arrow.
-bool Curseur(TFenetre_Compo& f, const char* nom) {
-    QWidget* c = f.Compo1();
-    if (!nom) return !c->testAttribute(Qt::WA_SetCursor) && c->cursor().shape() == Qt::ArrowCursor;
-    return c->cursor().shape() == Qt::BitmapCursor &&
-           c->cursor().pixmap().toImage() == Curseur_KALDO(QString::fromLatin1(nom)).pixmap().toImage();
-}
 
 // The main window in its tool state: nothing but quitting and the help menu.
 bool Verrouille(const Banc& b) {
