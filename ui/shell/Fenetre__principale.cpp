@@ -341,7 +341,9 @@ void TFenetre_Principale::Creer_Menus() {
     Ajouter_Indices_Filtres(Menu_Indices, false);
 
     Menu_Sites_Temoins = Menu_Barre(barre, "Menu_Sites_Temoins", QStringLiteral("Sites témoins"));
-    QAction* creer_site = Action(Menu_Sites_Temoins, "Menu_Creer_Site_Temoin", QStringLiteral("Créer un site témoin"));
+    Menu_Creer_Site_Temoin =
+        Action(Menu_Sites_Temoins, "Menu_Creer_Site_Temoin", QStringLiteral("Créer un site témoin"));
+    QAction* creer_site = Menu_Creer_Site_Temoin;
     Menu_Editer_Sites_Temoins =
         Action(Menu_Sites_Temoins, "Menu_Editer_Sites_Temoins", QStringLiteral("Modifier un site témoin"));
     auto* groupe_sites = new QActionGroup(this);

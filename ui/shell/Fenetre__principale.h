@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "classif/Classifieur_Ligne.h"
 #include "image/KALDO2_Utilites.h"
@@ -67,6 +68,16 @@ public:
     void Enfoncer_Bouton_Deplacement_Souris(bool enfonce);
     // Sites_Visibles off and "Visualiser les sites témoins" unchecked (the last child closed).
     void Arreter_Visualisation_Sites();
+    // Checks or unchecks a radio item of the site commands: Tag 1 "Créer un site témoin", Tag 2
+    // "Modifier un site témoin". The windows uncheck them when their mode ends.
+    void Cocher_Commande_Site(int tag, bool coche);
+    // The site commands that need sites follow the image's list again (unless no composition
+    // is active or a tool holds the commands locked).
+    void Actualiser_Commandes_Sites();
+    // The image's site list changed (a site kept, reshaped, deleted or renamed): every
+    // composition window repaints, since they all draw the same list, and the site commands
+    // follow it.
+    void Sites_Temoins_Modifies();
 
     // The child window whose enabling rules are applied: the last one activated. Activating
     // another runs the deactivation of this one first, then the activation of the new one.
@@ -171,6 +182,12 @@ private:
 
     // The current child when it is a composition window, otherwise null.
     TFenetre_Compo* Compo_Active() const;
+    // The composition windows still open, in the area's creation order.
+    std::vector<TFenetre_Compo*> Fenetres_Compo() const;
+    // Ends site drawing and site modification wherever they run (the site being drawn is
+    // dropped, the outline being edited restored) and, with `visualisation`, the show-sites
+    // mode of every window.
+    void Terminer_Modes_Sites(bool visualisation);
     // A new composition window, shown and made the current child.
     TFenetre_Compo* Nouvelle_Fenetre_Compo();
     // What the three classification runs share: the window, the frame, the full-list notice.
@@ -232,6 +249,7 @@ private:
     QAction* Menu_Infos_Image = nullptr;
     QAction* Menu_Visualiser_Histo = nullptr;
     QAction* Menu_Histo_Bi = nullptr;
+    QAction* Menu_Creer_Site_Temoin = nullptr;
     QAction* Menu_Editer_Sites_Temoins = nullptr;
     QAction* Menu_Gerer_les_Sites_Temoins = nullptr;
     QAction* Menu_Visualiser_Sites_Temoins = nullptr;

@@ -1,8 +1,13 @@
-// Training-site and classification commands of the main window. Wired to the menus, the pop-up
-// and the toolbar; the classification runs are shared by the commands that create a
-// classification and by "Reprendre une classification existante".
+// Training-site and classification commands of the main window. The site commands switch the
+// composition windows into their site modes and keep the three modes exclusive; the
+// classification runs are shared by the commands that create a classification and by
+// "Reprendre une classification existante".
 
 #include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+
+#include <algorithm>
 
 #include "classif/Dialogue_Choix_Classifs_Existantes.h"
 #include "shell/Dialogues.h"
@@ -10,9 +15,86 @@
 #include "sites/Themes_Utilites.h"
 #include "window/Fenetre__Compo.h"
 
-void TFenetre_Principale::Menu_Creer_Site_TemoinClick() {}
-void TFenetre_Principale::Menu_Modifier_Sites_TemoinsClick() {}
-void TFenetre_Principale::Menu_Visualiser_Sites_TemoinsClick() {}
+// ---- Site commands -----------------------------------------------------------------------------
+
+std::vector<TFenetre_Compo*> TFenetre_Principale::Fenetres_Compo() const {
+    std::vector<TFenetre_Compo*> fenetres;
+    for (QMdiSubWindow* s : Zone_MDI_->subWindowList())
+        if (auto* f = qobject_cast<TFenetre_Compo*>(s); f && !f->Fermee()) fenetres.push_back(f);
+    return fenetres;
+}
+
+void TFenetre_Principale::Cocher_Commande_Site(int tag, bool coche) {
+    QAction* item = tag == 1 ? Menu_Creer_Site_Temoin : Menu_Editer_Sites_Temoins;
+    item->setChecked(coche);
+}
+
+void TFenetre_Principale::Actualiser_Commandes_Sites() {
+    // The menu is off while no composition is active and under the tool lock: it stays so.
+    if (!Menu_Sites_Temoins->menuAction()->isEnabled()) return;
+    QMdiSubWindow* regles = Fenetre_Regles;
+    const Fenetre_Compo_Interface* fenetre = nullptr;
+    if (regles) {
+        fenetre = dynamic_cast<const Fenetre_Compo_Interface*>(regles);
+        if (!fenetre) fenetre = dynamic_cast<const Fenetre_Compo_Interface*>(regles->widget());
+    }
+    Activer_Sites_Temoins(fenetre, true);
+    if (!Menu_Editer_Sites_Temoins->isEnabled()) Menu_Editer_Sites_Temoins->setChecked(false);
+}
+
+void TFenetre_Principale::Sites_Temoins_Modifies() {
+    for (TFenetre_Compo* f : Fenetres_Compo()) f->Compo1()->update();
+    Actualiser_Commandes_Sites();
+}
+
+void TFenetre_Principale::Terminer_Modes_Sites(bool visualisation) {
+    // Every window is looked at, not only the active one: a window left drawing or editing
+    // behind another would otherwise keep a site that a later command deletes.
+    for (TFenetre_Compo* f : Fenetres_Compo()) {
+        if (f->Mode_Creation_Site) f->Abandonner_Site_Temoin();
+        if (f->Mode_Modification_Sites) f->Annuler_Modification_Site();
+    }
+    if (visualisation && Sites_Visibles) {
+        std::vector<TFenetre_Compo*> fenetres = Fenetres_Compo();
+        std::reverse(fenetres.begin(), fenetres.end());
+        for (TFenetre_Compo* f : fenetres) f->Desactiver_Visualisation_Sites();
+        // Off for the windows activated later too, not only unchecked.
+        Arreter_Visualisation_Sites();
+    }
+}
+
+void TFenetre_Principale::Menu_Creer_Site_TemoinClick() {
+    TFenetre_Compo* fenetre = Compo_Active();
+    Terminer_Modes_Sites(true);
+    // The item is checked only when drawing really starts (the work file may be full).
+    Cocher_Commande_Site(1, fenetre && fenetre->Commencer_Site_Temoin());
+}
+
+void TFenetre_Principale::Menu_Modifier_Sites_TemoinsClick() {
+    TFenetre_Compo* fenetre = Compo_Active();
+    Terminer_Modes_Sites(true);
+    if (fenetre) fenetre->Activer_Modification_Sites();
+    Cocher_Commande_Site(2, fenetre != nullptr);
+}
+
+void TFenetre_Principale::Menu_Visualiser_Sites_TemoinsClick() {
+    // The item has already toggled its own check: the state before the click is Sites_Visibles.
+    const bool visibles = Sites_Visibles;
+    Terminer_Modes_Sites(false);
+    std::vector<TFenetre_Compo*> fenetres = Fenetres_Compo();
+    std::reverse(fenetres.begin(), fenetres.end());
+    for (TFenetre_Compo* f : fenetres) {
+        if (visibles)
+            f->Desactiver_Visualisation_Sites();
+        else
+            f->Activer_Visualisation_Sites();
+    }
+    Sites_Visibles = !visibles;
+    Menu_Visualiser_Sites_Temoins->setChecked(Sites_Visibles);
+}
+
+// ---- Classification commands -------------------------------------------------------------------
+
 void TFenetre_Principale::Menu_Classif_ManuelleClick() {}
 void TFenetre_Principale::Menu_Creer_HypercubeClick(int) {}
 void TFenetre_Principale::Menu_Creer_PolygonaleClick() {}

@@ -33,3 +33,5 @@ void TControle_Compo::mousePressEvent(QMouseEvent* evenement) { Fenetre.Compo1Mo
 void TControle_Compo::mouseMoveEvent(QMouseEvent* evenement) { Fenetre.Compo1MouseMove(*evenement); }
 
 void TControle_Compo::mouseReleaseEvent(QMouseEvent* evenement) { Fenetre.Compo1MouseUp(*evenement); }
+
+void TControle_Compo::leaveEvent(QEvent*) { Fenetre.Compo1MouseLeave(); }

@@ -21,6 +21,7 @@ protected:
     void mousePressEvent(QMouseEvent* evenement) override;
     void mouseMoveEvent(QMouseEvent* evenement) override;
     void mouseReleaseEvent(QMouseEvent* evenement) override;
+    void leaveEvent(QEvent* evenement) override;
 
 private:
     TCompo& Compo;

@@ -66,6 +66,8 @@ TFenetre_Compo::TFenetre_Compo(TFenetre_Principale& principale)
 }
 
 TFenetre_Compo::~TFenetre_Compo() {
+    // A hover shape still up belongs to this window's override of the pointer.
+    Definir_Forme_Survol(Forme_Pointeur::Defaut);
     // The control and the legend are destroyed after the composition: nothing may call back.
     Compo_->Demande_Repeinte = nullptr;
     Compo_->Rapport_Erreur = nullptr;
@@ -396,5 +398,5 @@ int TFenetre_Compo::Indice_Zoom_Compo() const { return Compo_->Index_Zoom; }
 
 int TFenetre_Compo::Facteur_Zoom_Compo() const { return Compo_->Zoom; }
 
-// The composition holds no training site until the site operations arrive.
-bool TFenetre_Compo::Compo_A_Des_Sites() const { return false; }
+// Every composition of the image sees the image's one list.
+bool TFenetre_Compo::Compo_A_Des_Sites() const { return Compo_->Sites && !Compo_->Sites->empty(); }

@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compo/Compo.h"
 #include "shell/Fenetre_Compo_Interface.h"
+#include "sites/Sites_Temoins.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -89,8 +91,25 @@ public:
     // in "Information", then the window closes.
     void Message_Erreur_Compo(const std::string& texte);
 
-    // Show-sites mode, entered on activation while the main window shows the sites.
+    // ---- Site modes: entered by the main window's site commands, which keep them exclusive.
+    // Drawing a new site: each left press adds a vertex, the right press finishes it (statistics
+    // dialog, then the question whether to keep it). False, with a message, when the work file
+    // has no room for one more site.
+    bool Commencer_Site_Temoin();
+    void Terminer_Site_Temoin();
+    // The site being drawn is dropped; the image's sites are left as they are.
+    void Abandonner_Site_Temoin();
+    // Modification: a left release selects the site under the pointer; then Ctrl inserts a
+    // vertex on an edge, Shift drags a vertex, a drag inside moves the whole site; the right
+    // press ends with the question whether to keep the changes.
+    void Activer_Modification_Sites();
+    void Terminer_Modification_Site();
+    // Leaves the modification without asking: the selected site gets its outline back.
+    void Annuler_Modification_Site();
+    // Show-sites mode: every site drawn, a click on one opens its statistics. Entered on
+    // activation while the main window shows the sites.
     void Activer_Visualisation_Sites();
+    void Desactiver_Visualisation_Sites();
 
     // ---- Mouse modes: entered by the main window's commands, left by their tool windows or by
     // the release that ends them. The magnifier, pointing and 3 x 3 hold the main window's
@@ -120,6 +139,8 @@ public:
     void Compo1MouseDown(QMouseEvent& evenement);
     void Compo1MouseMove(QMouseEvent& evenement);
     void Compo1MouseUp(QMouseEvent& evenement);
+    // The pointer left the control: the hover shape goes back to the default.
+    void Compo1MouseLeave();
     // Keys of the window; true when the window used the key.
     bool FormKeyDown(QKeyEvent& evenement);
 
@@ -140,6 +161,32 @@ public:
     bool Mode_Transect = false;
     TPoint Point_Depart;   // control pixels: where the current press or drag step started
     TPoint Point_Courant;  // the pointer, in control pixels or, once converted, image coordinates
+    bool Mode_Creation_Site = false;
+    std::unique_ptr<TSite_Temoin> Site_En_Creation;  // owned until it is kept or dropped
+    bool Mode_Modification_Sites = false;
+    bool Site_Selectionne = false;
+    // A site of the image's list: the one selected for modification, or the one whose
+    // statistics are open in show-sites mode.
+    TSite_Temoin* Site_Courant = nullptr;
+    bool Deplacement_Sommet = false;
+    bool Deplacement_Site = false;
+    bool Site_Modifie = false;
+    bool Mode_Visualisation_Sites = false;
+    TPoint Sommet_Saisi;  // image coordinates: the vertex under the pointer
+    // The vertices before and after it (control pixels, where the rubber lines start), or the
+    // two ends of the edge under the pointer (image coordinates, to insert after the first).
+    TPoint Sommet_Precedent;
+    TPoint Sommet_Suivant;
+    std::vector<TPoint> Contour_Deplace;  // control pixels: the outline during a site drag
+    TPoint Decalage_Contour;              // the last step of that drag
+
+    // The application-wide pointer shape the hover test over the selected site decides, which
+    // also decides what a left press does.
+    enum class Forme_Pointeur { Defaut, Main, Glisser_Sommet, Deplacer_Site };
+    Forme_Pointeur Forme_Survol() const { return Forme_Survol_; }
+    // Edges of the site being drawn that stay shown in yellow: each press to its release, in
+    // image coordinates so that they follow scrolling and zooming.
+    const std::vector<std::pair<TPoint, TPoint>>& Aretes_Jaunes() const { return Aretes_Jaunes_; }
 
     bool Est_Compo_Affichage = false;
     bool Est_Classification = false;
@@ -209,12 +256,45 @@ private:
     // Closing: every mode ends and its tool window goes.
     void Quitter_Modes();
     void Definir_Lignes_Elastiques(std::vector<std::vector<TPoint>> lignes);
+    // The cursor over the control once a mode that set its own ends: the drawing pointer while
+    // a site is being drawn, else the arrow.
+    const char* Curseur_Repos() const;
+    // The rubber pen of site work.
+    static constexpr int Epaisseur_Site = 2;
+
+    // ---- Site steps of the mouse handlers (Fenetre__Compo_Sites.cpp) ----
+    // A left press while drawing: the vertex, refused with a message beyond the record's limit.
+    void Ajouter_Sommet_Site(TPoint pointeur);
+    // The hover test over the selected site: its shape, the vertex or edge under the pointer.
+    void Tester_Survol(TPoint pointeur, Qt::KeyboardModifiers touches);
+    void Definir_Forme_Survol(Forme_Pointeur forme);
+    // A Ctrl press on an edge: a vertex inserted there, refused beyond the record's limit.
+    void Inserer_Sommet_Site(TPoint pointeur);
+    void Commencer_Deplacement_Site(TPoint pointeur);
+    void Terminer_Deplacement_Sommet(TPoint pointeur, bool shift);
+    void Terminer_Deplacement_Site(TPoint pointeur);
+    // A release in modification mode with nothing selected: the site under the pointer.
+    void Selectionner_Site(TPoint pointeur);
+    // A release in show-sites mode: the statistics of the site under the pointer.
+    void Montrer_Statistiques_Site(TPoint pointeur);
+    // The statistics dialog on `site`, modal ("Terminer" stores the name and theme on the site).
+    void Ouvrir_Statistiques(TSite_Temoin& site);
+    // Delete with a site selected: the question, then the site removed.
+    void Supprimer_Site_Courant();
+    // Off the modification: the sites hidden, the command unchecked, nothing selected.
+    void Sortir_Modification();
 
     QPointer<TFenetre__Loupe> Loupe_;
     QPointer<TFenetre_PointageXY> Pointage_;
     QPointer<TFenetre_Voisinage_3_3> Voisinage_;
     std::vector<std::vector<TPoint>> Lignes_Elastiques_;
     int Epaisseur_Elastique_ = 1;
+    std::vector<std::pair<TPoint, TPoint>> Aretes_Jaunes_;
+    // The press that would have added a vertex was refused: its release draws nothing.
+    bool Sommet_Refuse_ = false;
+    Forme_Pointeur Forme_Survol_ = Forme_Pointeur::Defaut;
+    // Where the press that started a site drag was, in control pixels.
+    TPoint Depart_Deplacement_Site_;
     bool Erreur_En_Cours_ = false;
     bool Fermee_ = false;
 };

@@ -1,12 +1,13 @@
 // The mouse and keyboard side of the composition window: its modes, the operations that enter
 // and leave them, and the three mouse handlers. Each handler tests the modes in one fixed order
-// and takes the first that applies; the site modes take their places in the same chains (marked
-// below), so that there is one dispatcher for every mode.
+// and takes the first that applies; the site modes take their places in the same chains (their
+// steps are in Fenetre__Compo_Sites.cpp), so that there is one dispatcher for every mode.
 //
 // Rubber lines are not drawn by inverting pixels: the window keeps them as polylines, the control
 // draws them over the composition at each paint, and every change repaints. What the user sees
-// is the same: a black line that follows the pointer, then the yellow segment the composition
-// draws once the drag ends.
+// is the same: a black line that follows the pointer, then the yellow segment that stays once
+// the drag ends (drawn by the composition for a transect, kept by the window for the edges of a
+// site being drawn).
 
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -52,6 +53,18 @@ void TFenetre_Compo::Definir_Lignes_Elastiques(std::vector<std::vector<TPoint>> 
 }
 
 void TFenetre_Compo::Dessiner_Lignes_Elastiques(Canevas& canevas) const {
+    if (Site_En_Creation) {
+        // The site being drawn: its outline so far, and the yellow edge of each press to its
+        // release, both through the mapping the sites are drawn with.
+        canevas.Definir_Epaisseur_Stylo(Epaisseur_Site);
+        Site_En_Creation->Dessiner(canevas, Compo_->Origine, Compo_->Zoom);
+        canevas.Definir_Couleur_Stylo(TCouleur_RVB{255, 255, 0});
+        for (auto [a, b] : Aretes_Jaunes_) {
+            Image_vers_Fenetre(a);
+            Image_vers_Fenetre(b);
+            canevas.Ligne(a, b);
+        }
+    }
     if (Lignes_Elastiques_.empty()) return;
     canevas.Definir_Couleur_Stylo(TCouleur_RVB{0, 0, 0});
     canevas.Definir_Epaisseur_Stylo(Epaisseur_Elastique_);
@@ -81,6 +94,12 @@ void TFenetre_Compo::Quitter_Modes() {
     if (Mode_Voisinage_3_3) Terminer_Voisinage_3_3();
     if (Mode_Deplacement_Souris) Terminer_Deplacement_Souris();
     if (Mode_Transect) Terminer_Transect();
+    // The site being drawn is dropped; an outline being edited gets its backup back, so that no
+    // site is left with an outline its pixels and statistics do not match.
+    if (Mode_Creation_Site) Abandonner_Site_Temoin();
+    if (Mode_Modification_Sites) Annuler_Modification_Site();
+    if (Mode_Visualisation_Sites) Desactiver_Visualisation_Sites();
+    Definir_Forme_Survol(Forme_Pointeur::Defaut);
 }
 
 // ---- Entering and leaving the modes -----------------------------------------------------------
@@ -94,7 +113,7 @@ void TFenetre_Compo::Activer_Deplacement_Souris() {
 void TFenetre_Compo::Terminer_Deplacement_Souris() {
     Deplacement_En_Cours = false;
     Mode_Deplacement_Souris = false;
-    Definir_Curseur(nullptr);
+    Definir_Curseur(Curseur_Repos());
     Principale.Enfoncer_Bouton_Deplacement_Souris(false);
 }
 
@@ -115,7 +134,7 @@ void TFenetre_Compo::Finir_Outil(bool& mode, QWidget* outil) {
     if (mode) {
         mode = false;
         Deverrouiller_Menus();
-        Definir_Curseur(nullptr);
+        Definir_Curseur(Curseur_Repos());
     }
     if (outil) outil->close();
 }
@@ -156,7 +175,7 @@ void TFenetre_Compo::Activer_Transect() {
 void TFenetre_Compo::Terminer_Transect() {
     Mode_Transect = false;
     Definir_Lignes_Elastiques({});
-    Definir_Curseur(nullptr);
+    Definir_Curseur(Curseur_Repos());
 }
 
 // ---- Mouse press ------------------------------------------------------------------------------
@@ -174,14 +193,40 @@ void TFenetre_Compo::Compo1MouseDown(QMouseEvent& evenement) {
             Epaisseur_Elastique_ = TCompo::Epaisseur_Transect;
             return;
         }
-        // Site modes, in this order: a vertex of the site being drawn; a vertex inserted
-        // (Ctrl, pointing hand); a vertex drag (Shift, multi-drag shape); a drag of the
-        // selected site (four-way arrow).
+        if (Mode_Creation_Site) {
+            Point_Depart = Point_Courant = p;
+            Epaisseur_Elastique_ = Epaisseur_Site;
+            Ajouter_Sommet_Site(p);
+            return;
+        }
+        // The hover shape decides what a press on the selected site does.
+        if (!Site_Selectionne || !Site_Courant) return;
+        const Qt::KeyboardModifiers touches = evenement.modifiers();
+        if ((touches & Qt::ControlModifier) && Forme_Survol_ == Forme_Pointeur::Main) {
+            Inserer_Sommet_Site(p);
+        } else if ((touches & Qt::ShiftModifier) && Forme_Survol_ == Forme_Pointeur::Glisser_Sommet) {
+            Deplacement_Sommet = true;
+            Epaisseur_Elastique_ = Epaisseur_Site;
+            Site_Modifie = true;
+            Point_Depart = Point_Courant = p;
+        } else if (Forme_Survol_ == Forme_Pointeur::Deplacer_Site) {
+            Commencer_Deplacement_Site(p);
+        }
         return;
     }
     if (evenement.buttons() & Qt::RightButton) {
-        // Site modes: finishing the site being drawn; ending the modification of the selected
-        // site.
+        if (Mode_Creation_Site) {
+            // The right-press point closes the outline; it is no vertex.
+            Point_Courant = p;
+            if (Site_En_Creation && !Site_En_Creation->Sommets.empty())
+                Definir_Lignes_Elastiques({{Point_Depart, Point_Courant}});
+            Terminer_Site_Temoin();
+            return;
+        }
+        if (Site_Selectionne) {
+            Site_Selectionne = false;
+            Terminer_Modification_Site();
+        }
     }
 }
 
@@ -194,13 +239,23 @@ void TFenetre_Compo::Compo1MouseMove(QMouseEvent& evenement) {
             Pas_Deplacement(p);
             return;
         }
-        // Site modes: the rubber lines of a vertex drag (Shift), then the outline of a site drag.
-        if (Mode_Transect) {
+        if ((evenement.modifiers() & Qt::ShiftModifier) && Deplacement_Sommet) {
             Point_Courant = p;
-            Definir_Lignes_Elastiques({{Point_Depart, Point_Courant}});
+            Definir_Lignes_Elastiques({{Sommet_Precedent, Point_Courant}, {Sommet_Suivant, Point_Courant}});
             return;
         }
-        // Site mode: the rubber edge of the site being drawn goes with the transect above.
+        if (Deplacement_Site) {
+            Decalage_Contour = {p.x - Point_Depart.x, p.y - Point_Depart.y};
+            for (TPoint& c : Contour_Deplace) c = {c.x + Decalage_Contour.x, c.y + Decalage_Contour.y};
+            Point_Depart = p;
+            Definir_Lignes_Elastiques({Contour_Deplace});
+            return;
+        }
+        // The rubber edge of the site being drawn, unless its vertex was refused.
+        if (Mode_Transect || (Mode_Creation_Site && !Sommet_Refuse_)) {
+            Point_Courant = p;
+            Definir_Lignes_Elastiques({{Point_Depart, Point_Courant}});
+        }
         return;
     }
     if (Mode_Loupe) {
@@ -218,8 +273,16 @@ void TFenetre_Compo::Compo1MouseMove(QMouseEvent& evenement) {
             loupe->Mettre_A_Jour(Point_Courant);
         return;
     }
-    // Site modes: the hover test over the selected site (pointer shapes), else the default
-    // application-wide shape.
+    if (Site_Selectionne && Site_Courant) {
+        Tester_Survol(p, evenement.modifiers());
+        return;
+    }
+    Definir_Forme_Survol(Forme_Pointeur::Defaut);
+}
+
+void TFenetre_Compo::Compo1MouseLeave() {
+    // Off the control the hover shape means nothing; it must not stay over the menus.
+    if (!Deplacement_Sommet && !Deplacement_Site) Definir_Forme_Survol(Forme_Pointeur::Defaut);
 }
 
 void TFenetre_Compo::Pas_Deplacement(TPoint pointeur) {
@@ -250,7 +313,7 @@ void TFenetre_Compo::Pas_Deplacement(TPoint pointeur) {
 
 void TFenetre_Compo::Compo1MouseUp(QMouseEvent& evenement) {
     if (evenement.button() != Qt::LeftButton) return;
-    // Site modes: the application-wide pointer shape goes back to the default here.
+    Definir_Forme_Survol(Forme_Pointeur::Defaut);
     const TPoint p = Position(evenement);
     if (Deplacement_En_Cours) {
         Terminer_Deplacement_Souris();
@@ -276,9 +339,33 @@ void TFenetre_Compo::Compo1MouseUp(QMouseEvent& evenement) {
         Terminer_Segment_Transect(p);
         return;
     }
-    // Site modes, in this order: the yellow edge of the site being drawn; the end of a vertex
-    // drag (Shift); the end of a site drag; selecting a site to modify; the statistics of the
-    // site clicked while sites are shown.
+    if (Mode_Creation_Site) {
+        // The edge from the press to here stays in yellow.
+        if (!Sommet_Refuse_ && Site_En_Creation && !Site_En_Creation->Sommets.empty()) {
+            TPoint debut = Point_Depart, fin = p;
+            Fenetre_vers_Image(debut);
+            Fenetre_vers_Image(fin);
+            Aretes_Jaunes_.push_back({debut, fin});
+        }
+        Sommet_Refuse_ = false;
+        Definir_Lignes_Elastiques({});
+        return;
+    }
+    if (Deplacement_Sommet) {
+        Terminer_Deplacement_Sommet(p, evenement.modifiers() & Qt::ShiftModifier);
+        return;
+    }
+    if (Deplacement_Site) {
+        Terminer_Deplacement_Site(p);
+        return;
+    }
+    if (Mode_Modification_Sites) {
+        // With a site selected the selection stays: the other sites are reached after the
+        // right press has ended this one.
+        if (!Site_Selectionne) Selectionner_Site(p);
+        return;
+    }
+    if (Mode_Visualisation_Sites) Montrer_Statistiques_Site(p);
 }
 
 void TFenetre_Compo::Terminer_Segment_Transect(TPoint fin) {
@@ -304,19 +391,14 @@ void TFenetre_Compo::Terminer_Segment_Transect(TPoint fin) {
 
 // ---- Keys -------------------------------------------------------------------------------------
 
-bool TFenetre_Compo::FormKeyDown(QKeyEvent&) {
-    // Delete removes the selected site once the site modes exist; every other key is the
-    // window system's.
-    return false;
+bool TFenetre_Compo::FormKeyDown(QKeyEvent& evenement) {
+    // Delete removes the selected site; every other key is the window system's.
+    if (evenement.key() != Qt::Key_Delete || !Site_Selectionne || !Site_Courant || !Mode_Modification_Sites)
+        return false;
+    Supprimer_Site_Courant();
+    return true;
 }
 
 void TFenetre_Compo::keyPressEvent(QKeyEvent* evenement) {
     if (!FormKeyDown(*evenement)) QMdiSubWindow::keyPressEvent(evenement);
-}
-
-// ---- Show-sites mode --------------------------------------------------------------------------
-
-void TFenetre_Compo::Activer_Visualisation_Sites() {
-    Compo().Afficher_Sites_Temoins(true);
-    Compo1()->update();
 }
