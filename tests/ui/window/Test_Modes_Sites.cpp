@@ -89,6 +89,7 @@ private slots:
     void visualisation_dans_toutes_les_fenetres();
     void modes_exclusifs_et_fermeture();
     void canal_illisible();
+    void sites_gardes_dans_le_fichier_de_travail();
 };
 
 void Test_Modes_Sites::dessiner_garder_ou_abandonner() {
@@ -685,6 +686,65 @@ void Test_Modes_Sites::canal_illisible() {
     QVERIFY(image.Modifie);
     QVERIFY(!b.Coche("Menu_Editer_Sites_Temoins"));
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void Test_Modes_Sites::sites_gardes_dans_le_fichier_de_travail() {
+    Banc b;
+    const std::string chemin = Ecrire_Scene_Motifs(Dossier, "travail", 3, 40, 30);
+    TFenetre_Compo* f = b.Ouvrir_En_Couleurs(chemin);
+    QVERIFY(f);
+    const QString question = QStringLiteral("Confirmation: Voulez-vous mettre à jour le fichier de travail?");
+
+    // A site drawn with the mouse and named, then a vertex moved and kept.
+    b.Declencher("Menu_Creer_Site_Temoin");
+    for (QPoint p : {QPoint(4, 4), QPoint(20, 4), QPoint(20, 15), QPoint(4, 15)}) Cliquer(*f, p);
+    Sur_Statistiques(b.d, [](TVisualiser_Stats_Site_Temoin& s) {
+        s.Choix_Nom_Site->setText(QStringLiteral("Prairie"));
+        s.Choix_Nom_Theme->setEditText(QStringLiteral("Herbe"));
+        s.Button2Click();
+    });
+    b.d.Reponses_Boites.push_back(Bouton_Boite::Oui);
+    Appuyer_Droit(*f, {4, 15});
+    b.Declencher("Menu_Editer_Sites_Temoins");
+    Cliquer(*f, {10, 10});
+    Survoler(*f, {20, 15}, Qt::ShiftModifier);
+    Appuyer(*f, {20, 15}, Qt::ShiftModifier);
+    Relacher(*f, {25, 20}, Qt::ShiftModifier);
+    b.d.Reponses_Boites.push_back(Bouton_Boite::Oui);
+    Appuyer_Droit(*f, {10, 10});
+    const TSite_Temoin& trace = *b.f.Image_Courante->Sites_Temoins.at(0);
+    const Sommets sommets = trace.Sommets;
+    QCOMPARE(sommets, (Sommets{{5, 5}, {21, 5}, {26, 21}, {5, 16}, {5, 5}}));
+    const uint32_t pixels = trace.Nb_Pixels;
+    QVERIFY(pixels > 0);
+
+    // Closed with Yes, opened again: the site is there as it was left, and the commands that
+    // need a site are offered at once.
+    b.d.Effacer();
+    b.d.Reponses_Boites.push_back(Bouton_Boite::Oui);
+    b.Declencher("Menu_Fermer_Image");
+    QCOMPARE(b.d.Resume(), question);
+    f = b.Ouvrir_En_Couleurs(chemin);
+    QVERIFY(f);
+    TImage_KALDO2& relue = *b.f.Image_Courante;
+    QCOMPARE(relue.Sites_Temoins.size(), size_t(1));
+    QCOMPARE(relue.Sites_Temoins[0]->Sommets, sommets);
+    QCOMPARE(QString::fromStdString(relue.Sites_Temoins[0]->Nom), QStringLiteral("Prairie"));
+    QCOMPARE(QString::fromStdString(relue.Sites_Temoins[0]->Nom_Theme), QStringLiteral("Herbe"));
+    QCOMPARE(relue.Sites_Temoins[0]->Nb_Pixels, pixels);
+    QVERIFY(b.Actif("Menu_Editer_Sites_Temoins") && b.Actif("Menu_Visualiser_Sites_Temoins"));
+
+    // Deleted and saved: gone for good.
+    b.Declencher("Menu_Editer_Sites_Temoins");
+    Cliquer(*f, {10, 10});
+    b.d.Reponses_Boites.push_back(Bouton_Boite::Oui);
+    QTest::keyClick(f, Qt::Key_Delete);
+    QVERIFY(relue.Sites_Temoins.empty());
+    b.d.Reponses_Boites.push_back(Bouton_Boite::Oui);
+    b.Declencher("Menu_Fermer_Image");
+    b.Ouvrir(chemin);
+    QVERIFY(b.f.Image_Courante && b.f.Image_Courante->Sites_Temoins.empty());
+    QCOMPARE(b.d.Reponses_Manquantes, 0);
 }
 
 QTEST_MAIN(Test_Modes_Sites)
