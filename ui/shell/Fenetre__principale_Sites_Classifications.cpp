@@ -9,7 +9,12 @@
 
 #include <algorithm>
 
+#include "classif/Dialogue_Choix_Canaux_pour_Classif.h"
 #include "classif/Dialogue_Choix_Classifs_Existantes.h"
+#include "classif/Dialogue_Creer_Classification_Hypercube_par_Histo.h"
+#include "classif/Dialogue_Creer_Legende_Classific_Hypercube.h"
+#include "image/CP1252.h"
+#include "shell/Dialogue_Choix_Canaux.h"
 #include "shell/Dialogues.h"
 #include "shell/Fenetre__principale.h"
 #include "sites/Themes_Utilites.h"
@@ -95,8 +100,58 @@ void TFenetre_Principale::Menu_Visualiser_Sites_TemoinsClick() {
 
 // ---- Classification commands -------------------------------------------------------------------
 
-void TFenetre_Principale::Menu_Classif_ManuelleClick() {}
-void TFenetre_Principale::Menu_Creer_HypercubeClick(int) {}
+namespace {
+
+// The thresholds (par histogrammes only) and the classes of a hypercube classification whose
+// channels are chosen; false when the person cancels either dialog.
+bool Saisir_Hypercube(QWidget* parent, const TImage_KALDO2& image, TDescripteur_Classif& d) {
+    TSeuils_Histogrammes seuils{};
+    if (d.Par_Histogrammes()) {
+        TCreer_Classification_Hypercube_par_Histo histogrammes(parent);
+        histogrammes.Preparer(image, d, seuils);
+        if (!dialogues().Executer(histogrammes)) return false;
+    }
+    TCreer_Legende_Classific_Hypercube classes(parent);
+    classes.Preparer(image, seuils, d);
+    return dialogues().Executer(classes);
+}
+
+}  // namespace
+
+void TFenetre_Principale::Menu_Classif_ManuelleClick() {
+    if (!Image_Courante) return;
+    TImage_KALDO2& image = *Image_Courante;
+    uint8_t canal = 0;
+    // As for "Afficher un canal", derived channels count: once an index exists there is a choice.
+    if (image.Stats_Canaux.size() >= 2) {
+        TChoix_Canaux choix(this);
+        choix.Preparer_Un_Canal(image, TChoix_Canaux::Mode_Affichage);
+        if (!dialogues().Executer(choix)) return;
+        canal = choix.Canal_Choisi;
+    }
+    TDescripteur_Classif d;
+    d.Nom = "Classification manuelle";
+    d.Type_Classif = TDescripteur_Classif::Classif_Par_Histogrammes;
+    d.Nb_Canaux = 1;
+    d.Canaux[0] = canal;
+    if (canal < image.Stats_Canaux.size() && image.Stats_Canaux[canal])
+        d.Noms_Canaux[0] = Couper_Cp1252(image.Stats_Canaux[canal]->Nom, 20);
+    if (!Saisir_Hypercube(this, image, d)) return;
+    Executer_Classif_Hypercube(d);
+}
+
+void TFenetre_Principale::Menu_Creer_HypercubeClick(int Tag) {
+    if (!Image_Courante) return;
+    TImage_KALDO2& image = *Image_Courante;
+    TDescripteur_Classif d;
+    d.Type_Classif = Tag == 1 ? TDescripteur_Classif::Classif_Par_Histogrammes
+                              : TDescripteur_Classif::Classif_Par_Mode_Numerique;
+    TChoix_Canaux_pour_Classif canaux(this);
+    canaux.Preparer(image, d);
+    if (!dialogues().Executer(canaux)) return;
+    if (!Saisir_Hypercube(this, image, d)) return;
+    Executer_Classif_Hypercube(d);
+}
 void TFenetre_Principale::Menu_Creer_PolygonaleClick() {}
 void TFenetre_Principale::Menu_Creer_Max_VraisemblanceClick() {}
 
