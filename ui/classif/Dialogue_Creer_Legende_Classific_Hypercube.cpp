@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -63,12 +65,22 @@ void TForme_Couleur::mousePressEvent(QMouseEvent* evenement) {
 TCreer_Legende_Classific_Hypercube::TCreer_Legende_Classific_Hypercube(QWidget* parent) : TOKBottomDlg(parent) {
     setObjectName(QStringLiteral("Creer_Legende_Classific_Hypercube"));
     setWindowTitle(QStringLiteral("Créer une classification hypercube"));
-    setFixedSize(672, 366);
+    setFixedSize(630, 366);
     Bevel1->hide();
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Classes-----------------------------------------------------Effectif"), this);
+    const QString titre = QStringLiteral("Classes-----------------------------------------------------Effectif");
+    GroupBox1 = new QGroupBox(titre, this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(8, 8, 402, Haut_Ligne_Groupe + Hauteur_Ligne * Nb_Lignes);
+    GroupBox1->setGeometry(8, 8, 360, Haut_Ligne_Groupe + Hauteur_Ligne * Nb_Lignes);
+    // The counts stand under the word "Effectif" of the caption, wherever the style puts it.
+    QStyleOptionGroupBox option;
+    option.initFrom(GroupBox1);
+    option.text = titre;
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect libelle = GroupBox1->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
+                                                             GroupBox1);
+    const int x_effectif =
+        std::clamp(libelle.left() + GroupBox1->fontMetrics().horizontalAdvance(titre.left(titre.size() - 8)), 200, 320);
     for (int i = 0; i < Nb_Lignes; ++i) {
         const int y = Haut_Ligne_Groupe + Hauteur_Ligne * i;
         auto* numero = new QLabel(QString::number(i + 1), GroupBox1);
@@ -77,23 +89,23 @@ TCreer_Legende_Classific_Hypercube::TCreer_Legende_Classific_Hypercube(QWidget* 
         numero->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Numeros[size_t(i)] = numero;
 
-        auto* edit = new QLineEdit(GroupBox1);
-        edit->setObjectName(Nom_Objet("Edit", i + 1));
-        edit->setFont(QFont(QStringLiteral("Arial"), 12));
-        edit->setGeometry(44, y, 222, 25);
-        connect(edit, &QLineEdit::editingFinished, this, [this, i] { Edit_Sortie(i + 1); });
-        Edits[size_t(i)] = edit;
-
         auto* forme = new TForme_Couleur(GroupBox1);
         forme->setObjectName(Nom_Objet("Shape", i + 1));
-        forme->setGeometry(276, y + 1, 36, 23);
+        forme->setGeometry(x_effectif - 44, y + 1, 36, 23);
         forme->Sur_Pression = [this, i] { Shape_MouseDown(i + 1); };
         Shapes[size_t(i)] = forme;
 
+        auto* edit = new QLineEdit(GroupBox1);
+        edit->setObjectName(Nom_Objet("Edit", i + 1));
+        edit->setFont(QFont(QStringLiteral("Arial"), 12));
+        edit->setGeometry(44, y, forme->x() - 10 - 44, 25);
+        connect(edit, &QLineEdit::editingFinished, this, [this, i] { Edit_Sortie(i + 1); });
+        Edits[size_t(i)] = edit;
+
         auto* effectif = new QLabel(QStringLiteral("0"), GroupBox1);
         effectif->setObjectName(Nom_Objet("Label", i + 9));
-        effectif->setGeometry(318, y, 76, 25);
-        effectif->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        effectif->setGeometry(x_effectif, y, GroupBox1->width() - 8 - x_effectif, 25);
+        effectif->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         Effectifs[size_t(i)] = effectif;
     }
 
@@ -102,18 +114,18 @@ TCreer_Legende_Classific_Hypercube::TCreer_Legende_Classific_Hypercube(QWidget* 
     ScrollBar1->setRange(0, Pas * (TDescripteur_Classif::Nb_Classes_Maxi - Nb_Lignes));
     ScrollBar1->setSingleStep(Pas);
     ScrollBar1->setPageStep(Pas);
-    ScrollBar1->setGeometry(414, 8 + Haut_Ligne_Groupe, 17, Hauteur_Ligne * Nb_Lignes - 6);
+    ScrollBar1->setGeometry(372, 8 + Haut_Ligne_Groupe, 17, Hauteur_Ligne * Nb_Lignes - 6);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TCreer_Legende_Classific_Hypercube::ScrollBar1Change);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(440, 8, 224, GroupBox1->height());
+    PageControl1->setGeometry(398, 8, 224, GroupBox1->height());
     connect(PageControl1, &QTabWidget::currentChanged, this, &TCreer_Legende_Classific_Hypercube::PageControl1Change);
 
     const int bas = GroupBox1->geometry().bottom() + 14;
-    OKBtn->move(429, bas);
-    CancelBtn->move(509, bas);
-    HelpBtn = Creer_Bouton_Aide(589, bas);
+    OKBtn->move(387, bas);
+    CancelBtn->move(467, bas);
+    HelpBtn = Creer_Bouton_Aide(547, bas);
 }
 
 TCreer_Legende_Classific_Hypercube::~TCreer_Legende_Classific_Hypercube() {

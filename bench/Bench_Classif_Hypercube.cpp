@@ -1,0 +1,214 @@
+// Hypercube classification throughput on generated scenes of six channels: the whole run as the
+// classification window starts it (channel files read row by row, the classifier, the 24-bit
+// buffer, the "Classification" record), and the row classifier alone on rows held in memory.
+//
+//   build/bench/Bench_Classif_Hypercube                    scenes of 1000 and 4000 pixels a side
+//   build/bench/Bench_Classif_Hypercube --grandes_scenes   also 10980 x 10980 (about 720 MB of channels)
+//
+// Every Google Benchmark option works too (--benchmark_filter=Lignes, ...). Scenes are written
+// once into a private temporary folder, removed at the end; files are read from the page cache.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classif/Classif_Hypercube.h"
+#include "classif/Classifieur_Ligne.h"
+#include "compo/Compo.h"
+#include "image/Ecriture_Image.h"
+#include "image/Fichiers.h"
+
+namespace {
+
+constexpr int Nb_Canaux_Scene = 6;
+
+std::filesystem::path Dossier_Scenes() {
+    static const std::filesystem::path dossier = [] {
+        std::string modele = (std::filesystem::temp_directory_path() / "kaldo-bench-hypercube-XXXXXX").string();
+        return std::filesystem::path(::mkdtemp(modele.data()) ? modele : std::string());
+    }();
+    return dossier;
+}
+
+// The value of channel c at (x, y) of an n x n scene: broad gradients, different per channel,
+// with noise, so that the classes' boxes take pixels in every part of the scene.
+uint8_t Valeur(int c, int x, int y, int n, uint32_t bruit) {
+    switch (c) {
+    case 0: return uint8_t((x * 200 / n + bruit) & 0xFF);
+    case 1: return uint8_t(40 + ((x + y) * 150 / (2 * n)) + (bruit >> 1));
+    case 2: return uint8_t((y * 255 / n) ^ bruit);
+    case 3: return uint8_t(20 + ((n - x) * 180 / n) + (bruit & 15));
+    case 4: return uint8_t(((x ^ y) & 0xFF) / 2 + 60 + (bruit >> 2));
+    default: return uint8_t(10 + ((x * 3 + y * 5) % (2 * n)) * 220 / (2 * n) + (bruit & 7));
+    }
+}
+
+TImage_KALDO2* Scene(int n) {
+    static std::map<int, std::unique_ptr<TImage_KALDO2>> scenes;
+    auto& image = scenes[n];
+    if (image) return image.get();
+    const std::string chemin = (Dossier_Scenes() / ("scene" + std::to_string(n) + ".KD2")).string();
+    {
+        TJeu_Image jeu;
+        jeu.Nb_Colonnes = uint16_t(n);
+        jeu.Nb_Lignes = uint16_t(n);
+        for (int c = 0; c < Nb_Canaux_Scene; ++c) jeu.Noms.push_back("XS" + std::to_string(c + 1));
+        jeu.Canaux.assign(Nb_Canaux_Scene, std::vector<uint8_t>(size_t(n) * size_t(n)));
+        uint32_t alea = 12345;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                alea = alea * 1664525u + 1013904223u;
+                const size_t i = size_t(y) * size_t(n) + size_t(x);
+                for (int c = 0; c < Nb_Canaux_Scene; ++c)
+                    jeu.Canaux[size_t(c)][i] = Valeur(c, x, y, n, (alea >> (27 - c)) & 31);
+            }
+        std::string erreur;
+        if (!Ecrire_Jeu_Image(chemin, jeu, erreur)) return nullptr;
+    }
+    image = std::make_unique<TImage_KALDO2>(chemin);
+    if (!image->Ouvrir()) image.reset();
+    return image.get();
+}
+
+// A hypercube classification over the first `canaux` channels with `classes` classes: slices of
+// channel 1 that overlap a little, each narrowed by a band of every other channel, so that
+// overlaps, several candidate classes per pixel and unclassified pixels all occur.
+TDescripteur_Classif Descripteur(int canaux, int classes) {
+    TDescripteur_Classif d;
+    d.Nom = "Banc";
+    d.Type_Classif = TDescripteur_Classif::Classif_Par_Mode_Numerique;
+    d.Nb_Canaux = uint8_t(canaux);
+    for (int c = 0; c < canaux; ++c) {
+        d.Canaux[size_t(c)] = uint8_t(c);
+        d.Noms_Canaux[size_t(c)] = "XS" + std::to_string(c + 1);
+    }
+    d.Nb_Classes = uint8_t(classes);
+    const int largeur = 256 / classes + 4;
+    for (int k = 1; k <= classes; ++k) {
+        TDescr_Classe_Hypercube& classe = d.Classes_Hypercube[size_t(k)];
+        classe.Nom = "Classe " + std::to_string(k);
+        classe.Couleur = {uint8_t(12 * k), uint8_t(255 - 12 * k), uint8_t(100 + 7 * k)};
+        classe.Bornes[0] = {uint8_t((k - 1) * 256 / classes), uint8_t(std::min(255, (k - 1) * 256 / classes + largeur))};
+        for (int c = 1; c < canaux; ++c) {
+            const int bas = (k * 37 + c * 23) % 60;
+            classe.Bornes[size_t(c)] = {uint8_t(bas), uint8_t(std::min(255, bas + 170 + 5 * c))};
+        }
+    }
+    return d;
+}
+
+// Arguments: scene size, channels, classes.
+void BM_Parcours(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const int canaux = int(state.range(1));
+    const int classes = int(state.range(2));
+    TImage_KALDO2* image = Scene(n);
+    if (!image) {
+        state.SkipWithError("scène non écrite");
+        return;
+    }
+    TDescripteur_Classif d = Descripteur(canaux, classes);
+    // Run as a resumed classification, so that the image's list does not grow from one
+    // iteration to the next.
+    d.Reprise = true;
+    uint32_t non_classes = 0;
+    for (auto _ : state) {
+        TCompo compo;
+        compo.Definir_Image(*image);
+        compo.Definir_Type_Compo(TCompo::Compo_Classification);
+        compo.Definir_Classification(d);
+        Progression_Muette progression;
+        std::string erreur;
+        if (!compo.Construire(progression, erreur)) {
+            state.SkipWithError(erreur.c_str());
+            return;
+        }
+        non_classes = compo.Stats_Classification->Histogramme[0];
+        benchmark::DoNotOptimize(compo.Tampon.get());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(n) * n);
+    state.SetBytesProcessed(state.iterations() * int64_t(n) * n * canaux);
+    state.counters["non_classes_%"] = 100.0 * non_classes / (double(n) * n);
+}
+
+// The row classifier alone: the same scene's first 64 rows in memory, classified over and over.
+void BM_Lignes(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const int canaux = int(state.range(1));
+    const int classes = int(state.range(2));
+    TImage_KALDO2* image = Scene(n);
+    if (!image) {
+        state.SkipWithError("scène non écrite");
+        return;
+    }
+    constexpr int Nb_Rangs = 64;
+    std::vector<std::vector<uint8_t>> rangs(size_t(canaux), std::vector<uint8_t>(size_t(n) * Nb_Rangs));
+    for (int c = 0; c < canaux; ++c) {
+        TFichier_Canal f;
+        if (!f.Ouvrir(image->Fichiers_Canaux[size_t(c)]) || !f.Lire(rangs[size_t(c)].data(), rangs[size_t(c)].size())) {
+            state.SkipWithError("canal illisible");
+            return;
+        }
+    }
+    TDescripteur_Classif d = Descripteur(canaux, classes);
+    const std::unique_ptr<TClassifieur_Ligne> classifieur = Creer_Classifieur_Hypercube(d);
+    std::vector<uint8_t> sortie(size_t(3) * size_t(n));
+    THistogramme histogramme{};
+    TLigne_Classif ligne;
+    ligne.Nb_Canaux = canaux;
+    ligne.Nb_Colonnes = size_t(n);
+    ligne.Sortie = sortie.data();
+    ligne.Histogramme = &histogramme;
+    int y = 0;
+    for (auto _ : state) {
+        for (int c = 0; c < canaux; ++c) ligne.Canaux[size_t(c)] = rangs[size_t(c)].data() + size_t(y) * size_t(n);
+        classifieur->Classer_Ligne(ligne);
+        benchmark::DoNotOptimize(sortie.data());
+        y = (y + 1) % Nb_Rangs;
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(n));
+}
+
+void Enregistrer(bool grandes_scenes) {
+    std::vector<int> tailles = {1000, 4000};
+    if (grandes_scenes) tailles.push_back(10980);
+    for (int n : tailles) {
+        benchmark::RegisterBenchmark("Hypercube/Parcours", BM_Parcours)
+            ->Args({n, 6, 20})
+            ->ArgNames({"taille", "canaux", "classes"})
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    for (const auto& [canaux, classes] : std::vector<std::pair<int, int>>{{1, 2}, {3, 8}, {6, 20}})
+        benchmark::RegisterBenchmark("Hypercube/Lignes", BM_Lignes)
+            ->Args({4000, canaux, classes})
+            ->ArgNames({"taille", "canaux", "classes"})
+            ->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool grandes_scenes = false;
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--grandes_scenes") == 0) grandes_scenes = true;
+        else arguments.push_back(argv[i]);
+    }
+    int nombre = int(arguments.size());
+    benchmark::Initialize(&nombre, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(nombre, arguments.data())) return 1;
+    Enregistrer(grandes_scenes);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    if (!Dossier_Scenes().empty()) std::filesystem::remove_all(Dossier_Scenes(), ec);
+    return 0;
+}
