@@ -8,9 +8,6 @@
 // Every Google Benchmark option works too (--benchmark_filter=Lignes, ...). Scenes are written
 // once into a private temporary folder, removed at the end; files are read from the page cache.
 
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Bench_Commun.h"
 #include "classif/Classif_Hypercube.h"
 #include "classif/Classifieur_Ligne.h"
 #include "compo/Compo.h"
@@ -28,14 +26,6 @@
 namespace {
 
 constexpr int Nb_Canaux_Scene = 6;
-
-std::filesystem::path Dossier_Scenes() {
-    static const std::filesystem::path dossier = [] {
-        std::string modele = (std::filesystem::temp_directory_path() / "kaldo-bench-hypercube-XXXXXX").string();
-        return std::filesystem::path(::mkdtemp(modele.data()) ? modele : std::string());
-    }();
-    return dossier;
-}
 
 // The value of channel c at (x, y) of an n x n scene: broad gradients, different per channel,
 // with noise, so that the classes' boxes take pixels in every part of the scene.
@@ -54,7 +44,7 @@ TImage_KALDO2* Scene(int n) {
     static std::map<int, std::unique_ptr<TImage_KALDO2>> scenes;
     auto& image = scenes[n];
     if (image) return image.get();
-    const std::string chemin = (Dossier_Scenes() / ("scene" + std::to_string(n) + ".KD2")).string();
+    const std::string chemin = (Dossier_Bench() / ("scene" + std::to_string(n) + ".KD2")).string();
     {
         TJeu_Image jeu;
         jeu.Nb_Colonnes = uint16_t(n);
@@ -195,20 +185,4 @@ void Enregistrer(bool grandes_scenes) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    bool grandes_scenes = false;
-    std::vector<char*> arguments;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--grandes_scenes") == 0) grandes_scenes = true;
-        else arguments.push_back(argv[i]);
-    }
-    int nombre = int(arguments.size());
-    benchmark::Initialize(&nombre, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(nombre, arguments.data())) return 1;
-    Enregistrer(grandes_scenes);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    if (!Dossier_Scenes().empty()) std::filesystem::remove_all(Dossier_Scenes(), ec);
-    return 0;
-}
+int main(int argc, char** argv) { return Executer_Bench(argc, argv, Enregistrer); }

@@ -9,9 +9,6 @@
 // Every Google Benchmark option works too (--benchmark_filter=Paint, ...). Scenes are written
 // once into a private temporary folder, removed at the end; files are read from the page cache.
 
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -20,19 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "Bench_Commun.h"
 #include "compo/Compo.h"
 #include "compo/Noyaux_Filtres.h"
 #include "image/Ecriture_Image.h"
 
 namespace {
-
-std::filesystem::path Dossier_Scenes() {
-    static const std::filesystem::path dossier = [] {
-        std::string modele = (std::filesystem::temp_directory_path() / "kaldo-bench-XXXXXX").string();
-        return std::filesystem::path(::mkdtemp(modele.data()) ? modele : std::string());
-    }();
-    return dossier;
-}
 
 // A scene of n x n pixels with three channels of broad, different histograms and a few zeros.
 TImage_KALDO2* Scene(int n) {
@@ -59,7 +49,7 @@ TImage_KALDO2* Scene(int n) {
             jeu.Canaux[2][i] = uint8_t((y * 255 / n) ^ bruit);
         }
     }
-    const std::string chemin = (Dossier_Scenes() / ("scene" + std::to_string(n) + ".KD2")).string();
+    const std::string chemin = (Dossier_Bench() / ("scene" + std::to_string(n) + ".KD2")).string();
     std::string erreur;
     if (!Ecrire_Jeu_Image(chemin, jeu, erreur)) return nullptr;
     image = std::make_unique<TImage_KALDO2>(chemin);
@@ -217,20 +207,4 @@ void Enregistrer(bool grandes_scenes) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    bool grandes_scenes = false;
-    std::vector<char*> arguments;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--grandes_scenes") == 0) grandes_scenes = true;
-        else arguments.push_back(argv[i]);
-    }
-    int nombre = int(arguments.size());
-    benchmark::Initialize(&nombre, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(nombre, arguments.data())) return 1;
-    Enregistrer(grandes_scenes);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    if (!Dossier_Scenes().empty()) std::filesystem::remove_all(Dossier_Scenes(), ec);
-    return 0;
-}
+int main(int argc, char** argv) { return Executer_Bench(argc, argv, Enregistrer); }

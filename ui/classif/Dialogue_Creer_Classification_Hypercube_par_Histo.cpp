@@ -50,11 +50,7 @@ TCreer_Classification_Hypercube_par_Histo::TCreer_Classification_Hypercube_par_H
     Chart1 = Creer_Graphe_Niveaux(page, QStringLiteral("Chart1"), Titre);
     Chart1->setMinimumSize(580, 320);
     Chart1->yAxis2->setVisible(true);
-    Series1 = Chart1->addGraph(Chart1->xAxis, Chart1->yAxis);
-    Series1->setObjectName(QStringLiteral("Series1"));
-    Series1->setName(QStringLiteral("Canal 1"));
-    Series1->setPen(QPen(QColor(0, 128, 0)));
-    Series1->setBrush(QColor(0, 128, 0));
+    Series1 = Creer_Aire_Histogramme(Chart1);
     // The cursor is a widget over the chart, so that moving it never redraws the chart; a redraw
     // (a new tab, a resize) puts it back where its level now stands on the axis.
     Curseur = Creer_Curseur_Niveau(Chart1);

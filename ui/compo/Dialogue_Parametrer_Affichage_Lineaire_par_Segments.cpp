@@ -62,11 +62,7 @@ TParametrer_Affichage_Lineaire_par_Segments::TParametrer_Affichage_Lineaire_par_
     Chart1->yAxis2->setTicker(pas_5);
     connect(Chart1, &QCustomPlot::mousePress, this, &TParametrer_Affichage_Lineaire_par_Segments::Chart1MouseDown);
 
-    Series1 = Chart1->addGraph(Chart1->xAxis, Chart1->yAxis);
-    Series1->setObjectName(QStringLiteral("Series1"));
-    Series1->setName(QStringLiteral("Canal 1"));
-    Series1->setPen(QPen(QColor(0, 128, 0)));
-    Series1->setBrush(QColor(0, 128, 0));
+    Series1 = Creer_Aire_Histogramme(Chart1);
     Points = Chart1->addGraph(Chart1->xAxis, Chart1->yAxis2);
     Points->setObjectName(QStringLiteral("Points"));
     Points->setPen(QPen(QColor(0, 0, 160), 1.5));

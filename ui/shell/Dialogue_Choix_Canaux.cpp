@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "shell/Dialogues.h"
+
 namespace {
 
 const QColor Rouge(255, 0, 0);
@@ -130,4 +132,14 @@ void TChoix_Canaux::OKBtnClick() {
         Canal_Choisi = choisi(ComboBox1);
     }
     accept();
+}
+
+bool Choisir_Canal_Affichage(const TImage_KALDO2& image, QWidget* parent, uint8_t& canal) {
+    canal = 0;
+    if (image.Stats_Canaux.size() < 2) return true;
+    TChoix_Canaux choix(parent);
+    choix.Preparer_Un_Canal(image, TChoix_Canaux::Mode_Affichage);
+    if (!dialogues().Executer(choix)) return false;
+    canal = choix.Canal_Choisi;
+    return true;
 }

@@ -60,3 +60,8 @@ public:
 public slots:
     void OKBtnClick();
 };
+
+// The one channel a display command works on: without asking when the image lists a single
+// channel record, else the one chosen in the dialog (mode 1). Derived channels count: once an
+// index exists there is a choice to make. False when the person cancels.
+bool Choisir_Canal_Affichage(const TImage_KALDO2& image, QWidget* parent, uint8_t& canal);

@@ -58,13 +58,7 @@ void TFenetre_Principale::Menu_Compo_Mono_CanalClick() {
     if (!Image_Courante) return;
     TImage_KALDO2& image = *Image_Courante;
     uint8_t canal = 0;
-    // Derived channels count: once an index exists there is a choice to make.
-    if (image.Stats_Canaux.size() >= 2) {
-        TChoix_Canaux choix(this);
-        choix.Preparer_Un_Canal(image, TChoix_Canaux::Mode_Affichage);
-        if (!dialogues().Executer(choix)) return;
-        canal = choix.Canal_Choisi;
-    }
+    if (!Choisir_Canal_Affichage(image, this, canal)) return;
     const QString nom = canal < image.Stats_Canaux.size() && image.Stats_Canaux[canal]
                             ? QString::fromStdString(image.Stats_Canaux[canal]->Nom)
                             : QString();

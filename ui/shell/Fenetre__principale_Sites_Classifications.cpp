@@ -122,13 +122,7 @@ void TFenetre_Principale::Menu_Classif_ManuelleClick() {
     if (!Image_Courante) return;
     TImage_KALDO2& image = *Image_Courante;
     uint8_t canal = 0;
-    // As for "Afficher un canal", derived channels count: once an index exists there is a choice.
-    if (image.Stats_Canaux.size() >= 2) {
-        TChoix_Canaux choix(this);
-        choix.Preparer_Un_Canal(image, TChoix_Canaux::Mode_Affichage);
-        if (!dialogues().Executer(choix)) return;
-        canal = choix.Canal_Choisi;
-    }
+    if (!Choisir_Canal_Affichage(image, this, canal)) return;
     TDescripteur_Classif d;
     d.Nom = "Classification manuelle";
     d.Type_Classif = TDescripteur_Classif::Classif_Par_Histogrammes;

@@ -23,6 +23,15 @@ QCustomPlot* Creer_Graphe_Niveaux(QWidget* parent, const QString& nom, QCPTextEl
     return graphe;
 }
 
+QCPGraph* Creer_Aire_Histogramme(QCustomPlot* graphe) {
+    QCPGraph* serie = graphe->addGraph(graphe->xAxis, graphe->yAxis);
+    serie->setObjectName(QStringLiteral("Series1"));
+    serie->setName(QStringLiteral("Canal 1"));
+    serie->setPen(QPen(QColor(0, 128, 0)));
+    serie->setBrush(QColor(0, 128, 0));
+    return serie;
+}
+
 void Donnees_Histogramme(const THistogramme& histogramme, QVector<double>& niveaux, QVector<double>& effectifs) {
     niveaux.clear();
     effectifs.clear();

@@ -21,6 +21,10 @@ class QWidget;
 // A new chart under `parent`, named `nom`; `titre` receives its title element.
 QCustomPlot* Creer_Graphe_Niveaux(QWidget* parent, const QString& nom, QCPTextElement*& titre);
 
+// The green area series "Canal 1" (object name Series1) that shows a channel's histogram on the
+// bottom and left axes.
+QCPGraph* Creer_Aire_Histogramme(QCustomPlot* graphe);
+
 // The levels 1 .. 255 and their counts.
 void Donnees_Histogramme(const THistogramme& histogramme, QVector<double>& niveaux, QVector<double>& effectifs);
 

@@ -1,0 +1,41 @@
+#pragma once
+// What the bench programs on generated scenes share: a private temporary folder for the scenes,
+// removed when the program ends, and a main that takes --grandes_scenes (the full 10980 x 10980
+// scenes) besides Google Benchmark's own options.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+// Made at the first call; empty when it cannot be made.
+inline const std::filesystem::path& Dossier_Bench() {
+    static const std::filesystem::path dossier = [] {
+        std::string modele = (std::filesystem::temp_directory_path() / "kaldo-bench-XXXXXX").string();
+        return std::filesystem::path(::mkdtemp(modele.data()) ? modele : std::string());
+    }();
+    return dossier;
+}
+
+// Registers the benchmarks through `enregistrer`, runs them, then removes the scenes.
+inline int Executer_Bench(int argc, char** argv, void (*enregistrer)(bool grandes_scenes)) {
+    bool grandes_scenes = false;
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--grandes_scenes") == 0) grandes_scenes = true;
+        else arguments.push_back(argv[i]);
+    }
+    int nombre = int(arguments.size());
+    benchmark::Initialize(&nombre, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(nombre, arguments.data())) return 1;
+    enregistrer(grandes_scenes);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    if (!Dossier_Bench().empty()) std::filesystem::remove_all(Dossier_Bench(), ec);
+    return 0;
+}
