@@ -13,11 +13,11 @@
 #include "classif/Dialogue_Choix_Classifs_Existantes.h"
 #include "classif/Dialogue_Creer_Classification_Hypercube_par_Histo.h"
 #include "classif/Dialogue_Creer_Legende_Classific_Hypercube.h"
+#include "classif/Preparation_Classif.h"
 #include "image/CP1252.h"
 #include "shell/Dialogue_Choix_Canaux.h"
 #include "shell/Dialogues.h"
 #include "shell/Fenetre__principale.h"
-#include "sites/Themes_Utilites.h"
 #include "window/Fenetre__Compo.h"
 
 // ---- Site commands -----------------------------------------------------------------------------
@@ -156,11 +156,10 @@ namespace {
 // The dialogs never hand over a classification without channels, but a stored one read from
 // a damaged work file could: it is refused before any window opens.
 bool Canaux_Acceptables(const TDescripteur_Classif& d) {
-    if (d.Nb_Canaux >= 1 && d.Nb_Canaux <= TDescripteur_Classif::Nb_Canaux_Maxi) return true;
+    std::string erreur;
+    if (Verifier_Canaux_Classification(d, erreur)) return true;
     dialogues().Bip();
-    dialogues().Erreur(QStringLiteral("La classification « %1 » doit utiliser de 1 à 6 canaux : elle ne peut pas "
-                                      "être faite.")
-                           .arg(QString::fromStdString(d.Nom)));
+    dialogues().Erreur(QString::fromStdString(erreur));
     return false;
 }
 
@@ -192,11 +191,11 @@ bool TFenetre_Principale::Executer_Classif_Polygonale(const TDescripteur_Classif
 }
 
 bool TFenetre_Principale::Executer_Classif_Max_Vraisemblance(TDescripteur_Classif descripteur) {
-    if (!Image_Courante || !Canaux_Acceptables(descripteur)) return false;
+    if (!Image_Courante) return false;
     // The themes are built from the sites as they are now, a resumed classification included;
     // they live in this copy only and go with it when the run is over.
     std::string erreur;
-    if (!Construire_Themes_Classification(descripteur, *Image_Courante, erreur)) {
+    if (!Preparer_Classification(descripteur, *Image_Courante, erreur)) {
         dialogues().Bip();
         dialogues().Erreur(QString::fromStdString(erreur));
         return false;
