@@ -1,79 +1,56 @@
 // The command itself, run as a user runs it, and the demo scene it made.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <charconv>
 #include <cmath>
 
+#include "Execution_Kd2.h"
 #include "Rasters_Essai.h"
 #include "image/Fichiers.h"
 
-extern char** environ;
-
 namespace {
 
-struct TExecution {
-    int Statut = -1;
-    std::string Sortie, Erreurs;
-};
-
-TExecution Executer_Kd2(std::vector<std::string> args) {
-    Dossier_Temporaire flux;
-    const std::string sortie = flux / "sortie", erreurs = flux / "erreurs";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    args.insert(args.begin(), KD2_EXECUTABLE);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    TExecution r;
-    pid_t pid = 0;
-    const int echec = posix_spawn(&pid, KD2_EXECUTABLE, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (echec != 0) return r;
-    int statut = 0;
-    if (waitpid(pid, &statut, 0) == pid && WIFEXITED(statut)) r.Statut = WEXITSTATUS(statut);
-    r.Sortie = Lire_Texte(sortie);
-    r.Erreurs = Lire_Texte(erreurs);
-    return r;
-}
-
-const std::string Renvoi = "kd2 --aide affiche l'aide.\n";
-
 TEST(Kd2, AideEtErreursDUsage) {
-    for (auto args : {std::vector<std::string>{"--aide"}, {"-h"}, {"import", "x.tif", "--aide"}}) {
+    for (auto args : {std::vector<std::string>{"--aide"}, {"-h"}}) {
         const TExecution r = Executer_Kd2(args);
         EXPECT_EQ(r.Statut, 0) << args[0];
+        EXPECT_EQ(r.Sortie.rfind("Usage : kd2 COMMANDE ...\n", 0), 0u) << r.Sortie;
+        for (const char* commande : {"kd2 import SOURCE...", "kd2 info IMAGE.KD2", "kd2 export IMAGE.KD2", "kd2 classify IMAGE.KD2"})
+            EXPECT_NE(r.Sortie.find(commande), std::string::npos) << commande;
+        EXPECT_EQ(r.Erreurs, "");
+    }
+    for (auto args : {std::vector<std::string>{"import", "--aide"}, {"import", "x.tif", "-h"}}) {
+        const TExecution r = Executer_Kd2(args);
+        EXPECT_EQ(r.Statut, 0);
         EXPECT_EQ(r.Sortie.rfind("Usage : kd2 import SOURCE... DESTINATION.KD2 [options]\n", 0), 0u) << r.Sortie;
         EXPECT_NE(r.Sortie.find("--fenetre X,Y,L,H"), std::string::npos);
         EXPECT_EQ(r.Erreurs, "");
     }
+    const std::string renvoi = "kd2 --aide affiche l'aide.\n", renvoi_import = "kd2 import --aide affiche l'aide.\n";
     struct Cas {
         std::vector<std::string> args;
         std::string erreurs;
     } cas[] = {
-        {{}, "Usage : kd2 import SOURCE... DESTINATION.KD2 [options]\n"},
-        {{"exporter"}, "kd2 : commande inconnue « exporter ».\n"},
-        {{"import", "a.tif"}, "kd2 import : il faut au moins une source et une destination .KD2.\n"},
-        {{"import", "a.tif", "b.KD2", "--fenetre", "1,2"}, "kd2 import : --fenetre attend X,Y,L,H (quatre entiers), pas « 1,2 ».\n"},
+        {{}, "Usage : kd2 COMMANDE ...\n" + renvoi},
+        {{"exporter"}, "kd2 : commande inconnue « exporter ».\n" + renvoi},
+        {{"import", "a.tif"}, "kd2 import : il faut au moins une source et une destination .KD2.\n" + renvoi_import},
+        {{"import", "a.tif", "b.KD2", "--fenetre", "1,2"},
+         "kd2 import : --fenetre attend X,Y,L,H (quatre entiers), pas « 1,2 ».\n" + renvoi_import},
         {{"import", "a.tif", "b.KD2", "--echelle=1;2"},
-         "kd2 import : --echelle attend MIN,MAX (deux nombres écrits avec un point décimal), pas « 1;2 ».\n"},
-        {{"import", "a.tif", "b.KD2", "--orbite", "70000"}, "kd2 import : --orbite attend un entier de 0 à 65535, pas « 70000 ».\n"},
+         "kd2 import : --echelle attend MIN,MAX (deux nombres écrits avec un point décimal), pas « 1;2 ».\n" + renvoi_import},
+        {{"import", "a.tif", "b.KD2", "--orbite", "70000"},
+         "kd2 import : --orbite attend un entier de 0 à 65535, pas « 70000 ».\n" + renvoi_import},
         {{"import", "a.tif", "b.KD2", "--azimuth", "12,5"},
-         "kd2 import : --azimuth attend un nombre écrit avec un point décimal, pas « 12,5 ».\n"},
-        {{"import", "a.tif", "b.KD2", "--rouge", "x"}, "kd2 import : --rouge attend un numéro de canal, pas « x ».\n"},
-        {{"import", "a.tif", "b.KD2", "--couleur=x"}, "kd2 import : option inconnue « --couleur ».\n"},
-        {{"import", "a.tif", "b.KD2", "--satellite"}, "kd2 import : l'option « --satellite » attend une valeur.\n"},
+         "kd2 import : --azimuth attend un nombre écrit avec un point décimal, pas « 12,5 ».\n" + renvoi_import},
+        {{"import", "a.tif", "b.KD2", "--rouge", "x"}, "kd2 import : --rouge attend un numéro de canal, pas « x ».\n" + renvoi_import},
+        {{"import", "a.tif", "b.KD2", "--couleur=x"}, "kd2 import : option inconnue « --couleur ».\n" + renvoi_import},
+        {{"import", "a.tif", "b.KD2", "--satellite"}, "kd2 import : l'option « --satellite » attend une valeur.\n" + renvoi_import},
     };
     for (const auto& c : cas) {
         const TExecution r = Executer_Kd2(c.args);
         EXPECT_EQ(r.Statut, 2) << c.erreurs;
-        EXPECT_EQ(r.Erreurs, c.erreurs + Renvoi);
+        EXPECT_EQ(r.Erreurs, c.erreurs);
         EXPECT_EQ(r.Sortie, "");
     }
 }

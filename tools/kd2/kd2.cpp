@@ -1,257 +1,60 @@
-// kd2: the command-line companion of KALDO 2. Its `import` command turns rasters read by GDAL
-// into the image file sets the application opens. This file reads the command line and prints;
-// Import.cpp does the work.
+// kd2: the command-line companion of KALDO 2. `import` turns rasters read by GDAL into the image
+// file sets the application opens; `info`, `export` and `classify` give, from a script, what the
+// application shows and writes. This file only picks the command.
 
-#include <charconv>
-#include <csignal>
+#include <QLocale>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "Import.h"
-#include "image/KALDO2_Utilites.h"
+#include "Ligne_Commande.h"
+#include "image/Utils.h"
 
 namespace {
 
-const char* const Aide = R"(Usage : kd2 import SOURCE... DESTINATION.KD2 [options]
+const char* const Aide = R"(Usage : kd2 COMMANDE ...
 
-Convertit un raster (GeoTIFF, bandes d'un produit Landsat ou Sentinel-2, tout
-format que lit GDAL) en jeu de fichiers image KALDO 2 : DESTINATION.KD2
-(l'en-tête) et DESTINATION.CN1 à DESTINATION.CNn (un fichier par canal).
+Compagnon en ligne de commande de KALDO 2.
 
-SOURCE est un raster multibande, ou plusieurs rasters d'une seule bande pris
-dans l'ordre comme canaux 1, 2, 3...
+Commandes :
+  kd2 import SOURCE... DESTINATION.KD2 [options]
+                       convertit un raster (GeoTIFF, bandes Landsat ou
+                       Sentinel-2...) en image KALDO 2
+  kd2 info IMAGE.KD2 [--json]
+                       décrit l'image, ses canaux, ses sites témoins et ses
+                       classifications
+  kd2 export IMAGE.KD2 SORTIE.{BMP,TIF,BIL} COMPOSITION [--affichage MODE]
+                       écrit une composition comme « Exporter »
+  kd2 classify IMAGE.KD2 N SORTIE.{BMP,TIF,BIL} [--json]
+                       refait la N-ième classification du fichier de travail
 
-Les valeurs 8 bits sont copiées telles quelles. Les autres types (16 bits,
-réels...) sont réétalés linéairement sur 1 à 255 entre les points 0,5 % et
-99,5 % des valeurs valides de chaque canal. Les pixels sans donnée (valeur
-no-data, masque de la source) deviennent 0.
-
-Options :
-  --remplacer          remplace un jeu existant du même nom (sinon, il n'est
-                       jamais écrasé)
-  --echelle MIN,MAX    bornes du réétalement, les mêmes pour tous les canaux
-  --fenetre X,Y,L,H    n'importe que L colonnes et H lignes à partir de la
-                       colonne X et de la ligne Y de la source (depuis 0)
-  --noms A,B,...       noms des canaux, un par canal (20 caractères au plus)
-  --rouge N, --vert N, --pir N
-                       numéros (à partir de 1) des canaux rouge, vert et
-                       proche infrarouge des indices ; par défaut ceux que
-                       désigne la source, sinon 3, 2 et 4
-  --satellite TEXTE, --capteur TEXTE, --type-canaux TEXTE, --date TEXTE,
-  --heure TEXTE, --kj TEXTE, --traitement TEXTE, --calibration TEXTE
-                       description de la scène (sinon tirée des métadonnées
-                       de la source)
-  --orbite N, --sens N numéro d'orbite et sens de passage (0 à 65535)
-  --azimuth R, --elevation R, --incidence R
-                       angles de prise de vue
-  --localisation TEXTE lieu de la scène (par défaut le nom du fichier source) ;
-                       « Lieu - Suite » en remplit les deux parties
-  -h, --aide           affiche cette aide
-
-Les nombres s'écrivent avec un point décimal. Le géoréférencement est repris
-d'une source orientée nord en haut dans un système projeté.
-
-Exemples :
-  kd2 import scene.tif SCENE.KD2
-  kd2 import B1.TIF B2.TIF B3.TIF B4.TIF B5.TIF B6.TIF B7.TIF LANDSAT.KD2 \
-      --noms B1,B2,B3,B4,B5,B6,B7 --rouge 4 --vert 3 --pir 5
+kd2 COMMANDE --aide affiche l'aide d'une commande.
 )";
 
 const char* const Renvoi_Aide = "kd2 --aide affiche l'aide.\n";
 
-std::string G(const std::string& texte) { return "« " + texte + " »"; }
-
-std::vector<std::string> Decouper(const std::string& texte) {
-    std::vector<std::string> parties(1);
-    for (char c : texte) {
-        if (c == ',') parties.emplace_back();
-        else parties.back() += c;
-    }
-    return parties;
-}
-
-template <class T>
-bool Lire_Nombre(const std::string& texte, T& valeur) {
-    const char* fin = texte.data() + texte.size();
-    auto [p, ec] = std::from_chars(texte.data(), fin, valeur);
-    return !texte.empty() && ec == std::errc() && p == fin;
-}
-
-template <class T>
-bool Lire_Liste(const std::string& texte, size_t nombre, std::vector<T>& valeurs) {
-    const auto parties = Decouper(texte);
-    valeurs.assign(parties.size(), T{});
-    for (size_t i = 0; i < parties.size(); ++i)
-        if (!Lire_Nombre(parties[i], valeurs[i])) return false;
-    return parties.size() == nombre;
-}
-
-// One option and its value into the options record.
-bool Appliquer(const std::string& nom, const std::string& valeur, TOptions_Import& o, std::string& erreur) {
-    static const std::pair<const char*, std::optional<std::string> TOptions_Import::*> textes[] = {
-        {"--satellite", &TOptions_Import::Satellite},   {"--capteur", &TOptions_Import::Capteur},
-        {"--type-canaux", &TOptions_Import::Type_Canaux}, {"--date", &TOptions_Import::Date},
-        {"--heure", &TOptions_Import::Heure},           {"--kj", &TOptions_Import::K_J},
-        {"--traitement", &TOptions_Import::Traitement}, {"--calibration", &TOptions_Import::Calibration},
-        {"--localisation", &TOptions_Import::Localisation},
-    };
-    static const std::pair<const char*, std::optional<uint16_t> TOptions_Import::*> entiers[] = {
-        {"--orbite", &TOptions_Import::Num_Orbite}, {"--sens", &TOptions_Import::Sens}};
-    static const std::pair<const char*, std::optional<double> TOptions_Import::*> reels[] = {
-        {"--azimuth", &TOptions_Import::Azimuth}, {"--elevation", &TOptions_Import::Elevation},
-        {"--incidence", &TOptions_Import::Incidence}};
-    static const std::pair<const char*, std::optional<int> TOptions_Import::*> canaux[] = {
-        {"--rouge", &TOptions_Import::Canal_Rouge}, {"--vert", &TOptions_Import::Canal_Vert}, {"--pir", &TOptions_Import::Canal_PIR}};
-
-    auto refuser = [&](const char* attendu) {
-        erreur = nom + " attend " + attendu + ", pas " + G(valeur);
-        return false;
-    };
-    for (const auto& [n, champ] : textes)
-        if (nom == n) return (o.*champ = valeur), true;
-    for (const auto& [n, champ] : entiers) {
-        uint16_t v = 0;
-        if (nom == n) return Lire_Nombre(valeur, v) ? ((o.*champ = v), true) : refuser("un entier de 0 à 65535");
-    }
-    for (const auto& [n, champ] : reels) {
-        double v = 0;
-        if (nom == n) return Lire_Nombre(valeur, v) ? ((o.*champ = v), true) : refuser("un nombre écrit avec un point décimal");
-    }
-    for (const auto& [n, champ] : canaux) {
-        int v = 0;
-        if (nom == n) return Lire_Nombre(valeur, v) ? ((o.*champ = v), true) : refuser("un numéro de canal");
-    }
-    if (nom == "--echelle") {
-        std::vector<double> v;
-        if (!Lire_Liste(valeur, 2, v)) return refuser("MIN,MAX (deux nombres écrits avec un point décimal)");
-        o.Echelle = {v[0], v[1]};
-        return true;
-    }
-    if (nom == "--fenetre") {
-        std::vector<int> v;
-        if (!Lire_Liste(valeur, 4, v)) return refuser("X,Y,L,H (quatre entiers)");
-        o.Fenetre = TFenetre_Source{v[0], v[1], v[2], v[3]};
-        return true;
-    }
-    if (nom == "--noms") {
-        o.Noms = Decouper(valeur);
-        return true;
-    }
-    erreur = "option inconnue " + G(nom);
-    return false;
-}
-
-// The arguments after "import". False with a message on a usage error.
-bool Analyser(const std::vector<std::string>& args, TOptions_Import& o, bool& aide, std::string& erreur) {
-    std::vector<std::string> fichiers;
-    bool options_finies = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (options_finies || a.size() < 2 || a[0] != '-') {
-            fichiers.push_back(a);
-        } else if (a == "--") {
-            options_finies = true;
-        } else if (a == "-h" || a == "--aide" || a == "--help") {
-            aide = true;
-            return true;
-        } else if (a == "--remplacer") {
-            o.Remplacer = true;
-        } else {
-            const size_t egal = a.find('=');
-            const std::string nom = a.substr(0, egal);
-            std::string valeur;
-            if (egal != std::string::npos) {
-                valeur = a.substr(egal + 1);
-            } else if (i + 1 < args.size()) {
-                valeur = args[++i];
-            } else {
-                erreur = "l'option " + G(nom) + " attend une valeur";
-                return false;
-            }
-            if (!Appliquer(nom, valeur, o, erreur)) return false;
-        }
-    }
-    if (fichiers.size() < 2) {
-        erreur = "il faut au moins une source et une destination .KD2";
-        return false;
-    }
-    o.Destination = fichiers.back();
-    fichiers.pop_back();
-    o.Sources = std::move(fichiers);
-    return true;
-}
-
-// One line on standard error, rewritten as the percentage grows.
-class Progression_Terminal final : public Progression {
-public:
-    void Position(int pourcent) override {
-        std::fprintf(stderr, "\rkd2 import : %3d %%", pourcent);
-        Ouverte = pourcent < 100;
-        if (!Ouverte) std::fputc('\n', stderr);
-        std::fflush(stderr);
-    }
-    void Terminer() {
-        if (Ouverte) std::fputc('\n', stderr);
-        Ouverte = false;
-    }
-
-private:
-    bool Ouverte = false;
-};
-
-extern "C" void Interrompre(int) { Import_Interrompu = 1; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Numbers written with the system's decimal separator (world files, the text of kd2 info)
+    // use the one the application takes from the same settings.
+    Definir_Separateur_Decimal(QLocale::system().decimalPoint().toStdString());
+
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
-        std::fprintf(stderr, "Usage : kd2 import SOURCE... DESTINATION.KD2 [options]\n%s", Renvoi_Aide);
+        std::fprintf(stderr, "Usage : kd2 COMMANDE ...\n%s", Renvoi_Aide);
         return 2;
     }
-    if (args[0] == "-h" || args[0] == "--aide" || args[0] == "--help" || args[0] == "aide") {
+    if (Demande_Aide(args[0]) || args[0] == "aide") {
         std::fputs(Aide, stdout);
         return 0;
     }
-    if (args[0] != "import") {
-        std::fprintf(stderr, "kd2 : commande inconnue %s.\n%s", G(args[0]).c_str(), Renvoi_Aide);
-        return 2;
-    }
-
-    TOptions_Import options;
-    bool aide = false;
-    std::string erreur;
-    if (!Analyser({args.begin() + 1, args.end()}, options, aide, erreur)) {
-        std::fprintf(stderr, "kd2 import : %s.\n%s", erreur.c_str(), Renvoi_Aide);
-        return 2;
-    }
-    if (aide) {
-        std::fputs(Aide, stdout);
-        return 0;
-    }
-
-    std::signal(SIGINT, Interrompre);
-    std::signal(SIGTERM, Interrompre);
-    std::signal(SIGHUP, Interrompre);
-    Progression_Terminal progression;
-    std::vector<std::string> avertissements;
-    const bool ok = Importer(options, erreur, avertissements, &progression);
-    progression.Terminer();
-    for (const auto& a : avertissements) std::fprintf(stderr, "kd2 import : attention, %s.\n", a.c_str());
-    if (!ok) {
-        std::fprintf(stderr, "kd2 import : échec, %s. Rien n'a été écrit.\n", erreur.c_str());
-        return 1;
-    }
-
-    // Read back what was written, as the application will.
-    TImage_KALDO2 image(options.Destination.substr(0, options.Destination.size() - 4) + ".KD2");
-    if (!image.Lire_Entete()) {
-        std::fprintf(stderr, "kd2 import : échec, impossible de relire %s.\n", G(image.Nom_Fichier).c_str());
-        return 1;
-    }
-    std::printf("%s : %d x %d pixels, %d %s, %s.\n", image.Nom_Fichier.c_str(), image.Nb_Colonnes, image.Nb_Lignes,
-                image.Nb_Canaux(), image.Nb_Canaux() > 1 ? "canaux" : "canal",
-                image.Georeferencee ? "géoréférencée" : "sans géoréférencement");
-    return 0;
+    const std::vector<std::string> suite(args.begin() + 1, args.end());
+    if (args[0] == "import") return Commande_Import(suite);
+    if (args[0] == "info") return Commande_Info(suite);
+    if (args[0] == "export") return Commande_Export(suite);
+    if (args[0] == "classify") return Commande_Classify(suite);
+    std::fprintf(stderr, "kd2 : commande inconnue %s.\n%s", G(args[0]).c_str(), Renvoi_Aide);
+    return 2;
 }

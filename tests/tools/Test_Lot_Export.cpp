@@ -1,0 +1,254 @@
+// kd2 export run as a user runs it: its files are byte for byte those the application's export
+// writes for the same composition (the window's build, then Exporter_Composition), world file
+// and .HDR included; each bad input gives its message and status 1 and leaves nothing behind.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Execution_Kd2.h"
+#include "Scenes_Lot.h"
+#include "compo/Compo.h"
+#include "compo/Noyaux_Filtres.h"
+#include "export/Export_Utilites.h"
+
+namespace {
+
+// A composition as the command line asks for it and as the composition window builds it.
+struct TComposition {
+    std::vector<std::string> Args;
+    std::function<void(TCompo&)> Definir;
+    int Mode = -1;
+};
+
+std::vector<TComposition> Compositions() {
+    using C = TCompo;
+    auto mono = [](uint8_t k) {
+        return [k](C& c) { c.Definir_Type_Compo(C::Compo_Mono_Canal), c.Definir_Canal_Mono(k); };
+    };
+    auto rvb = [](uint8_t r, uint8_t v, uint8_t b) {
+        return [=](C& c) { c.Definir_Type_Compo(C::Compo_Coloree), c.Definir_Canaux_RVB(r, v, b); };
+    };
+    // The main window hands 0, 0 to the header's indices and the dialog's choice to 5 and 6.
+    auto indice = [](uint8_t code, uint8_t a, uint8_t b) {
+        return [=](C& c) {
+            c.Definir_Type_Compo(C::Compo_Indice), c.Definir_Indice(code), c.Definir_Canal_1(a), c.Definir_Canal_2(b);
+        };
+    };
+    auto filtre = [](uint8_t famille, size_t noyau, uint8_t k) {
+        return [=](C& c) {
+            c.Definir_Type_Compo(C::Compo_Filtre), c.Definir_Canal_1(k),
+                c.Definir_Filtre(Filtre_De_Noyau(famille, noyau));
+        };
+    };
+    return {
+        {{"--canal", "2"}, mono(1)},
+        {{"--canal=3", "--affichage", "equipopulation"}, mono(2), C::Affichage_par_Equipopulation},
+        {{"--rvb", "3,2,1", "--affichage", "2pc"}, rvb(2, 1, 0), C::Affichage_Lineaire_2_pour_Cent},
+        {{"--rvb", "1,1,2"}, rvb(0, 0, 1)},
+        {{"--indice", "1"}, indice(1, 0, 0)},
+        {{"--indice", "1", "--affichage", "gaussien"}, indice(1, 0, 0), C::Affichage_Gaussien},
+        {{"--indice", "3", "--affichage", "2pc"}, indice(3, 0, 0), C::Affichage_Lineaire_2_pour_Cent},
+        {{"--indice", "5", "--canaux", "2,1", "--affichage", "lineaire"}, indice(5, 1, 0), C::Affichage_Lineaire_1_255},
+        {{"--filtre", "1,3", "--canal", "2"}, filtre(1, 2, 1)},
+        {{"--filtre", "3,3", "--canal", "1", "--affichage", "2pc"}, filtre(3, 2, 0), C::Affichage_Lineaire_2_pour_Cent},
+        {{"--filtre", "4,4", "--canal", "3", "--affichage", "brut"}, filtre(4, 3, 2), C::Affichage_Brut},
+        {{"--canal", "1", "--filtre", "5,2"}, filtre(5, 1, 0)},
+    };
+}
+
+// What the application writes: the window's build, the display menu, then the export command's
+// name (the chosen extension) and its entry point.
+std::map<std::string, std::vector<uint8_t>> Export_Application(const std::string& kd2, const TComposition& c,
+                                                               int format, const Dossier_Temporaire& dossier) {
+    TImage_KALDO2 image(kd2);
+    EXPECT_TRUE(image.Lire_Entete());
+    TCompo compo;
+    compo.Definir_Image(image);
+    c.Definir(compo);
+    Progression_Muette p;
+    std::string erreur;
+    EXPECT_TRUE(compo.Construire(p, erreur)) << erreur;
+    if (c.Mode >= 0) {
+        EXPECT_TRUE(compo.Changer_Mode_Affichage(c.Mode, true));
+    }
+    const std::string nom = Remplacer_Extension(dossier / "sortie.png", Extension_Export(format));
+    EXPECT_TRUE(Exporter_Composition(compo, format, nom, p, erreur)) << erreur;
+    return Contenu_Dossier(dossier.Chemin().string());
+}
+
+// kd2 writes with the separator of the settings it runs under; the application reads the same
+// settings. Each scene runs under one of them, with the engine set alike for the reference.
+struct TReglage {
+    const char* Locale;
+    char Separateur;
+};
+
+TEST(Kd2_Export, MemesOctetsQueLApplication) {
+    Dossier_Temporaire scenes;
+    const std::string generee = Ecrire_Scene_Generee(scenes, true);
+    ASSERT_TRUE(Fichier_Existe(KALDO_SCENE_DEMO)) << "scripts/demo fabrique la scène de démonstration";
+    const std::string extensions[] = {"", "out.bmp", "out.TIF", "out.Bil"};
+    const std::pair<std::string, TReglage> cas[] = {{generee, {"fr_FR.UTF-8", ','}},
+                                                    {KALDO_SCENE_DEMO, {"C.UTF-8", '.'}}};
+    for (const auto& [kd2, reglage] : cas) {
+        const char separateur_avant = Separateur_Decimal;
+        Separateur_Decimal = reglage.Separateur;
+        for (const TComposition& c : Compositions())
+            for (int format : {Format_Export_BMP, Format_Export_TIFF, Format_Export_BIL}) {
+                std::string trace = kd2 + " " + extensions[format];
+                for (const auto& a : c.Args) trace += " " + a;
+                SCOPED_TRACE(trace);
+                Dossier_Temporaire sortie, temporaire, reference;
+                std::vector<std::string> args = {"export", kd2, sortie / extensions[format]};
+                args.insert(args.end(), c.Args.begin(), c.Args.end());
+                const TExecution r =
+                    Executer_Kd2(args, {{"LC_ALL", reglage.Locale}, {"TMPDIR", temporaire.Chemin().string()}});
+                ASSERT_EQ(r.Statut, 0) << r.Erreurs;
+                EXPECT_EQ(r.Erreurs, "");
+                const auto attendu = Export_Application(kd2, c, format, reference);
+                const auto obtenu = Contenu_Dossier(sortie.Chemin().string());
+                ASSERT_EQ(obtenu.size(), 2u);  // the raster and its world file, or the BIL and its header
+                for (const auto& [nom, octets] : attendu) {
+                    const std::string fichier = "out" + nom.substr(nom.find('.'));
+                    ASSERT_TRUE(obtenu.count(fichier)) << fichier;
+                    EXPECT_TRUE(obtenu.at(fichier) == octets) << fichier << " diffère de l'export de l'application";
+                }
+                // The world file really follows the settings.
+                const std::string monde = format == Format_Export_BMP ? "out.bpw" : "out.tfw";
+                if (format != Format_Export_BIL) {
+                    EXPECT_NE(std::string(obtenu.at(monde).begin(), obtenu.at(monde).end()).find(reglage.Separateur),
+                              std::string::npos);
+                }
+                // Derived channels lived in the image's private folder, gone with it.
+                EXPECT_TRUE(std::filesystem::is_empty(temporaire.Chemin()));
+                const std::string raster = sortie / ("out" + Extension_Export(format));
+                EXPECT_EQ(r.Sortie.rfind("Composition « ", 0), 0u) << r.Sortie;
+                EXPECT_NE(r.Sortie.find(") écrite dans " + raster + " (avec "), std::string::npos) << r.Sortie;
+            }
+        Separateur_Decimal = separateur_avant;
+    }
+}
+
+TEST(Kd2_Export, MessageDeSucces) {
+    Dossier_Temporaire d;
+    const std::string kd2 = Ecrire_Scene_Generee(d, true);
+    const TExecution r = Executer_Kd2({"export", kd2, d / "ndvi.tif", "--indice", "1", "--affichage", "2pc"});
+    ASSERT_EQ(r.Statut, 0) << r.Erreurs;
+    EXPECT_EQ(r.Sortie, "Composition « SCENE (Indice NDVI) » (affichage linéaire 2 %) écrite dans " + d / "ndvi.TIF" +
+                            " (avec " + d / "ndvi.tfw" + ").\n");
+    const std::string plate = Ecrire_Scene_Generee(d, false, "PLATE");
+    const TExecution s = Executer_Kd2({"export", "--filtre", "1,1", "--canal", "3", plate, d / "plate.bmp"});
+    ASSERT_EQ(s.Statut, 0) << s.Erreurs;
+    EXPECT_EQ(s.Sortie, "Composition « PLATE (XS3 : Filtre directionnel - Nord 1) » (affichage brut) écrite dans " +
+                            d / "plate.BMP" + ".\n");
+}
+
+TEST(Kd2_Export, EntreesRefuseesSansRienLaisser) {
+    Dossier_Temporaire d, s;
+    const std::string kd2 = Ecrire_Scene_Generee(d, true), plate = Ecrire_Scene_Generee(d, false, "PLATE");
+    const std::string sortie = s / "sortie.BMP";
+    const std::string aide = "kd2 export --aide affiche l'aide.\n", rien = " Rien n'a été écrit.\n";
+    Verifier_Refus(
+        "export",
+        {
+            {{}, "kd2 export : il faut une image .KD2 et un fichier de sortie.\n" + aide},
+            {{kd2, sortie, "en-trop", "--canal", "1"},
+             "kd2 export : trop d'arguments : une image et un fichier de sortie.\n" + aide},
+            {{kd2, sortie},
+             "kd2 export : choisissez une composition : --canal K, --rvb R,V,B, --indice CODE ou --filtre "
+             "FAMILLE,NOYAU --canal K.\n" +
+                 aide},
+            {{kd2, sortie, "--zoom", "2"}, "kd2 export : option inconnue « --zoom ».\n" + aide},
+            {{kd2, sortie, "--canal"}, "kd2 export : l'option « --canal » attend une valeur.\n" + aide},
+            {{kd2, sortie, "--canal", "x"}, "kd2 export : --canal attend un numéro de canal, pas « x ».\n" + aide},
+            {{kd2, sortie, "--canal", "1", "--canal", "2"},
+             "kd2 export : l'option « --canal » est donnée deux fois.\n" + aide},
+            {{kd2, sortie, "--rvb", "3,2"},
+             "kd2 export : --rvb attend R,V,B (trois numéros de canaux), pas « 3,2 ».\n" + aide},
+            {{kd2, sortie, "--rvb", "3,2,1", "--indice", "1"},
+             "kd2 export : une seule composition à la fois : --rvb, --indice et --filtre s'excluent.\n" + aide},
+            {{kd2, sortie, "--rvb", "3,2,1", "--canal", "1"}, "kd2 export : --canal ne va pas avec --rvb.\n" + aide},
+            {{kd2, sortie, "--canaux", "1,2", "--canal", "1"},
+             "kd2 export : --canaux ne sert qu'avec --indice 5 ou 6.\n" + aide},
+            {{kd2, sortie, "--filtre", "1,3"},
+             "kd2 export : --filtre demande le canal à filtrer : --canal K.\n" + aide},
+            {{kd2, sortie, "--canal", "1", "--affichage", "segments"},
+             "kd2 export : --affichage attend brut, lineaire, 2pc, gaussien ou equipopulation, pas « segments ».\n" +
+                 aide},
+            {{kd2, s / "sortie.png", "--canal", "1"},
+             "kd2 export : le fichier de sortie « " + s / "sortie.png" + " » doit finir par .BMP, .TIF ou .BIL.\n" +
+                 aide},
+            {{d / "ABSENT.KD2", sortie, "--canal", "1"},
+             "kd2 export : le fichier « " + d / "ABSENT.KD2" + " » n'existe pas." + rien},
+            {{kd2, sortie, "--canal", "0"},
+             "kd2 export : le canal 0 n'existe pas : l'image compte 3 canaux, numérotés de 1 à 3." + rien},
+            {{kd2, sortie, "--canal", "4"},
+             "kd2 export : le canal 4 n'existe pas : l'image compte 3 canaux, numérotés de 1 à 3." + rien},
+            {{kd2, sortie, "--rvb", "1,2,-1"},
+             "kd2 export : le canal -1 n'existe pas : l'image compte 3 canaux, numérotés de 1 à 3." + rien},
+            {{kd2, sortie, "--indice", "7"}, "kd2 export : l'indice 7 n'existe pas (1 à 6)." + rien},
+            {{kd2, sortie, "--indice", "6"}, "kd2 export : l'indice 6 demande ses deux canaux : --canaux A,B." + rien},
+            {{kd2, sortie, "--indice", "2", "--canaux", "1,2"},
+             "kd2 export : les indices 1 à 4 lisent les canaux que désigne l'en-tête : --canaux ne sert qu'aux indices "
+             "5 et 6." +
+                 rien},
+            {{kd2, sortie, "--filtre", "6,1", "--canal", "1"},
+             "kd2 export : la famille de filtres 6 n'existe pas (1 à 5)." + rien},
+            {{kd2, sortie, "--filtre", "2,5", "--canal", "1"},
+             "kd2 export : le noyau 5 n'existe pas dans la famille 2 : ses noyaux vont de 1 à 4." + rien},
+            {{kd2, sortie, "--filtre", "3,0", "--canal", "1"},
+             "kd2 export : le noyau 0 n'existe pas dans la famille 3 : ses noyaux vont de 1 à 8." + rien},
+            {{plate, s / "plate.BIL", "--canal", "1"},
+             "kd2 export : L'image n'est pas géoréférencée : elle ne peut pas être exportée en BIL." + rien},
+            {{kd2, s / "absent/sortie.TIF", "--canal", "1"},
+             "kd2 export : le dossier « " + s / "absent" + " » n'existe pas." + rien},
+        },
+        [&](const TRefus& c) { EXPECT_TRUE(std::filesystem::is_empty(s.Chemin())) << c.Erreurs; });
+}
+
+// An existing file is never replaced silently, and a write that fails midway (a full disk)
+// leaves neither a partial raster nor a stray folder.
+TEST(Kd2_Export, FichiersExistantsEtDisquePlein) {
+    Dossier_Temporaire d, s;
+    const std::string kd2 = Ecrire_Scene_Generee(d, true);
+    Ecrire_Tout(s / "sortie.tfw", {'a', 'n', 'c', 'i', 'e', 'n'});
+    const TExecution refus = Executer_Kd2({"export", kd2, s / "sortie.tif", "--canal", "1"});
+    EXPECT_EQ(refus.Statut, 1);
+    EXPECT_EQ(refus.Erreurs, "kd2 export : le fichier « " + s / "sortie.tfw" +
+                                 " » existe déjà ; --remplacer le remplace. Rien n'a été écrit.\n");
+    EXPECT_EQ(Contenu_Dossier(s.Chemin().string()).size(), 1u);
+    EXPECT_EQ(Lire_Texte(s / "sortie.tfw"), "ancien");
+
+    const TExecution remplace = Executer_Kd2({"export", kd2, s / "sortie.tif", "--canal", "1", "--remplacer"});
+    ASSERT_EQ(remplace.Statut, 0) << remplace.Erreurs;
+    EXPECT_NE(Lire_Texte(s / "sortie.tfw"), "ancien");
+    EXPECT_EQ(Contenu_Dossier(s.Chemin().string()).size(), 2u);
+
+    // The demo scene's colour composite is about 370 000 bytes as a TIFF.
+    ASSERT_TRUE(Fichier_Existe(KALDO_SCENE_DEMO));
+    Dossier_Temporaire plein;
+    TExecution r;
+    {
+        Limite_Taille_Fichiers limite(100000);
+        ASSERT_TRUE(limite.Posee);
+        r = Executer_Kd2({"export", KALDO_SCENE_DEMO, plein / "olinda.TIF", "--rvb", "3,2,1"});
+    }
+    EXPECT_EQ(r.Statut, 1);
+    EXPECT_EQ(r.Erreurs, "kd2 export : Erreur de l'export TIFF. Rien n'a été écrit.\n");
+    EXPECT_TRUE(std::filesystem::is_empty(plein.Chemin()));
+}
+
+TEST(Kd2_Export, Aide) {
+    const TExecution r = Executer_Kd2({"export", "--aide"});
+    EXPECT_EQ(r.Statut, 0);
+    EXPECT_EQ(r.Sortie.rfind("Usage : kd2 export IMAGE.KD2 SORTIE.{BMP,TIF,BIL} COMPOSITION [options]\n", 0), 0u);
+    // The kernels as their dialogs place them.
+    for (const char* ligne : {"  1 Directionnel : 1 Nord 1, 2 Nord-Est 1, 3 Est 1,\n", " 8 Sud-Est 2\n",
+                              "  3 Réhaussement : 1 Faible, 2 Moyen, 3 Fort, 4 Maximum,\n",
+                              "  5 Gradient : 1 Sobel X, 2 Sobel Y, 3 Prewitt X,\n"})
+        EXPECT_NE(r.Sortie.find(ligne), std::string::npos) << ligne << "\n" << r.Sortie;
+    EXPECT_EQ(r.Erreurs, "");
+}
+
+}  // namespace

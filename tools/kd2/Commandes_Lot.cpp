@@ -1,0 +1,457 @@
+// kd2 info, kd2 export and kd2 classify: their command lines, help and messages. Lot_*.cpp do
+// the work. Every bad input ends with one French line on standard error and status 1.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Ligne_Commande.h"
+#include "Lot.h"
+#include "compo/Compo.h"
+#include "compo/Noyaux_Filtres.h"
+
+namespace {
+
+// ---- Help ----
+
+const char* const Aide_Info = R"(Usage : kd2 info IMAGE.KD2 [--json]
+
+Décrit une image telle que KALDO 2 la lit : tout ce que dit son en-tête
+(caractéristiques de la scène, géoréférencement, chaque canal avec ses
+statistiques, son histogramme et ses valeurs extrêmes) et ce que garde son
+fichier de travail IMAGE.TRV (sites témoins et classifications). Aucun fichier
+n'est créé ni modifié.
+
+Options :
+  --json               un seul objet JSON dont les clés sont les noms des
+                       champs ; comme dans les fichiers, les canaux des
+                       classifications (Canaux) comptent à partir de 0 et ceux
+                       de l'en-tête (Canal_Rouge...) à partir de 1
+  -h, --aide           affiche cette aide
+
+Exemple :
+  kd2 info demo/OLINDA.KD2
+)";
+
+const char* const Debut_Aide_Export = R"(Usage : kd2 export IMAGE.KD2 SORTIE.{BMP,TIF,BIL} COMPOSITION [options]
+
+Construit une composition comme le fait la fenêtre de KALDO 2 et l'écrit comme
+la commande « Exporter » : l'image telle que l'écran la montre, avec son fichier
+monde (.bpw, .tfw) si l'image est géoréférencée, ou son en-tête .HDR pour BIL.
+Le format vient de l'extension de SORTIE, écrite en majuscules.
+
+COMPOSITION (les canaux se numérotent à partir de 1, comme « CN 1 ») :
+  --canal K            le canal K seul
+  --rvb R,V,B          composition colorée : canaux rouge, vert et bleu
+  --indice CODE [--canaux A,B]
+                       canal d'indice : 1 NDVI, 2 brillance, 3 pigmentation,
+                       4 transparence (canaux que désigne l'en-tête), 5 ratio
+                       et 6 différence des canaux A et B
+  --filtre FAMILLE,NOYAU --canal K
+                       canal K filtré ; NOYAU est la place du noyau dans la
+                       fenêtre de choix de sa famille :
+)";
+
+const char* const Fin_Aide_Export = R"(
+Options :
+  --affichage MODE     brut (par défaut), lineaire (linéaire 1-255), 2pc
+                       (linéaire 2 %), gaussien ou equipopulation
+  --remplacer          remplace les fichiers existants (sinon, ils ne sont
+                       jamais écrasés)
+  -h, --aide           affiche cette aide
+
+Exemples :
+  kd2 export demo/OLINDA.KD2 olinda.TIF --rvb 3,2,1 --affichage 2pc
+  kd2 export demo/OLINDA.KD2 ndvi.BMP --indice 1
+  kd2 export demo/OLINDA.KD2 bords.BIL --filtre 1,3 --canal 4
+)";
+
+const char* const Aide_Classify = R"(Usage : kd2 classify IMAGE.KD2 N SORTIE.{BMP,TIF,BIL} [options]
+
+Refait la N-ième classification (à partir de 1) du fichier de travail
+IMAGE.TRV comme « Reprendre une classification existante » : le maximum de
+vraisemblance reprend les sites témoins tels qu'ils sont. L'image classée est
+écrite comme par « Exporter » ; l'effectif de chaque classe et celui des pixels
+non classés sont affichés. Le fichier de travail n'est pas modifié.
+
+Options :
+  --json               les effectifs en un objet JSON
+  --remplacer          remplace les fichiers existants
+  -h, --aide           affiche cette aide
+
+Exemple :
+  kd2 classify demo/OLINDA.KD2 1 occupation.TIF
+)";
+
+const char* const Familles[5] = {"Directionnel", "Laplacien", "Réhaussement", "Lissage", "Gradient"};
+
+// The kernels of each family in the order of their dialog, from the engine's own table.
+std::string Aide_Export() {
+    std::string aide = Debut_Aide_Export;
+    for (uint8_t f = 1; f <= 5; ++f) {
+        std::string ligne = "                         " + std::to_string(f) + " " + Familles[f - 1] + " :";
+        const TFamille_Filtre* famille = Famille_Filtre(f);
+        for (size_t k = 0; k < famille->Noyaux.size(); ++k) {
+            const std::string noyau = " " + std::to_string(k + 1) + " " + famille->Noyaux[k].Libelle + ",";
+            if (ligne.size() + noyau.size() > 80) {
+                aide += ligne + "\n";
+                ligne = "                           ";
+            }
+            ligne += noyau;
+        }
+        ligne.back() = '\n';
+        aide += ligne;
+    }
+    return aide + Fin_Aide_Export;
+}
+
+// ---- Reading the arguments ----
+
+struct TArguments {
+    std::vector<std::string> Positions;
+    std::map<std::string, std::string> Valeurs;
+    std::set<std::string> Drapeaux;
+    bool Aide = false;
+};
+
+// Options of the form --nom VALEUR or --nom=VALEUR, flags, and positions (anything not starting
+// with '-', or everything after "--").
+bool Lire_Arguments(const std::vector<std::string>& args, const std::set<std::string>& drapeaux,
+                    const std::set<std::string>& avec_valeur, TArguments& lus, std::string& erreur) {
+    bool options_finies = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (options_finies || a.size() < 2 || a[0] != '-') {
+            lus.Positions.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            options_finies = true;
+            continue;
+        }
+        if (Demande_Aide(a)) {
+            lus.Aide = true;
+            return true;
+        }
+        const size_t egal = a.find('=');
+        const std::string nom = a.substr(0, egal);
+        if (drapeaux.count(nom)) {
+            if (egal != std::string::npos) {
+                erreur = "l'option " + G(nom) + " ne prend pas de valeur";
+                return false;
+            }
+            lus.Drapeaux.insert(nom);
+            continue;
+        }
+        if (!avec_valeur.count(nom)) {
+            erreur = "option inconnue " + G(nom);
+            return false;
+        }
+        std::string valeur;
+        if (!Valeur_Option(args, i, valeur, erreur)) return false;
+        if (!lus.Valeurs.emplace(nom, valeur).second) {
+            erreur = "l'option " + G(nom) + " est donnée deux fois";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Lire_Entiers(const TArguments& lus, const std::string& nom, size_t nombre, const char* attendu,
+                  std::vector<int>& valeurs, std::string& erreur) {
+    const std::string& texte = lus.Valeurs.at(nom);
+    if (Lire_Liste(texte, nombre, valeurs)) return true;
+    erreur = nom + " attend " + attendu + ", pas " + G(texte);
+    return false;
+}
+
+// ---- Reporting ----
+
+// A failure text as one line: no doubled full stop, the engine's line breaks as spaces.
+std::string Phrase(std::string texte) {
+    for (char& c : texte)
+        if (c == '\r' || c == '\n') c = ' ';
+    while (!texte.empty() && (texte.back() == '.' || texte.back() == ' ')) texte.pop_back();
+    return texte;
+}
+
+int Erreur_Usage(const char* commande, const std::string& erreur) {
+    std::fprintf(stderr, "kd2 %s : %s.\nkd2 %s --aide affiche l'aide.\n", commande, Phrase(erreur).c_str(), commande);
+    return 1;
+}
+
+// `ecriture`: the command writes files, and says that it has left none.
+int Echec(const char* commande, const std::string& erreur, bool ecriture) {
+    if (Lot_Interrompu)
+        std::fprintf(stderr, "kd2 %s : commande interrompue%s.\n", commande, ecriture ? ", rien n'a été écrit" : "");
+    else
+        std::fprintf(stderr, "kd2 %s : %s.%s\n", commande, Phrase(erreur).c_str(),
+                     ecriture ? " Rien n'a été écrit." : "");
+    return 1;
+}
+
+// Standard output must really have received everything: a full disk is no success.
+int Ecrire_Resultat(const char* commande, const std::string& texte) {
+    std::fputs(texte.c_str(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "kd2 %s : impossible d'écrire sur la sortie standard.\n", commande);
+        return 1;
+    }
+    return 0;
+}
+
+// Thrown from a progress step once an interruption was asked for; caught by the command.
+struct TInterruption {};
+
+// Progress as one line on standard error, rewritten as it grows, when that is a terminal.
+class Progression_Terminal final : public Progression_Lot {
+public:
+    explicit Progression_Terminal(const char* commande) : Commande(commande), Terminal(::isatty(2) == 1) {}
+    ~Progression_Terminal() override { Terminer(); }
+    void Etape(const std::string& libelle, int total) override {
+        Terminer();
+        Libelle = libelle;
+        Total = total > 0 ? total : 1;
+        Dernier = -1;
+    }
+    void Position(int position) override {
+        if (Lot_Interrompu) throw TInterruption{};
+        if (!Terminal) return;
+        const int pourcent = int(int64_t(std::min(position + 1, Total)) * 100 / Total);
+        if (pourcent == Dernier) return;
+        Dernier = pourcent;
+        std::fprintf(stderr, "\rkd2 %s : %s %3d %%", Commande, Libelle.c_str(), pourcent);
+        std::fflush(stderr);
+    }
+    void Terminer() {
+        if (Terminal && Dernier >= 0) std::fputc('\n', stderr);
+        Dernier = -1;
+    }
+
+private:
+    const char* Commande;
+    bool Terminal;
+    std::string Libelle;
+    int Total = 1;
+    int Dernier = -1;
+};
+
+extern "C" void Interrompre_Lot(int signal) {
+    Lot_Interrompu = 1;
+    // A second signal ends the process at once.
+    std::signal(signal, SIG_DFL);
+}
+
+void Capter_Interruptions() {
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, Interrompre_Lot);
+}
+
+// Runs the work of a command, turning what it may throw into its failure.
+template <class F>
+bool Executer(F&& travail, std::string& erreur) {
+    try {
+        return travail();
+    } catch (const TInterruption&) {
+        erreur = "commande interrompue";
+    } catch (const std::bad_alloc&) {
+        erreur = "Echec réservation mémoire";
+    } catch (const std::exception& e) {
+        erreur = e.what();
+    }
+    return false;
+}
+
+// A command that writes files: interruptions caught, progress on the terminal, a failure
+// reported. `travail(progression, erreur)` does the work.
+template <class F>
+bool Executer_Ecriture(const char* commande, F&& travail) {
+    Capter_Interruptions();
+    Progression_Terminal progression(commande);
+    std::string erreur;
+    if (Executer([&] { return travail(progression, erreur); }, erreur)) return true;
+    progression.Terminer();
+    Echec(commande, erreur, true);
+    return false;
+}
+
+std::string Liste_Fichiers(const std::vector<std::string>& fichiers) {
+    if (fichiers.empty()) return {};
+    std::string texte = fichiers[0];
+    if (fichiers.size() > 1) {
+        texte += " (avec ";
+        for (size_t i = 1; i < fichiers.size(); ++i) texte += (i > 1 ? ", " : "") + fichiers[i];
+        texte += ")";
+    }
+    return texte;
+}
+
+const std::map<std::string, int> Modes = {
+    {"brut", TCompo::Affichage_Brut},
+    {"lineaire", TCompo::Affichage_Lineaire_1_255},
+    {"linéaire", TCompo::Affichage_Lineaire_1_255},
+    {"2pc", TCompo::Affichage_Lineaire_2_pour_Cent},
+    {"gaussien", TCompo::Affichage_Gaussien},
+    {"equipopulation", TCompo::Affichage_par_Equipopulation},
+    {"équipopulation", TCompo::Affichage_par_Equipopulation},
+};
+
+const char* Nom_Mode(int mode) {
+    switch (mode) {
+        case TCompo::Affichage_Lineaire_1_255:
+            return "linéaire 1-255";
+        case TCompo::Affichage_Lineaire_2_pour_Cent:
+            return "linéaire 2 %";
+        case TCompo::Affichage_Gaussien:
+            return "gaussien";
+        case TCompo::Affichage_par_Equipopulation:
+            return "équipopulation";
+        default:
+            return "brut";
+    }
+}
+
+}  // namespace
+
+// ---- kd2 info ----
+
+int Commande_Info(const std::vector<std::string>& args) {
+    TArguments lus;
+    std::string erreur;
+    if (!Lire_Arguments(args, {"--json"}, {}, lus, erreur)) return Erreur_Usage("info", erreur);
+    if (lus.Aide) return Ecrire_Resultat("info", Aide_Info);
+    if (lus.Positions.size() != 1)
+        return Erreur_Usage("info", lus.Positions.empty() ? "il faut une image .KD2" : "une seule image à la fois");
+    TImage_KALDO2 image(lus.Positions[0]);
+    std::string texte;
+    const bool ok = Executer(
+        [&] {
+            if (!Lire_Image_Lot(image, true, erreur)) return false;
+            texte = lus.Drapeaux.count("--json") ? Decrire_Image_Json(image) : Decrire_Image(image);
+            return true;
+        },
+        erreur);
+    if (!ok) return Echec("info", erreur, false);
+    return Ecrire_Resultat("info", texte);
+}
+
+// ---- kd2 export ----
+
+namespace {
+
+// The composition options into the record; false with the usage error.
+bool Lire_Composition(const TArguments& lus, TOptions_Export& o, std::string& erreur) {
+    const bool canal = lus.Valeurs.count("--canal"), rvb = lus.Valeurs.count("--rvb"),
+               indice = lus.Valeurs.count("--indice"), filtre = lus.Valeurs.count("--filtre"),
+               canaux = lus.Valeurs.count("--canaux");
+    if (int(rvb) + int(indice) + int(filtre) > 1) {
+        erreur = "une seule composition à la fois : --rvb, --indice et --filtre s'excluent";
+        return false;
+    }
+    if (canaux && !indice) {
+        erreur = "--canaux ne sert qu'avec --indice 5 ou 6";
+        return false;
+    }
+    if (canal && (rvb || indice)) {
+        erreur = std::string("--canal ne va pas avec ") +
+                 (rvb ? "--rvb" : "--indice (les indices 5 et 6 prennent --canaux A,B)");
+        return false;
+    }
+    std::vector<int> v;
+    if (rvb) {
+        o.Type_Compo = TCompo::Compo_Coloree;
+        if (!Lire_Entiers(lus, "--rvb", 3, "R,V,B (trois numéros de canaux)", o.Canaux, erreur)) return false;
+    } else if (indice) {
+        o.Type_Compo = TCompo::Compo_Indice;
+        if (!Lire_Entiers(lus, "--indice", 1, "un code d'indice de 1 à 6", v, erreur)) return false;
+        o.Indice = v[0];
+        if (canaux && !Lire_Entiers(lus, "--canaux", 2, "A,B (deux numéros de canaux)", o.Canaux, erreur)) return false;
+    } else if (filtre) {
+        o.Type_Compo = TCompo::Compo_Filtre;
+        if (!Lire_Entiers(lus, "--filtre", 2, "FAMILLE,NOYAU (deux numéros)", v, erreur)) return false;
+        o.Famille = v[0];
+        o.Noyau = v[1];
+        if (!canal) {
+            erreur = "--filtre demande le canal à filtrer : --canal K";
+            return false;
+        }
+    } else if (canal) {
+        o.Type_Compo = TCompo::Compo_Mono_Canal;
+    } else {
+        erreur =
+            "choisissez une composition : --canal K, --rvb R,V,B, --indice CODE ou --filtre FAMILLE,NOYAU --canal K";
+        return false;
+    }
+    if (canal && !Lire_Entiers(lus, "--canal", 1, "un numéro de canal", o.Canaux, erreur)) return false;
+    if (lus.Valeurs.count("--affichage")) {
+        const std::string& mode = lus.Valeurs.at("--affichage");
+        const auto m = Modes.find(mode);
+        if (m == Modes.end()) {
+            erreur = "--affichage attend brut, lineaire, 2pc, gaussien ou equipopulation, pas " + G(mode);
+            return false;
+        }
+        o.Mode = m->second;
+    }
+    return true;
+}
+
+}  // namespace
+
+int Commande_Export(const std::vector<std::string>& args) {
+    TArguments lus;
+    std::string erreur;
+    if (!Lire_Arguments(args, {"--remplacer"}, {"--canal", "--rvb", "--indice", "--canaux", "--filtre", "--affichage"},
+                        lus, erreur))
+        return Erreur_Usage("export", erreur);
+    if (lus.Aide) return Ecrire_Resultat("export", Aide_Export());
+    if (lus.Positions.size() != 2)
+        return Erreur_Usage("export", lus.Positions.size() < 2
+                                          ? "il faut une image .KD2 et un fichier de sortie"
+                                          : "trop d'arguments : une image et un fichier de sortie");
+    TOptions_Export o;
+    o.Image = lus.Positions[0];
+    o.Sortie = lus.Positions[1];
+    o.Remplacer = lus.Drapeaux.count("--remplacer") > 0;
+    if (!Lire_Composition(lus, o, erreur) || !Verifier_Sortie(o.Sortie, erreur)) return Erreur_Usage("export", erreur);
+
+    TResultat_Export r;
+    if (!Executer_Ecriture("export", [&](Progression_Lot& p, std::string& e) { return Exporter_Lot(o, r, e, p); }))
+        return 1;
+    return Ecrire_Resultat("export", "Composition " + G(r.Titre) + " (affichage " + Nom_Mode(o.Mode) +
+                                         ") écrite dans " + Liste_Fichiers(r.Fichiers) + ".\n");
+}
+
+// ---- kd2 classify ----
+
+int Commande_Classify(const std::vector<std::string>& args) {
+    TArguments lus;
+    std::string erreur;
+    if (!Lire_Arguments(args, {"--json", "--remplacer"}, {}, lus, erreur)) return Erreur_Usage("classify", erreur);
+    if (lus.Aide) return Ecrire_Resultat("classify", Aide_Classify);
+    if (lus.Positions.size() != 3)
+        return Erreur_Usage("classify",
+                            lus.Positions.size() < 3
+                                ? "il faut une image .KD2, le numéro de la classification et un fichier de sortie"
+                                : "trop d'arguments : une image, un numéro et un fichier de sortie");
+    TOptions_Classif o;
+    o.Image = lus.Positions[0];
+    o.Sortie = lus.Positions[2];
+    o.Remplacer = lus.Drapeaux.count("--remplacer") > 0;
+    if (!Lire_Nombre(lus.Positions[1], o.Numero))
+        return Erreur_Usage("classify",
+                            "N est le numéro d'une classification du fichier de travail, pas " + G(lus.Positions[1]));
+    if (!Verifier_Sortie(o.Sortie, erreur)) return Erreur_Usage("classify", erreur);
+
+    TResultat_Classif r;
+    if (!Executer_Ecriture("classify", [&](Progression_Lot& p, std::string& e) { return Classer_Lot(o, r, e, p); }))
+        return 1;
+    if (lus.Drapeaux.count("--json")) return Ecrire_Resultat("classify", Decrire_Classification_Json(r));
+    return Ecrire_Resultat(
+        "classify", Decrire_Classification(r) + "Image classée écrite dans " + Liste_Fichiers(r.Fichiers) + ".\n");
+}

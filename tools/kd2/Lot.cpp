@@ -1,0 +1,133 @@
+// What the batch commands share: reading an image file set without touching it, and writing an
+// export the way the application writes it, but whole or not at all.
+
+#include "Lot.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "compo/Compo.h"
+#include "export/Export_Utilites.h"
+#include "image/Fichiers.h"
+
+namespace fs = std::filesystem;
+
+volatile std::sig_atomic_t Lot_Interrompu = 0;
+
+namespace {
+
+std::string G(const std::string& texte) { return "« " + texte + " »"; }
+
+bool Finit_Par(const std::string& texte, const char* fin) {
+    const size_t n = std::strlen(fin);
+    if (texte.size() < n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        char c = texte[texte.size() - n + i];
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        if (c != fin[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Lire_Image_Lot(TImage_KALDO2& image, bool avec_travail, std::string& erreur) {
+    const std::string chemin = image.Nom_Fichier;
+    // The channel files are named from the header's name less its extension: anything but a
+    // .KD2 would give channel paths of some other file set.
+    if (!Finit_Par(chemin, ".KD2")) {
+        erreur = G(chemin) + " n'est pas un en-tête d'image .KD2";
+        return false;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(chemin, ec)) {
+        erreur = "le fichier " + G(chemin) + " n'existe pas";
+        return false;
+    }
+    if (!image.Lire_Entete()) {
+        erreur = "impossible de lire l'en-tête " + G(chemin) + " (fichier illisible, ou image sans canal)";
+        return false;
+    }
+    if (!avec_travail) return true;
+    // Never Ouvrir: it would create a work file, or reset an unreadable one.
+    const std::string travail = Resoudre_Casse(Chemin_Fichier_Travail(chemin));
+    if (!Fichier_Existe(travail)) return true;
+    image.Nom_Fichier_Travail = travail;
+    std::string raison;
+    if (!image.Lire_Fichier_Travail(raison)) {
+        erreur = "le fichier de travail " + G(travail) + " ne peut pas être lu (" + raison + ")";
+        return false;
+    }
+    return true;
+}
+
+int Format_De_Sortie(const std::string& sortie) {
+    const size_t barre = sortie.find_last_of('/');
+    const std::string nom = barre == std::string::npos ? sortie : sortie.substr(barre + 1);
+    for (int format : {Format_Export_BMP, Format_Export_TIFF, Format_Export_BIL})
+        if (nom.size() > 4 && Finit_Par(nom, Extension_Export(format).c_str())) return format;
+    return 0;
+}
+
+bool Verifier_Sortie(const std::string& sortie, std::string& erreur) {
+    if (Format_De_Sortie(sortie) != 0) return true;
+    erreur = "le fichier de sortie " + G(sortie) + " doit finir par .BMP, .TIF ou .BIL";
+    return false;
+}
+
+bool Ecrire_Sortie(TCompo& compo, const std::string& sortie, bool remplacer, std::vector<std::string>& fichiers,
+                   std::string& erreur, Progression_Lot& progression) {
+    fichiers.clear();
+    if (!Verifier_Sortie(sortie, erreur)) return false;
+    const int format = Format_De_Sortie(sortie);
+    // The application writes the extension of the format chosen; so does the batch export.
+    const fs::path cible = Remplacer_Extension(sortie, Extension_Export(format));
+    const fs::path dossier = cible.has_parent_path() ? cible.parent_path() : fs::path(".");
+    std::error_code ec;
+    if (!fs::is_directory(dossier, ec)) {
+        erreur = "le dossier " + G(dossier.string()) + " n'existe pas";
+        return false;
+    }
+    // Everything is written beside the destination first, then renamed into place: a full disk
+    // or an interruption leaves neither a half-written raster nor a raster without its side file.
+    TDossier_Prive provisoire;
+    if (!provisoire.Creer(dossier.string(), ".kd2-export-")) {
+        erreur = "impossible d'écrire dans le dossier " + G(dossier.string()) + " (" + std::strerror(errno) + ")";
+        return false;
+    }
+    const fs::path ecrit = fs::path(provisoire.Chemin()) / cible.filename();
+    progression.Etape("écriture", compo.Nb_Lignes());
+    if (!Exporter_Composition(compo, format, ecrit.string(), progression, erreur)) return false;
+
+    // The raster and whatever side files the writer made beside it (world file, .HDR).
+    std::vector<fs::path> faits{ecrit};
+    for (const auto& entree : fs::directory_iterator(provisoire.Chemin(), ec))
+        if (entree.path().filename() != ecrit.filename()) faits.push_back(entree.path());
+    if (ec) {
+        erreur = "impossible de relire le dossier " + G(provisoire.Chemin());
+        return false;
+    }
+    // Names as the person gave them: no "./" before a file of the current folder.
+    auto nom_affiche = [&](const fs::path& f) {
+        return (cible.has_parent_path() ? dossier / f.filename() : f.filename()).string();
+    };
+    for (const fs::path& f : faits) {
+        const fs::path destination = dossier / f.filename();
+        if (!remplacer && (fs::exists(destination, ec) || fs::is_symlink(destination, ec))) {
+            erreur = "le fichier " + G(nom_affiche(f)) + " existe déjà ; --remplacer le remplace";
+            return false;
+        }
+    }
+    // Side files first, the raster last: once the raster is there, so is its georeferencing.
+    for (size_t i = faits.size(); i-- > 0;) {
+        const fs::path destination = dossier / faits[i].filename();
+        if (std::rename(faits[i].c_str(), destination.c_str()) != 0) {
+            erreur = "impossible de mettre " + G(nom_affiche(faits[i])) + " en place (" + std::strerror(errno) + ")";
+            return false;
+        }
+    }
+    for (const fs::path& f : faits) fichiers.push_back(nom_affiche(f));
+    return true;
+}
