@@ -176,8 +176,14 @@ TEST(Kd2_Classify, CommeLaRepriseDuMoteur) {
             EXPECT_EQ(j["Titre"].toString().toStdString(), attendu.Titre);
             EXPECT_EQ(j["Non_Classes"].toInteger(), attendu.Effectifs[0]);
             const QJsonArray classes = j["Classes"].toArray();
-            for (int k = 1; k <= classes.size(); ++k)
+            int64_t total = j["Non_Classes"].toInteger();
+            for (int k = 1; k <= classes.size(); ++k) {
                 EXPECT_EQ(classes[k - 1].toObject()["Effectif"].toInteger(), attendu.Effectifs[size_t(k)]) << k;
+                total += classes[k - 1].toObject()["Effectif"].toInteger();
+            }
+            const auto image = Lecture_Moteur(kd2);
+            EXPECT_EQ(classes.size(), image->Classifications[size_t(n - 1)].Nb_Classes);
+            EXPECT_EQ(total, int64_t(image->Nb_Colonnes) * image->Nb_Lignes);
             Comparer_Fichiers(sortie.Chemin().string(), attendu);
         } else {
             EXPECT_EQ(r.Statut, 1);

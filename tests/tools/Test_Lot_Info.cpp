@@ -273,6 +273,7 @@ TEST(Kd2_Info, TexteEnFrancais) {
                  "       1) « Sombre », rouge 0, vert 0, bleu 200 : XS1 1 - 80 ; XS2 0 - 255 ; effectif estimé 120 "
                  "pixels",
                  "       3) « Haut », rouge 70, vert 80, bleu 90 : XS1 100 - 255 ; effectif estimé 3 pixels",
+                 "       1) « Bas », rouge 10, vert 20, bleu 30 : XS1 0 - 49 ; effectif estimé 1 pixel",
                  "  3. « Polygones » : polygonale",
                  "       1) « Triangle », rouge 255, vert 0, bleu 0 : polygone de 3 sommets ; 9 pixels au dernier "
                  "calcul",

@@ -33,6 +33,10 @@ bool Finit_Par(const std::string& texte, const char* fin) {
 
 }  // namespace
 
+std::string Nombre_De(int64_t n, const std::string& mot) {
+    return std::to_string(n) + " " + mot + (n < -1 || n > 1 ? "s" : "");
+}
+
 bool Lire_Image_Lot(TImage_KALDO2& image, bool avec_travail, std::string& erreur) {
     const std::string chemin = image.Nom_Fichier;
     // The channel files are named from the header's name less its extension: anything but a

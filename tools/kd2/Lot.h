@@ -95,6 +95,9 @@ bool Classer_Lot(const TOptions_Classif& options, TResultat_Classif& resultat, s
 std::string Decrire_Classification(const TResultat_Classif& resultat);
 std::string Decrire_Classification_Json(const TResultat_Classif& resultat);
 
+// "0 pixel", "1 pixel", "2 pixels": the count and the word, singular below two as in French.
+std::string Nombre_De(int64_t n, const std::string& mot);
+
 // ---- Shared by export and classify -----------------------------------------------------------
 
 // The export format of an output name from its extension (.BMP, .TIF, .BIL, any case); 0 for

@@ -54,8 +54,8 @@ std::string Decrire_Classification(const TResultat_Classif& r) {
     std::string texte = r.Titre + "\n";
     for (int k = 1; k <= d.Nb_Classes && k <= TDescripteur_Classif::Nb_Classes_Maxi; ++k)
         texte += "Classe " + std::to_string(k) + " « " + d.Nom_Classe(k) +
-                 " » : " + std::to_string(r.Effectifs[size_t(k)]) + " pixels\n";
-    texte += "Non classés : " + std::to_string(r.Effectifs[0]) + " pixels\n";
+                 " » : " + Nombre_De(r.Effectifs[size_t(k)], "pixel") + "\n";
+    texte += "Non classés : " + Nombre_De(r.Effectifs[0], "pixel") + "\n";
     return texte;
 }
 

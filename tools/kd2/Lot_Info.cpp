@@ -94,8 +94,8 @@ void Decrire_Travail(const TImage_KALDO2& image, TTexte& t) {
     for (size_t i = 0; i < image.Sites_Temoins.size(); ++i) {
         const TSite_Temoin& s = *image.Sites_Temoins[i];
         t.Ligne("  " + std::to_string(i + 1) + ". " + G(s.Nom) + ", thème " + G(s.Nom_Theme) + " : " +
-                std::to_string(s.Nb_Pixels) + " pixels, " + std::to_string(Nb_Sommets_Distincts(s.Sommets)) +
-                " sommets" + (s.Exclu ? ", exclu de son thème" : ""));
+                Nombre_De(s.Nb_Pixels, "pixel") + ", " + Nombre_De(int64_t(Nb_Sommets_Distincts(s.Sommets)), "sommet") +
+                (s.Exclu ? ", exclu de son thème" : ""));
     }
     t.Ligne();
     t.Ligne("Classifications : " + std::to_string(image.Classifications.size()));
@@ -118,12 +118,12 @@ void Decrire_Travail(const TImage_KALDO2& image, TTexte& t) {
                 for (int m = 0; m < d.Nb_Canaux && m < TDescripteur_Classif::Nb_Canaux_Maxi; ++m)
                     ligne += std::string(m ? " ;" : "") + " " + d.Noms_Canaux[size_t(m)] + " " +
                              std::to_string(c.Bornes[size_t(m)].Inf) + " - " + std::to_string(c.Bornes[size_t(m)].Sup);
-                ligne += " ; effectif estimé " + std::to_string(c.Effectif) + " pixels";
+                ligne += " ; effectif estimé " + Nombre_De(c.Effectif, "pixel");
             } else if (d.Est_Polygonale()) {
                 const TDescr_Classe_Polygonale& c = d.Classes_Polygonales[size_t(k)];
                 const size_t sommets = c.Polygone ? Nb_Sommets_Distincts(c.Polygone->Points) : 0;
-                ligne += " : polygone de " + std::to_string(sommets) + " sommets ; " + std::to_string(c.Effectif) +
-                         " pixels au dernier calcul";
+                ligne += " : polygone de " + Nombre_De(int64_t(sommets), "sommet") + " ; " +
+                         Nombre_De(c.Effectif, "pixel") + " au dernier calcul";
             }
             t.Ligne(ligne);
         }
