@@ -20,6 +20,20 @@ namespace {
 
 std::string G(const std::string& texte) { return "« " + texte + " »"; }
 
+// Why a system call failed, in French (the C library's own texts follow the locale).
+std::string Raison_Systeme(int code) {
+    switch (code) {
+        case EACCES:
+        case EPERM: return "accès refusé";
+        case ENOSPC: return "plus de place sur le disque";
+        case EROFS: return "système de fichiers en lecture seule";
+        case EDQUOT: return "quota dépassé";
+        case EISDIR: return "c'est un dossier";
+        case ENOENT: return "chemin introuvable";
+        default: return "erreur système " + std::to_string(code);
+    }
+}
+
 bool Finit_Par(const std::string& texte, const char* fin) {
     const size_t n = std::strlen(fin);
     if (texte.size() < n) return false;
@@ -98,7 +112,7 @@ bool Ecrire_Sortie(TCompo& compo, const std::string& sortie, bool remplacer, std
     // or an interruption leaves neither a half-written raster nor a raster without its side file.
     TDossier_Prive provisoire;
     if (!provisoire.Creer(dossier.string(), ".kd2-export-")) {
-        erreur = "impossible d'écrire dans le dossier " + G(dossier.string()) + " (" + std::strerror(errno) + ")";
+        erreur = "impossible d'écrire dans le dossier " + G(dossier.string()) + " (" + Raison_Systeme(errno) + ")";
         return false;
     }
     const fs::path ecrit = fs::path(provisoire.Chemin()) / cible.filename();
@@ -128,7 +142,7 @@ bool Ecrire_Sortie(TCompo& compo, const std::string& sortie, bool remplacer, std
     for (size_t i = faits.size(); i-- > 0;) {
         const fs::path destination = dossier / faits[i].filename();
         if (std::rename(faits[i].c_str(), destination.c_str()) != 0) {
-            erreur = "impossible de mettre " + G(nom_affiche(faits[i])) + " en place (" + std::strerror(errno) + ")";
+            erreur = "impossible de mettre " + G(nom_affiche(faits[i])) + " en place (" + Raison_Systeme(errno) + ")";
             return false;
         }
     }
