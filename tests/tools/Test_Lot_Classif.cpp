@@ -196,6 +196,26 @@ TEST(Kd2_Classify, CommeLaRepriseDuMoteur) {
     });
 }
 
+// Without --json: the title, one line per class, the unclassified pixels, then the files.
+TEST(Kd2_Classify, TexteEnFrancais) {
+    Dossier_Temporaire d, s;
+    const std::string kd2 = Ecrire_Scene_Generee(d, true);
+    Ecrire_Travail(kd2, Plan_Scene_Generee);
+    const TReference attendu = Reference(kd2, 2, Format_Export_BMP, false);
+    ASSERT_TRUE(attendu.Ok) << attendu.Erreur;
+    const TExecution r = Executer_Kd2({"classify", kd2, "2", s / "classe.bmp"});
+    ASSERT_EQ(r.Statut, 0) << r.Erreurs;
+    EXPECT_EQ(r.Erreurs, "");
+    const std::string noms[] = {"Bas", "Moyen", "Haut"};
+    std::string texte = attendu.Titre + "\n";
+    for (int k = 1; k <= 3; ++k)
+        texte += "Classe " + std::to_string(k) + " « " + noms[k - 1] + " » : " +
+                 Nombre_De(attendu.Effectifs[size_t(k)], "pixel") + "\n";
+    texte += "Non classés : " + Nombre_De(attendu.Effectifs[0], "pixel") + "\n";
+    EXPECT_EQ(r.Sortie, texte + "Image classée écrite dans " + s / "classe.BMP" + " (avec " + s / "classe.bpw" + ").\n");
+    Comparer_Fichiers(s.Chemin().string(), attendu);
+}
+
 TEST(Kd2_Classify, EntreesRefusees) {
     Dossier_Temporaire d, s;
     const std::string kd2 = Ecrire_Scene_Generee(d, true);

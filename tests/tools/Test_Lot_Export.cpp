@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Execution_Kd2.h"
+#include "Lot.h"
 #include "Scenes_Lot.h"
 #include "compo/Compo.h"
 #include "compo/Noyaux_Filtres.h"
@@ -237,6 +238,57 @@ TEST(Kd2_Export, FichiersExistantsEtDisquePlein) {
     EXPECT_EQ(r.Statut, 1);
     EXPECT_EQ(r.Erreurs, "kd2 export : Erreur de l'export TIFF. Rien n'a été écrit.\n");
     EXPECT_TRUE(std::filesystem::is_empty(plein.Chemin()));
+}
+
+// Stops the command at a line of one stage, as an interruption does: the progress step throws.
+class Progression_Arretee final : public Progression_Lot {
+public:
+    struct TArret {};
+    Progression_Arretee(std::string etape, int ligne) : Arret_Etape(std::move(etape)), Arret_Ligne(ligne) {}
+    void Etape(const std::string& libelle, int) override { Courante = libelle; }
+    void Position(int ligne) override {
+        if (Courante == Arret_Etape && ligne >= Arret_Ligne) {
+            Atteinte = true;
+            throw TArret{};
+        }
+    }
+    bool Atteinte = false;
+
+private:
+    std::string Arret_Etape, Courante;
+    int Arret_Ligne;
+};
+
+// Stopped while building or halfway through writing, with --remplacer over an earlier export:
+// the earlier files stay whole and no private folder is left beside them.
+TEST(Kd2_Export, ArretEnCoursSansRienLaisser) {
+    Dossier_Temporaire d, s;
+    const std::string kd2 = Ecrire_Scene_Generee(d, true);
+    TOptions_Export o;
+    o.Image = kd2;
+    o.Sortie = s / "sortie.TIF";
+    o.Type_Compo = TCompo::Compo_Coloree;
+    o.Canaux = {3, 2, 1};
+    o.Remplacer = true;
+    TResultat_Export r;
+    std::string erreur;
+    Progression_Lot muette;
+    ASSERT_TRUE(Exporter_Lot(o, r, erreur, muette)) << erreur;
+    o.Mode = TCompo::Affichage_Gaussien;  // other bytes, had anything been replaced
+    const auto avant = Contenu_Dossier(s.Chemin().string());
+    ASSERT_EQ(avant.size(), 2u);
+    for (const char* etape : {"construction", "écriture"}) {
+        SCOPED_TRACE(etape);
+        Progression_Arretee arret(etape, 8);
+        bool fini = false;
+        try {
+            fini = Exporter_Lot(o, r, erreur, arret);
+        } catch (const Progression_Arretee::TArret&) {
+        }
+        EXPECT_TRUE(arret.Atteinte);
+        EXPECT_FALSE(fini);
+        EXPECT_EQ(Contenu_Dossier(s.Chemin().string()), avant);
+    }
 }
 
 TEST(Kd2_Export, Aide) {
