@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "Guillemets.h"
 #include "image/CP1252.h"
 #include "image/Ecriture_Image.h"
 #include "image/Fichiers.h"
@@ -27,8 +28,6 @@ constexpr int64_t Cote_Maxi = 65535;       // sizes are 16-bit fields
 constexpr uint64_t Seuil_Progression = 16'000'000;  // samples to read before a progress line is worth it
 constexpr size_t Classes = 65536;          // histogram classes when looking for the cuts
 constexpr double Part_Basse = 0.005, Part_Haute = 0.995;
-
-std::string G(const std::string& texte) { return "« " + texte + " »"; }
 
 // GDAL's last message, to follow ours; GDAL itself stays quiet while we import.
 std::string Detail_Gdal() {

@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "Guillemets.h"
+
 // The four commands; each returns the process's exit status.
 int Commande_Import(const std::vector<std::string>& args);
 int Commande_Info(const std::vector<std::string>& args);
 int Commande_Export(const std::vector<std::string>& args);
 int Commande_Classify(const std::vector<std::string>& args);
-
-// « texte »
-inline std::string G(const std::string& texte) { return "« " + texte + " »"; }
 
 inline bool Demande_Aide(const std::string& a) { return a == "-h" || a == "--aide" || a == "--help"; }
 

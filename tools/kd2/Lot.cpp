@@ -1,6 +1,7 @@
 // What the batch commands share: reading an image file set without touching it, and writing an
 // export the way the application writes it, but whole or not at all.
 
+#include "Guillemets.h"
 #include "Lot.h"
 
 #include <cerrno>
@@ -17,8 +18,6 @@ namespace fs = std::filesystem;
 volatile std::sig_atomic_t Lot_Interrompu = 0;
 
 namespace {
-
-std::string G(const std::string& texte) { return "« " + texte + " »"; }
 
 // Why a system call failed, in French (the C library's own texts follow the locale).
 std::string Raison_Systeme(int code) {

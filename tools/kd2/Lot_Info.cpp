@@ -5,13 +5,12 @@
 #include <cstdio>
 
 #include "Json.h"
+#include "Guillemets.h"
 #include "Lot.h"
 #include "sites/Declarations.h"
 #include "sites/Sites_Temoins.h"
 
 namespace {
-
-std::string G(const std::string& texte) { return "« " + texte + " »"; }
 
 // Vertices once for each corner: a closed outline repeats its first vertex at its end.
 template <class T>

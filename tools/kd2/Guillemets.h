@@ -1,0 +1,7 @@
+#pragma once
+// kd2's messages put names, paths and values between French quotation marks.
+
+#include <string>
+
+// « texte »
+inline std::string G(const std::string& texte) { return "« " + texte + " »"; }
