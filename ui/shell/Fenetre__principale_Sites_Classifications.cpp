@@ -11,6 +11,7 @@
 
 #include "classif/Dialogue_Choix_Canaux_pour_Classif.h"
 #include "classif/Dialogue_Choix_Classifs_Existantes.h"
+#include "classif/Dialogue_Creer_Classif_Max_Vraisemblance.h"
 #include "classif/Dialogue_Creer_Classification_Hypercube_par_Histo.h"
 #include "classif/Dialogue_Creer_Legende_Classific_Hypercube.h"
 #include "classif/Preparation_Classif.h"
@@ -147,7 +148,15 @@ void TFenetre_Principale::Menu_Creer_HypercubeClick(int Tag) {
     Executer_Classif_Hypercube(d);
 }
 void TFenetre_Principale::Menu_Creer_PolygonaleClick() {}
-void TFenetre_Principale::Menu_Creer_Max_VraisemblanceClick() {}
+void TFenetre_Principale::Menu_Creer_Max_VraisemblanceClick() {
+    if (!Image_Courante) return;
+    TDescripteur_Classif d;
+    d.Type_Classif = TDescripteur_Classif::Classif_Max_Vraisemblance;
+    TDialogue__Creer_Classif_Max_Vraisemblance dialogue(this);
+    dialogue.Preparer(*Image_Courante, d);
+    if (!dialogues().Executer(dialogue)) return;
+    Executer_Classif_Max_Vraisemblance(d);
+}
 
 // ---- The three runs ----------------------------------------------------------------------------
 

@@ -1,0 +1,324 @@
+#include "classif/Dialogue_Creer_Classif_Max_Vraisemblance.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+
+#include "classif/Classif_Max_Vraisemblance.h"
+#include "image/CP1252.h"
+#include "shell/Dialogues.h"
+#include "sites/Sites_Temoins.h"
+#include "sites/Themes_Utilites.h"
+
+namespace {
+
+constexpr int Largeur = 700, Hauteur = 366;
+constexpr int Haut_Ligne = 26, Pas_Ligne = 30, Haut_Premiere_Ligne = 26;
+constexpr int Largeur_Groupe_Classes = 470;
+constexpr int Hauteur_Groupes = Haut_Premiere_Ligne + TDialogue__Creer_Classif_Max_Vraisemblance::Nb_Lignes * Pas_Ligne;
+constexpr int Gauche_Canaux = 516, Largeur_Canaux = 176;
+constexpr int Nb_Canaux_Maxi = TDescripteur_Classif::Nb_Canaux_Maxi;
+
+QColor Couleur_Qt(TCouleur_RVB c) { return QColor(c.Rouge, c.Vert, c.Bleu); }
+
+}  // namespace
+
+// ---- Swatch --------------------------------------------------------------------------------------
+
+TPastille_Couleur::TPastille_Couleur(QWidget* parent) : QWidget(parent), Couleur_(Qt::black) {}
+
+void TPastille_Couleur::Definir_Couleur(const QColor& couleur) {
+    Couleur_ = couleur;
+    update();
+}
+
+void TPastille_Couleur::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(Qt::black);
+    p.setBrush(Couleur_);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TPastille_Couleur::mousePressEvent(QMouseEvent* evenement) {
+    if (evenement->button() == Qt::LeftButton && Sur_Appui) Sur_Appui();
+}
+
+// ---- One-line list box -----------------------------------------------------------------------------
+
+void TListe_Themes::mouseReleaseEvent(QMouseEvent* evenement) {
+    QListWidget::mouseReleaseEvent(evenement);
+    if (evenement->button() == Qt::LeftButton && Sur_Choix) Sur_Choix();
+}
+
+void TListe_Themes::keyPressEvent(QKeyEvent* evenement) {
+    const int avant = currentRow();
+    QListWidget::keyPressEvent(evenement);
+    if (currentRow() != avant && !selectedItems().isEmpty() && Sur_Choix) Sur_Choix();
+}
+
+// ---- Dialog --------------------------------------------------------------------------------------
+
+TDialogue__Creer_Classif_Max_Vraisemblance::TDialogue__Creer_Classif_Max_Vraisemblance(QWidget* parent)
+    : TOKBottomDlg(parent) {
+    setObjectName(QStringLiteral("Dialogue__Creer_Classif_Max_Vraisemblance"));
+    setWindowTitle(QStringLiteral("Paramétrer la classification"));
+    setFixedSize(Largeur, Hauteur);
+
+    GroupBox1 = new QGroupBox(
+        QStringLiteral("Classes---------------------------------------Sélection des sites témoins"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(8, 8, Largeur_Groupe_Classes, Hauteur_Groupes);
+    const QFont courier(QStringLiteral("Courier New"), 12);
+    for (int i = 0; i < Nb_Lignes; ++i) {
+        const int y = Haut_Premiere_Ligne + i * Pas_Ligne;
+        auto* label = new QLabel(QString::number(i + 1), GroupBox1);
+        label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        label->setGeometry(10, y, 26, Haut_Ligne);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Labels[size_t(i)] = label;
+
+        // A one-line list box, as high as one item and its frame: one theme shows at a time, its
+        // scroll bar reaches the others.
+        auto* liste = new TListe_Themes(GroupBox1);
+        liste->setObjectName(QStringLiteral("ListBox%1").arg(i + 1));
+        liste->setFont(courier);
+        liste->addItem(QStringLiteral("M"));
+        const int hauteur = liste->sizeHintForRow(0) + 2 * liste->frameWidth();
+        liste->clear();
+        liste->setGeometry(44, y + (Haut_Ligne - hauteur) / 2, 240, hauteur);
+        liste->setSelectionMode(QAbstractItemView::SingleSelection);
+        liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        liste->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        liste->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        liste->Sur_Choix = [this, i] { ListBoxMouseUp(i + 1); };
+        ListBoxes[size_t(i)] = liste;
+
+        auto* pastille = new TPastille_Couleur(GroupBox1);
+        pastille->setObjectName(QStringLiteral("Shape%1").arg(i + 1));
+        pastille->setGeometry(296, y + 2, 46, Haut_Ligne - 4);
+        pastille->Sur_Appui = [this, i] { ShapeMouseDown(i + 1); };
+        Shapes[size_t(i)] = pastille;
+
+        auto* sites = new QPushButton(QStringLiteral("Sites témoins"), GroupBox1);
+        sites->setObjectName(QStringLiteral("Sites_Temoins%1").arg(i + 1));
+        sites->setGeometry(354, y, 106, Haut_Ligne);
+        connect(sites, &QPushButton::clicked, this, [this, i] { Sites_TemoinsClick(i + 1); });
+        Sites_Temoins[size_t(i)] = sites;
+    }
+
+    ScrollBar1 = new QScrollBar(Qt::Vertical, this);
+    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
+    ScrollBar1->setGeometry(8 + Largeur_Groupe_Classes + 6, 8 + Haut_Premiere_Ligne, 20, Nb_Lignes * Pas_Ligne - 4);
+    ScrollBar1->setRange(0, (Nb_Classes - Nb_Lignes) * Pas_Defilement);
+    ScrollBar1->setSingleStep(Pas_Defilement);
+    ScrollBar1->setPageStep(Nb_Lignes * Pas_Defilement);
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
+
+    GroupBox2 = new QGroupBox(QStringLiteral("Canaux"), this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    GroupBox2->setGeometry(Gauche_Canaux, 8, Largeur_Canaux, Hauteur_Groupes);
+    // The boxes stand at 20, 40, 60 ... from the top of the group; an image with many channels
+    // scrolls them.
+    Defilement_Canaux = new QScrollArea(GroupBox2);
+    Defilement_Canaux->setObjectName(QStringLiteral("Defilement_Canaux"));
+    Defilement_Canaux->setFrameShape(QFrame::NoFrame);
+    Defilement_Canaux->setGeometry(0, 16, Largeur_Canaux - 2, Hauteur_Groupes - 18);
+    Defilement_Canaux->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Defilement_Canaux->setWidgetResizable(false);
+    Defilement_Canaux->setWidget(new QWidget);
+    Defilement_Canaux->widget()->setAutoFillBackground(false);
+    Defilement_Canaux->viewport()->setAutoFillBackground(false);
+
+    constexpr int y_nom = 8 + Hauteur_Groupes + 14;
+    Bevel1->setGeometry(8, y_nom - 8, Largeur - 16, 40);
+    Label9 = new QLabel(QStringLiteral("Nom de la classification"), this);
+    Label9->setObjectName(QStringLiteral("Label9"));
+    Label9->setGeometry(20, y_nom, 170, 24);
+    Edit_Nom_Classif = new QLineEdit(this);
+    Edit_Nom_Classif->setObjectName(QStringLiteral("Edit_Nom_Classif"));
+    Edit_Nom_Classif->setGeometry(196, y_nom, 484, 24);
+
+    OKBtn->move(Largeur - 3 * 80 - 8, Hauteur - 36);
+    CancelBtn->move(Largeur - 2 * 80 - 8, Hauteur - 36);
+    HelpBtn = Creer_Bouton_Aide(Largeur - 80 - 8, Hauteur - 36);
+}
+
+void TDialogue__Creer_Classif_Max_Vraisemblance::Preparer(const TImage_KALDO2& image,
+                                                          TDescripteur_Classif& descripteur) {
+    Image = &image;
+    Descripteur = &descripteur;
+
+    // Sites carry the values of the header's channels only, so a theme can be modelled over
+    // those and no other.
+    for (QCheckBox* c : Cases_Canaux) delete c;
+    Cases_Canaux.clear();
+    QWidget* contenu = Defilement_Canaux->widget();
+    const size_t nb_canaux = std::min(size_t(image.Nb_Canaux()), image.Stats_Canaux.size());
+    int bas = 0;
+    for (size_t c = 0; c < nb_canaux; ++c) {
+        const auto& stats = image.Stats_Canaux[c];
+        auto* boite =
+            new QCheckBox(QString::fromStdString(stats ? Couper_Cp1252(stats->Nom, 20) : std::string()), contenu);
+        boite->setObjectName(QStringLiteral("Canal_%1").arg(c));
+        boite->setProperty("Tag", int(c));
+        boite->move(10, 4 + 20 * int(c));
+        boite->adjustSize();
+        boite->show();
+        bas = boite->geometry().bottom();
+        connect(boite, &QCheckBox::clicked, this, [this, c] { CheckBoxMouseUp(int(c)); });
+        Cases_Canaux.push_back(boite);
+    }
+    contenu->resize(Largeur_Canaux - 24, bas + 6);
+    Nb_Canaux_Coches = 0;
+
+    Themes.clear();
+    for (const std::string& nom : image.Themes) {
+        TInfos_Theme theme{nom, {}};
+        for (const auto& site : image.Sites_Temoins)
+            if (site && site->Nom_Theme == nom) theme.Sites.push_back({site->Nom, site->Nom_Theme, 0});
+        Themes.push_back(std::move(theme));
+    }
+    Classes = {};
+    for (QListWidget* liste : ListBoxes) {
+        liste->clear();
+        for (const TInfos_Theme& t : Themes) liste->addItem(QString::fromStdString(t.Nom));
+    }
+    ScrollBar1->setValue(0);
+    ScrollBar1Change();
+}
+
+std::vector<std::string> TDialogue__Creer_Classif_Max_Vraisemblance::Sites_Choisis(int classe) const {
+    std::vector<std::string> noms;
+    if (classe < 1 || classe > Nb_Classes) return noms;
+    const int t = Classes[size_t(classe)].Theme;
+    if (t < 0 || size_t(t) >= Themes.size()) return noms;
+    for (const TInfosSite_Temoin& s : Themes[size_t(t)].Sites)
+        if (s.Choisi) noms.push_back(s.Nom_Site);
+    return noms;
+}
+
+void TDialogue__Creer_Classif_Max_Vraisemblance::Selectionner(int ligne, int theme) {
+    QListWidget* liste = ListBoxes[size_t(ligne - 1)];
+    if (theme >= 0 && theme < liste->count()) {
+        liste->setCurrentRow(theme);
+        liste->scrollToItem(liste->item(theme), QAbstractItemView::PositionAtTop);
+    } else {
+        liste->clearSelection();
+        liste->setCurrentRow(-1);
+    }
+}
+
+void TDialogue__Creer_Classif_Max_Vraisemblance::Afficher_Ligne(int ligne) {
+    const int classe = ligne + Decalage;
+    Labels[size_t(ligne - 1)]->setText(QString::number(classe));
+    Selectionner(ligne, Classes[size_t(classe)].Theme);
+    Shapes[size_t(ligne - 1)]->Definir_Couleur(Couleur_Qt(Classes[size_t(classe)].Couleur));
+}
+
+void TDialogue__Creer_Classif_Max_Vraisemblance::ScrollBar1Change() {
+    Decalage = std::clamp(ScrollBar1->value() / Pas_Defilement, 0, Nb_Classes - Nb_Lignes);
+    for (int i = 1; i <= Nb_Lignes; ++i) Afficher_Ligne(i);
+}
+
+void TDialogue__Creer_Classif_Max_Vraisemblance::ListBoxMouseUp(int ligne) {
+    if (ligne < 1 || ligne > Nb_Lignes) return;
+    QListWidget* liste = ListBoxes[size_t(ligne - 1)];
+    const QList<QListWidgetItem*> choisis = liste->selectedItems();
+    if (choisis.isEmpty()) return;
+    const int t = liste->row(choisis.front());
+    for (int k = 1; k <= Nb_Classes; ++k)
+        if (Classes[size_t(k)].Theme == t) {
+            dialogues().Bip();
+            dialogues().Erreur(QStringLiteral("Le thème est déjà retenu pour une classe !"));
+            // The item stays the current one, so that the arrow keys go on past it.
+            liste->clearSelection();
+            return;
+        }
+    Classes[size_t(ligne + Decalage)].Theme = t;
+}
+
+void TDialogue__Creer_Classif_Max_Vraisemblance::ShapeMouseDown(int ligne) {
+    if (ligne < 1 || ligne > Nb_Lignes) return;
+    TClasse& classe = Classes[size_t(ligne + Decalage)];
+    QColor couleur = Couleur_Qt(classe.Couleur);
+    if (!dialogues().Choisir_Couleur(couleur)) return;
+    classe.Couleur = {uint8_t(couleur.red()), uint8_t(couleur.green()), uint8_t(couleur.blue())};
+    Shapes[size_t(ligne - 1)]->Definir_Couleur(Couleur_Qt(classe.Couleur));
+}
+
+void TDialogue__Creer_Classif_Max_Vraisemblance::Sites_TemoinsClick(int ligne) {
+    if (ligne < 1 || ligne > Nb_Lignes) return;
+    const int t = Classes[size_t(ligne + Decalage)].Theme;
+    if (t < 0 || size_t(t) >= Themes.size()) return;
+    std::vector<TInfosSite_Temoin>& sites = Themes[size_t(t)].Sites;
+    TChoix__Sites_Temoins choix(this);
+    choix.Initialiser(sites);
+    if (!dialogues().Executer(choix)) return;
+    // The boxes as they were left are the choice: a site unticked is no longer chosen.
+    for (size_t k = 0; k < sites.size(); ++k) sites[k].Choisi = choix.Coche(k) ? 1 : 0;
+}
+
+void TDialogue__Creer_Classif_Max_Vraisemblance::CheckBoxMouseUp(int canal) {
+    if (canal < 0 || size_t(canal) >= Cases_Canaux.size()) return;
+    QCheckBox* boite = Cases_Canaux[size_t(canal)];
+    if (boite->isChecked() && Nb_Canaux_Coches >= Nb_Canaux_Maxi) {
+        dialogues().Bip();
+        dialogues().Erreur(QStringLiteral("Pas plus de 6 canaux sélectionnés !"));
+        boite->setChecked(false);
+        return;
+    }
+    Nb_Canaux_Coches += boite->isChecked() ? 1 : -1;
+}
+
+void TDialogue__Creer_Classif_Max_Vraisemblance::OKBtnClick() {
+    if (!Image || !Descripteur) return;
+    // Classes 1 and 2 are what the first two rows show before any scrolling; the check looks at
+    // the classes themselves, so that scrolling or a refused choice does not change its answer.
+    if (Nb_Canaux_Coches == 0 || Classes[1].Theme < 0 || Classes[2].Theme < 0 ||
+        Edit_Nom_Classif->text().trimmed().isEmpty()) {
+        dialogues().Bip();
+        dialogues().Erreur(QStringLiteral("Il faut compléter tous les champs !"));
+        return;
+    }
+    TDescripteur_Classif d = *Descripteur;
+    d.Nom = Couper_Cp1252(Edit_Nom_Classif->text().toStdString(), 255);
+    d.Nb_Classes = 0;
+    while (d.Nb_Classes < Nb_Classes && Classes[size_t(d.Nb_Classes) + 1].Theme >= 0) ++d.Nb_Classes;
+    d.Nb_Canaux = 0;
+    d.Canaux = {};
+    d.Noms_Canaux = {};
+    for (size_t c = 0; c < Cases_Canaux.size() && d.Nb_Canaux < Nb_Canaux_Maxi; ++c)
+        if (Cases_Canaux[c]->isChecked()) {
+            d.Canaux[d.Nb_Canaux] = uint8_t(c);
+            d.Noms_Canaux[d.Nb_Canaux] = Cases_Canaux[c]->text().toStdString();
+            ++d.Nb_Canaux;
+        }
+    d.Seuil_Khi2 = Seuil_Khi2_Pour(d.Nb_Canaux);
+    d.Classes_Vraisemblance = {};
+    for (size_t k = 1; k <= d.Nb_Classes; ++k) {
+        d.Classes_Vraisemblance[k].Nom = Themes[size_t(Classes[k].Theme)].Nom;
+        d.Classes_Vraisemblance[k].Couleur = Classes[k].Couleur;
+    }
+    // A theme that cannot be modelled (no site left, a singular covariance) is refused here,
+    // while every choice made in the dialog can still be mended.
+    std::string erreur;
+    if (!Construire_Themes_Classification(d, *Image, erreur)) {
+        dialogues().Bip();
+        dialogues().Erreur(QString::fromStdString(erreur));
+        return;
+    }
+    d.Oublier_Themes();
+    *Descripteur = std::move(d);
+    accept();
+}

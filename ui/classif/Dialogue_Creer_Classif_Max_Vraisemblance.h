@@ -1,0 +1,122 @@
+#pragma once
+// "Paramétrer la classification" of a maximum-likelihood classification: up to six channels,
+// up to twenty classes each bound to one theme (eight rows shown, a scroll bar over the twenty),
+// a colour per class, the training sites of each class's theme to tick, and a name. OK fills the
+// descriptor the command prepared; it refuses, keeping the dialog open, while a field is missing
+// or a class's theme cannot be modelled from the image's current sites.
+
+#include <QListWidget>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "classif/Descripteur_Classif.h"
+#include "image/KALDO2_Utilites.h"
+#include "shell/OKCANCL1.h"
+#include "sites/Dialogue_Choix_Sites_Temoins.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QScrollBar;
+
+// A theme of the image and its sites, as the dialog lists them.
+struct TInfos_Theme {
+    std::string Nom;
+    std::vector<TInfosSite_Temoin> Sites;  // every site of the image whose theme is Nom exactly
+};
+
+// The colour swatch of a class row: a filled rectangle that answers a mouse press.
+class TPastille_Couleur final : public QWidget {
+public:
+    explicit TPastille_Couleur(QWidget* parent);
+    QColor Couleur() const { return Couleur_; }
+    void Definir_Couleur(const QColor& couleur);
+    std::function<void()> Sur_Appui;
+
+protected:
+    void paintEvent(QPaintEvent* evenement) override;
+    void mousePressEvent(QMouseEvent* evenement) override;
+
+private:
+    QColor Couleur_;
+};
+
+// The one-line list box of a class row. It tells, after handling them itself, of every release
+// of the mouse button over its items and of every key that moved its selection, so that the
+// dialog reads the selection the person has just made.
+class TListe_Themes final : public QListWidget {
+public:
+    explicit TListe_Themes(QWidget* parent) : QListWidget(parent) {}
+    std::function<void()> Sur_Choix;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* evenement) override;
+    void keyPressEvent(QKeyEvent* evenement) override;
+};
+
+class TDialogue__Creer_Classif_Max_Vraisemblance : public TOKBottomDlg {
+    Q_OBJECT
+
+public:
+    static constexpr int Nb_Lignes = 8;
+    static constexpr int Nb_Classes = TDescripteur_Classif::Nb_Classes_Maxi;
+    static constexpr int Pas_Defilement = 23;  // scroll bar positions per class
+
+    explicit TDialogue__Creer_Classif_Max_Vraisemblance(QWidget* parent = nullptr);
+
+    // One check box per channel of the image's header, the themes with their sites, twenty
+    // classes without theme, black. `descripteur` is the command's, zero-filled with its kind
+    // set; OK fills the rest. Both must outlive the dialog's use.
+    void Preparer(const TImage_KALDO2& image, TDescripteur_Classif& descripteur);
+
+    // ---- State ----
+    struct TClasse {
+        int Theme = -1;  // index into Themes, -1 for none
+        TCouleur_RVB Couleur;
+    };
+    std::vector<TInfos_Theme> Themes;
+    std::array<TClasse, Nb_Classes + 1> Classes{};  // 1..20
+    int Decalage = 0;                               // the class of row i is i + Decalage
+    int Nb_Canaux_Coches = 0;
+    // The sites ticked for class k with "Sites témoins": the chosen entries of its theme. They are
+    // recorded only; the classifier pools every site of the theme that is not excluded.
+    std::vector<std::string> Sites_Choisis(int classe) const;
+
+    // ---- Controls (row i = 1..8 at index i - 1) ----
+    QScrollBar* ScrollBar1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    std::array<QLabel*, Nb_Lignes> Labels{};
+    std::array<TListe_Themes*, Nb_Lignes> ListBoxes{};
+    std::array<TPastille_Couleur*, Nb_Lignes> Shapes{};
+    std::array<QPushButton*, Nb_Lignes> Sites_Temoins{};
+    QGroupBox* GroupBox2 = nullptr;
+    std::vector<QCheckBox*> Cases_Canaux;  // in the order of the image's channels
+    QLabel* Label9 = nullptr;
+    QLineEdit* Edit_Nom_Classif = nullptr;
+    QPushButton* HelpBtn = nullptr;
+
+    // ---- Handlers (row i = 1..8) ----
+    void ScrollBar1Change();
+    // The mouse was released on the list box of row i (or the keyboard moved its selection).
+    void ListBoxMouseUp(int ligne);
+    void ShapeMouseDown(int ligne);
+    void Sites_TemoinsClick(int ligne);
+    // The check box of channel position `canal` was released.
+    void CheckBoxMouseUp(int canal);
+    void OKBtnClick() override;
+
+private:
+    // Row i shows class i + Decalage: number, theme and colour.
+    void Afficher_Ligne(int ligne);
+    void Selectionner(int ligne, int theme);
+
+    const TImage_KALDO2* Image = nullptr;
+    TDescripteur_Classif* Descripteur = nullptr;
+    QScrollArea* Defilement_Canaux = nullptr;
+};
