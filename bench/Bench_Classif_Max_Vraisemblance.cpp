@@ -1,7 +1,8 @@
 // Maximum-likelihood classification of a generated landscape with 20 classes: the whole run as
-// the window makes it (buffer, channel files read row by row, every pixel decided, statistics),
-// with the classifier the command uses (decisions remembered per distinct value vector) and
-// with the rule applied to every pixel as it is written.
+// the window makes it (buffer, channel files read row by row, every pixel decided, statistics).
+// Argument "mode": 0 the classifier the command uses (decisions remembered per distinct value
+// vector), 1 the rule applied to every pixel as it is written, 2 the classifier's precomputed
+// decision without the memory of vectors (which only four channels and more use).
 //
 //   build/bench/Bench_Classif_Max_Vraisemblance                    a 2000 x 2000 scene
 //   build/bench/Bench_Classif_Max_Vraisemblance --grandes_scenes   also 10980 x 10980 (720 MB)
@@ -22,7 +23,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "classif/Classif_Max_Vraisemblance.h"
@@ -81,14 +81,21 @@ Scene* La_Scene(int n) {
                 jeu.Canaux[size_t(c)][size_t(y) * size_t(n) + size_t(x)] = uint8_t(std::clamp(v, 1, 255));
             }
         }
-    for (int m : {3, 6}) {
-        std::unordered_set<uint64_t> vus;
+    // Distinct vectors: a bit per vector of three channels; sorted keys for six.
+    {
+        std::vector<bool> vus(size_t(1) << 24);
+        size_t n3 = 0;
         for (size_t i = 0; i < jeu.Canaux[0].size(); ++i) {
-            uint64_t cle = 0;
-            for (int c = 0; c < m; ++c) cle |= uint64_t(jeu.Canaux[size_t(c)][i]) << (8 * c);
-            vus.insert(cle);
+            const size_t cle = jeu.Canaux[0][i] | size_t(jeu.Canaux[1][i]) << 8 | size_t(jeu.Canaux[2][i]) << 16;
+            if (!vus[cle]) vus[cle] = true, ++n3;
         }
-        scene->Distincts[m] = std::to_string(vus.size()) + " vecteurs distincts";
+        std::vector<uint64_t> cles(jeu.Canaux[0].size());
+        for (size_t i = 0; i < cles.size(); ++i)
+            for (int c = 0; c < Nb_Canaux; ++c) cles[i] |= uint64_t(jeu.Canaux[size_t(c)][i]) << (8 * c);
+        std::sort(cles.begin(), cles.end());
+        const size_t n6 = size_t(std::unique(cles.begin(), cles.end()) - cles.begin());
+        scene->Distincts[3] = std::to_string(n3) + " vecteurs distincts";
+        scene->Distincts[6] = std::to_string(n6) + " vecteurs distincts";
     }
     const std::string chemin = (Dossier_Scenes() / ("scene" + std::to_string(n) + ".KD2")).string();
     std::string erreur;
@@ -117,13 +124,14 @@ Scene* La_Scene(int n) {
     return scene.get();
 }
 
-// Arguments: scene size, channels used (the first ones), 1 for the rule applied to every pixel.
+// Arguments: scene size, channels used (the first ones), mode.
 void BM_Max_Vraisemblance(benchmark::State& state) {
     const int n = int(state.range(0));
     const int canaux = int(state.range(1));
     TOptions_Max_Vraisemblance options;
-    options.Regle_Directe = state.range(2) == 1;
-    if (state.range(2) == 2) options.Vecteurs_Memorises_Maxi = 0;
+    const int mode = int(state.range(2));
+    options.Regle_Directe = mode == 1;
+    if (mode == 2) options.Vecteurs_Memorises_Maxi = 0;
     Scene* scene = La_Scene(n);
     if (!scene) {
         state.SkipWithError("scène non écrite");
@@ -190,10 +198,10 @@ int main(int argc, char** argv) {
     if (grandes_scenes) tailles.push_back(10980);
     for (int n : tailles)
         for (int canaux : {3, 6})
-            for (int directe : {0, 1, 2}) {
+            for (int mode : {0, 1, 2}) {
                 auto* b = benchmark::RegisterBenchmark("Max_Vraisemblance", BM_Max_Vraisemblance)
-                              ->Args({n, canaux, directe})
-                              ->ArgNames({"taille", "canaux", "regle_directe"})
+                              ->Args({n, canaux, mode})
+                              ->ArgNames({"taille", "canaux", "mode"})
                               ->Unit(benchmark::kMillisecond)
                               ->UseRealTime();
                 if (n > 4000) b->Iterations(1);
