@@ -13,18 +13,14 @@
 // once into a private temporary folder, read from the page cache, and removed at the end. The
 // label gives the number of distinct value vectors of the scene over the channels used.
 
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Bench_Commun.h"
 #include "classif/Classif_Max_Vraisemblance.h"
 #include "compo/Compo.h"
 #include "image/Ecriture_Image.h"
@@ -36,14 +32,6 @@ namespace {
 constexpr int Nb_Classes = 20;
 constexpr int Nb_Canaux = 6;
 constexpr int Champ = 128;
-
-std::filesystem::path Dossier_Scenes() {
-    static const std::filesystem::path dossier = [] {
-        std::string modele = (std::filesystem::temp_directory_path() / "kaldo-bench-mv-XXXXXX").string();
-        return std::filesystem::path(::mkdtemp(modele.data()) ? modele : std::string());
-    }();
-    return dossier;
-}
 
 // The cover of the field (fx, fy).
 int Couverture(int fx, int fy) { return int((uint32_t(fx) * 2654435761u ^ uint32_t(fy) * 40503u) % Nb_Classes); }
@@ -97,7 +85,7 @@ Scene* La_Scene(int n) {
         scene->Distincts[3] = std::to_string(n3) + " vecteurs distincts";
         scene->Distincts[6] = std::to_string(n6) + " vecteurs distincts";
     }
-    const std::string chemin = (Dossier_Scenes() / ("scene" + std::to_string(n) + ".KD2")).string();
+    const std::string chemin = (Dossier_Bench() / ("scene" + std::to_string(n) + ".KD2")).string();
     std::string erreur;
     if (!Ecrire_Jeu_Image(chemin, jeu, erreur)) return nullptr;
     jeu = TJeu_Image{};
@@ -180,20 +168,7 @@ void BM_Max_Vraisemblance(benchmark::State& state) {
     state.SetLabel(scene->Distincts[canaux] + ", " + std::to_string(non_classes) + " non classés");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    bool grandes_scenes = false;
-    std::vector<char*> arguments;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--grandes_scenes") == 0)
-            grandes_scenes = true;
-        else
-            arguments.push_back(argv[i]);
-    }
-    int nombre = int(arguments.size());
-    benchmark::Initialize(&nombre, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(nombre, arguments.data())) return 1;
+void Enregistrer(bool grandes_scenes) {
     std::vector<int> tailles = {2000};
     if (grandes_scenes) tailles.push_back(10980);
     for (int n : tailles)
@@ -206,9 +181,8 @@ int main(int argc, char** argv) {
                               ->UseRealTime();
                 if (n > 4000) b->Iterations(1);
             }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    if (!Dossier_Scenes().empty()) std::filesystem::remove_all(Dossier_Scenes(), ec);
-    return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return Executer_Bench(argc, argv, Enregistrer); }

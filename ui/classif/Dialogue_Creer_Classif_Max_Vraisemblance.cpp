@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -33,26 +32,6 @@ constexpr int Nb_Canaux_Maxi = TDescripteur_Classif::Nb_Canaux_Maxi;
 QColor Couleur_Qt(TCouleur_RVB c) { return QColor(c.Rouge, c.Vert, c.Bleu); }
 
 }  // namespace
-
-// ---- Swatch --------------------------------------------------------------------------------------
-
-TPastille_Couleur::TPastille_Couleur(QWidget* parent) : QWidget(parent), Couleur_(Qt::black) {}
-
-void TPastille_Couleur::Definir_Couleur(const QColor& couleur) {
-    Couleur_ = couleur;
-    update();
-}
-
-void TPastille_Couleur::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setPen(Qt::black);
-    p.setBrush(Couleur_);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-void TPastille_Couleur::mousePressEvent(QMouseEvent* evenement) {
-    if (evenement->button() == Qt::LeftButton && Sur_Appui) Sur_Appui();
-}
 
 // ---- One-line list box -----------------------------------------------------------------------------
 
@@ -104,10 +83,10 @@ TDialogue__Creer_Classif_Max_Vraisemblance::TDialogue__Creer_Classif_Max_Vraisem
         liste->Sur_Choix = [this, i] { ListBoxMouseUp(i + 1); };
         ListBoxes[size_t(i)] = liste;
 
-        auto* pastille = new TPastille_Couleur(GroupBox1);
+        auto* pastille = new TForme_Couleur(GroupBox1);
         pastille->setObjectName(QStringLiteral("Shape%1").arg(i + 1));
         pastille->setGeometry(296, y + 2, 46, Haut_Ligne - 4);
-        pastille->Sur_Appui = [this, i] { ShapeMouseDown(i + 1); };
+        pastille->Sur_Pression = [this, i] { ShapeMouseDown(i + 1); };
         Shapes[size_t(i)] = pastille;
 
         auto* sites = new QPushButton(QStringLiteral("Sites témoins"), GroupBox1);

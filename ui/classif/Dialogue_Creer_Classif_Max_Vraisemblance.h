@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "classif/Descripteur_Classif.h"
+#include "classif/Forme_Couleur.h"
 #include "image/KALDO2_Utilites.h"
 #include "shell/OKCANCL1.h"
 #include "sites/Dialogue_Choix_Sites_Temoins.h"
@@ -29,22 +30,6 @@ class QScrollBar;
 struct TInfos_Theme {
     std::string Nom;
     std::vector<TInfosSite_Temoin> Sites;  // every site of the image whose theme is Nom exactly
-};
-
-// The colour swatch of a class row: a filled rectangle that answers a mouse press.
-class TPastille_Couleur final : public QWidget {
-public:
-    explicit TPastille_Couleur(QWidget* parent);
-    QColor Couleur() const { return Couleur_; }
-    void Definir_Couleur(const QColor& couleur);
-    std::function<void()> Sur_Appui;
-
-protected:
-    void paintEvent(QPaintEvent* evenement) override;
-    void mousePressEvent(QMouseEvent* evenement) override;
-
-private:
-    QColor Couleur_;
 };
 
 // The one-line list box of a class row. It tells, after handling them itself, of every release
@@ -93,7 +78,7 @@ public:
     QGroupBox* GroupBox1 = nullptr;
     std::array<QLabel*, Nb_Lignes> Labels{};
     std::array<TListe_Themes*, Nb_Lignes> ListBoxes{};
-    std::array<TPastille_Couleur*, Nb_Lignes> Shapes{};
+    std::array<TForme_Couleur*, Nb_Lignes> Shapes{};
     std::array<QPushButton*, Nb_Lignes> Sites_Temoins{};
     QGroupBox* GroupBox2 = nullptr;
     std::vector<QCheckBox*> Cases_Canaux;  // in the order of the image's channels

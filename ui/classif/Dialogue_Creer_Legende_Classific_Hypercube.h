@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "classif/Classif_Hypercube.h"
+#include "classif/Forme_Couleur.h"
 #include "image/KALDO2_Utilites.h"
 #include "shell/OKCANCL1.h"
 
@@ -20,23 +21,6 @@ class QLabel;
 class QLineEdit;
 class QScrollBar;
 class QTabWidget;
-
-// A class colour swatch: a rectangle filled with the colour, outlined in black; a mouse press
-// calls Sur_Pression.
-class TForme_Couleur final : public QWidget {
-public:
-    explicit TForme_Couleur(QWidget* parent);
-    void Definir_Couleur(const QColor& couleur);
-    QColor Couleur() const { return Couleur_; }
-    std::function<void()> Sur_Pression;
-
-protected:
-    void paintEvent(QPaintEvent* evenement) override;
-    void mousePressEvent(QMouseEvent* evenement) override;
-
-private:
-    QColor Couleur_ = Qt::black;
-};
 
 class TCreer_Legende_Classific_Hypercube : public TOKBottomDlg {
     Q_OBJECT
