@@ -363,6 +363,8 @@ void TFenetre_Principale::Creer_Menus() {
             &TFenetre_Principale::Menu_Modifier_Sites_TemoinsClick);
     connect(Menu_Visualiser_Sites_Temoins, &QAction::triggered, this,
             &TFenetre_Principale::Menu_Visualiser_Sites_TemoinsClick);
+    connect(Menu_Gerer_les_Sites_Temoins, &QAction::triggered, this,
+            &TFenetre_Principale::Menu_Gerer_les_Sites_TemoinsClick);
 
     Menu_Classification = Menu_Barre(barre, "Menu_Classification", QStringLiteral("Classification"));
     QAction* manuelle = Action(Menu_Classification, "Menu_Classif_Manuelle",

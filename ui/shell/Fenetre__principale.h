@@ -145,6 +145,7 @@ public slots:
     void Menu_Creer_Site_TemoinClick();
     void Menu_Modifier_Sites_TemoinsClick();
     void Menu_Visualiser_Sites_TemoinsClick();
+    void Menu_Gerer_les_Sites_TemoinsClick();
     void Menu_Classif_ManuelleClick();
     void Menu_Creer_HypercubeClick(int Tag);
     void Menu_Creer_PolygonaleClick();
