@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QMetaObject>
 
+#include "shell/Aide.h"
+
 Dialogues_Scriptes::Dialogues_Scriptes() { Installer_Dialogues(this); }
 
 Dialogues_Scriptes::~Dialogues_Scriptes() { Installer_Dialogues(nullptr); }
@@ -63,6 +65,8 @@ bool Dialogues_Scriptes::Choisir_Couleur(QColor& couleur) {
 }
 
 bool Dialogues_Scriptes::Executer(QDialog& dialogue) {
+    // As the application's service does: the dialog's help buttons open its help topic.
+    Relier_Boutons_Aide(dialogue);
     Journal.push_back({Entree::Genre::Dialogue, {}, dialogue.windowTitle(), {}, {},
                        QString::fromLatin1(dialogue.metaObject()->className())});
     if (Actions_Dialogues.empty()) {

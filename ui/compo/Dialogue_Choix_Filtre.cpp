@@ -95,7 +95,6 @@ TChoix_Filtre::TChoix_Filtre(int lignes, bool gras, QWidget* parent) : TOKBottom
     HelpBtn = new QPushButton(QStringLiteral("&Aide"), this);
     HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     HelpBtn->setGeometry(236, y_boutons, 75, 25);
-    connect(HelpBtn, &QPushButton::clicked, this, &TChoix_Filtre::HelpBtnClick);
 }
 
 void TChoix_Filtre::Preparer(const TFiltre_Numerique& filtre) {
@@ -127,8 +126,6 @@ void TChoix_Filtre::OKBtnClick() {
     if (size_t(k) < Noyaux.size()) Filtre.Code_Filtre += Noyaux[size_t(k)].Code;
     accept();
 }
-
-void TChoix_Filtre::HelpBtnClick() {}
 
 void TChoix_Filtre::showEvent(QShowEvent* evenement) {
     const QWidget* principale = parentWidget() ? parentWidget()->window() : nullptr;

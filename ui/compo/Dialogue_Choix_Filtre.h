@@ -34,8 +34,6 @@ public:
 
 public slots:
     void OKBtnClick() override;
-    // The application has no help file: nothing to open.
-    void HelpBtnClick();
 
 protected:
     // `lignes` rows of four kernels; type 1 grids write their numbers in bold.

@@ -179,7 +179,6 @@ TDialogue_Impression::TDialogue_Impression(QWidget* parent)
     connect(BT_Imprimer, &QPushButton::clicked, this, &TDialogue_Impression::ImprimerClick);
     connect(BT_Annuler, &QPushButton::clicked, this, &QDialog::reject);
     connect(BT_Imprimante, &QPushButton::clicked, this, &TDialogue_Impression::Parametrer_ImprimanteClick);
-    connect(BT_Aide, &QPushButton::clicked, this, &TDialogue_Impression::AideClick);
 }
 
 TDialogue_Impression::~TDialogue_Impression() {
@@ -283,5 +282,3 @@ void TDialogue_Impression::Parametrer_ImprimanteClick() {
     (paysage ? Paysage : Portrait)->setChecked(true);
     Construire_Page();
 }
-
-void TDialogue_Impression::AideClick() {}

@@ -102,8 +102,6 @@ public slots:
     // The printer set-up dialog. When it is confirmed the orientation buttons follow the
     // printer's and the page is rebuilt, so the preview always shows what will be printed.
     void Parametrer_ImprimanteClick();
-    // The application has no help file: nothing to open.
-    void AideClick();
 
 private:
     void Construire_Page();

@@ -61,7 +61,6 @@ TChoix_Operation_Canaux::TChoix_Operation_Canaux(QWidget* parent) : TOKBottomDlg
     HelpBtn = new QPushButton(QStringLiteral("&Aide"), this);
     HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     HelpBtn->setGeometry(230, 180, 75, 25);
-    connect(HelpBtn, &QPushButton::clicked, this, &TChoix_Operation_Canaux::HelpBtnClick);
 }
 
 void TChoix_Operation_Canaux::Preparer_Operation(uint8_t operation,
@@ -88,5 +87,3 @@ void TChoix_Operation_Canaux::OKBtnClick() {
     }
     accept();
 }
-
-void TChoix_Operation_Canaux::HelpBtnClick() {}

@@ -35,6 +35,4 @@ public:
 
 public slots:
     void OKBtnClick() override;
-    // The application has no help file: nothing to open.
-    void HelpBtnClick();
 };

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "shell/Aide.h"
 
 namespace {
 
@@ -116,4 +117,7 @@ bool Dialogues_Qt::Choisir_Couleur(QColor& couleur) {
     return true;
 }
 
-bool Dialogues_Qt::Executer(QDialog& dialogue) { return dialogue.exec() == QDialog::Accepted; }
+bool Dialogues_Qt::Executer(QDialog& dialogue) {
+    Relier_Boutons_Aide(dialogue);
+    return dialogue.exec() == QDialog::Accepted;
+}

@@ -43,7 +43,8 @@ public:
     // False when the person cancels; `couleur` keeps its value then.
     virtual bool Choisir_Couleur(QColor& couleur) = 0;
 
-    // Runs the dialog modally; true when it closed with OK (accepted).
+    // Runs the dialog modally; true when it closed with OK (accepted). Its help buttons open
+    // the dialog's help topic (Relier_Boutons_Aide).
     virtual bool Executer(QDialog& dialogue) = 0;
 
     // The boxes the Parts use, in one line each.

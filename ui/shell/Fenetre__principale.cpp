@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "shell/Aide.h"
 #include "shell/Dialogues.h"
 #include "shell/Fenetre_Compo_Interface.h"
 
@@ -148,6 +149,7 @@ void TFenetre_Principale::Creer_Barre_Outils() {
             [this] { Ouvrir_Popup(Popup_Analyse, BT_Valeurs_Numeriques); });
     connect(BT_Visualiser_Histo, &QToolButton::clicked, this, &TFenetre_Principale::Menu_Visualiser_HistoClick);
     connect(BT_Cascade, &QToolButton::clicked, this, &TFenetre_Principale::Menu_CascadeClick);
+    Relier_Aide(*BT_Aide, Sujet_Sommaire);
     connect(BT_Mosaique, &QToolButton::clicked, this, &TFenetre_Principale::Menu_MosaiqueClick);
     connect(BT_Tout_Fermer, &QToolButton::clicked, this, &TFenetre_Principale::Menu_Tout_FermerClick);
     connect(Zoom_Compo_, &QComboBox::activated, this, &TFenetre_Principale::Zoom_CompoChange);
@@ -392,7 +394,8 @@ void TFenetre_Principale::Creer_Menus() {
     connect(Menu_Fenetre, &QMenu::aboutToShow, this, &TFenetre_Principale::Remplir_Menu_Fenetre);
 
     Menu_Aide = Menu_Barre(barre, "Menu_Aide", QStringLiteral("Aide"));
-    Action(Menu_Aide, "SommairedelAide1", QStringLiteral("Sommaire de l'Aide"));
+    QAction* sommaire = Action(Menu_Aide, "SommairedelAide1", QStringLiteral("Sommaire de l'Aide"));
+    connect(sommaire, &QAction::triggered, this, [] { Afficher_Aide(Sujet_Sommaire); });
     QAction* a_propos = Action(Menu_Aide, "proposdeKALDO21", QStringLiteral("À propos de KALDO 2"));
     connect(a_propos, &QAction::triggered, this, &TFenetre_Principale::proposdeKALDO21Click);
 }

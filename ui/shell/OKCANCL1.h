@@ -26,8 +26,8 @@ public slots:
     virtual void OKBtnClick();
 
 protected:
-    // An "&Aide" button at (x, y), 75 x 25, named HelpBtn. The application has no help file,
-    // so it opens nothing.
+    // An "&Aide" button at (x, y), 75 x 25, named HelpBtn; the dialog service ties it to the
+    // dialog's help topic.
     QPushButton* Creer_Bouton_Aide(int x, int y);
     // Centred on the screen each time it is shown.
     void showEvent(QShowEvent* evenement) override;
