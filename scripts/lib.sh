@@ -12,7 +12,7 @@ KALDO_PAQUETS=(
   libgdal-dev gdal-bin
   fonts-liberation
   poppler-utils libtiff-tools
-  xvfb xauth
+  xvfb xauth desktop-file-utils
   file ca-certificates
 )
 

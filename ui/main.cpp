@@ -9,9 +9,12 @@
 #include <QLocale>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QTranslator>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 
 #include "image/Utils.h"
 #include "shell/Fenetre__principale.h"
@@ -43,10 +46,41 @@ void Terminer_Sur_Signal() {
     for (int s : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(s, &action, nullptr);
 }
 
+const char* const Usage =
+    "Usage : kaldo2 [FICHIER.KD2]\n"
+    "Atelier de télédétection : ouvre l'image FICHIER.KD2 au démarrage s'il est donné.\n"
+    "  --version   affiche la version et s'arrête\n"
+    "  --help      affiche ce message et s'arrête\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Answered before the window system is reached, so that they work from a terminal without a
+    // display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("KALDO 2 %s\n", KALDO_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+    }
+
     QApplication application(argc, argv);
+    // What is left once the toolkit has taken its own options (-platform, -display ...).
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    for (const QString& a : arguments) {
+        if (a.startsWith(QLatin1Char('-'))) {
+            std::fprintf(stderr, "kaldo2 : option inconnue « %s »\n%s", a.toLocal8Bit().constData(), Usage);
+            return 2;
+        }
+    }
+    if (arguments.size() > 1) {
+        std::fprintf(stderr, "kaldo2 : une seule image à la fois\n%s", Usage);
+        return 2;
+    }
     // Numbers read from headers and written to world files follow the user's settings; the
     // engine learns the separator once, before any window exists.
     Definir_Separateur_Decimal(QLocale::system().decimalPoint().toStdString());
@@ -64,5 +98,8 @@ int main(int argc, char** argv) {
     // The whole screen even where no window manager maximises it.
     if (const QScreen* ecran = QGuiApplication::primaryScreen()) fenetre.setGeometry(ecran->availableGeometry());
     fenetre.showMaximized();
+    // A file handed over by the desktop (a double click on a .KD2) opens once the window is up.
+    if (!arguments.isEmpty())
+        QTimer::singleShot(0, &fenetre, [&fenetre, chemin = arguments.front()] { fenetre.Ouvrir_Image_Demarrage(chemin); });
     return QApplication::exec();
 }

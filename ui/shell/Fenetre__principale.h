@@ -115,6 +115,10 @@ public:
     QProgressBar* ProgressBar1() const { return ProgressBar1_; }
     QComboBox* Zoom_Compo() const { return Zoom_Compo_; }
 
+    // The image named on the command line: a missing or unreadable file, or one that is no
+    // image, is refused with a message naming it. True when the image is open.
+    bool Ouvrir_Image_Demarrage(const QString& chemin);
+
 public slots:
     // Image and compositions.
     void Menu_Choisir_ImageClick();
@@ -167,6 +171,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Opens the header at `chemin` and shows its information; `texte_echec` is shown when it
+    // cannot be read. True when the image is open.
+    bool Ouvrir_Image(const QString& chemin, const QString& texte_echec);
     void Creer_Barre_Outils();
     void Creer_Menus();
     void Creer_Popups();

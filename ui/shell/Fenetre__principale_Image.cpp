@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -21,7 +22,28 @@ void TFenetre_Principale::Menu_Choisir_ImageClick() {
     const QString chemin = dialogues().Fichier_A_Ouvrir(QStringLiteral("Choisir une image"), QDir::currentPath(),
                                                         QStringLiteral("Image KALDO 2 (*.KD2 *.kd2)"));
     if (chemin.isEmpty()) return;
+    Ouvrir_Image(chemin, QStringLiteral("Impossible de lire le fichier"));
+}
 
+bool TFenetre_Principale::Ouvrir_Image_Demarrage(const QString& chemin) {
+    if (Image_Courante) return false;
+    const QFileInfo fichier(chemin);
+    QString refus;
+    if (!fichier.exists())
+        refus = QStringLiteral("Le fichier « %1 » est introuvable.");
+    else if (!fichier.isFile() || !fichier.isReadable())
+        refus = QStringLiteral("Le fichier « %1 » ne peut pas être lu.");
+    if (!refus.isEmpty()) {
+        dialogues().Bip();
+        dialogues().Erreur(refus.arg(chemin));
+        return false;
+    }
+    // The channel files are found beside the header whatever the current folder.
+    return Ouvrir_Image(fichier.absoluteFilePath(),
+                        QStringLiteral("Le fichier « %1 » n'est pas une image KALDO 2 lisible.").arg(chemin));
+}
+
+bool TFenetre_Principale::Ouvrir_Image(const QString& chemin, const QString& texte_echec) {
     Image_Courante = std::make_unique<TImage_KALDO2>(QFile::encodeName(chemin).toStdString());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::string message_travail;
@@ -31,13 +53,14 @@ void TFenetre_Principale::Menu_Choisir_ImageClick() {
     if (!ok) {
         Image_Courante.reset();
         dialogues().Bip();
-        dialogues().Erreur(QStringLiteral("Impossible de lire le fichier"));
-        return;
+        dialogues().Erreur(texte_echec);
+        return false;
     }
     TDialogue_Infos_Image infos(this);
     infos.Preparer(*Image_Courante);
     dialogues().Executer(infos);
     Activer_Menus_Image(true);
+    return true;
 }
 
 bool TFenetre_Principale::Menu_Fermer_ImageClick() {
