@@ -379,10 +379,13 @@ void TFenetre_Principale::Creer_Menus() {
     Menu_Legende->setCheckable(true);
     Menu_Infos_Sur_Classif =
         Action(Menu_Classification, "Menu_Infos_Sur_Classif", QStringLiteral("Informations sur la classification"));
+    Menu_Evaluer_Classif =
+        Action(Menu_Classification, "Menu_Evaluer_Classif", QStringLiteral("Évaluer la classification"));
     connect(manuelle, &QAction::triggered, this, &TFenetre_Principale::Menu_Classif_ManuelleClick);
     connect(reprendre, &QAction::triggered, this, &TFenetre_Principale::Menu_Reprendre_ClassifClick);
     connect(Menu_Legende, &QAction::triggered, this, &TFenetre_Principale::Menu_LegendeClick);
     connect(Menu_Infos_Sur_Classif, &QAction::triggered, this, &TFenetre_Principale::Menu_Infos_Sur_ClassifClick);
+    connect(Menu_Evaluer_Classif, &QAction::triggered, this, &TFenetre_Principale::Menu_Evaluer_ClassifClick);
 
     Menu_Fenetre = Menu_Barre(barre, "Menu_Fenetre", QStringLiteral("Fenêtre"));
     QAction* cascade = Action(Menu_Fenetre, "Menu_Cascade", QStringLiteral("Cascade"));
@@ -439,6 +442,8 @@ void TFenetre_Principale::Creer_Popups() {
     connect(legende, &QAction::triggered, this, &TFenetre_Principale::Menu_LegendeClick);
     connect(Action(Popup_Classification, "Popup_Infos_Sur_Classif", QStringLiteral("Informations sur la classification")),
             &QAction::triggered, this, &TFenetre_Principale::Menu_Infos_Sur_ClassifClick);
+    connect(Action(Popup_Classification, "Popup_Evaluer_Classif", QStringLiteral("Évaluer la classification")),
+            &QAction::triggered, this, &TFenetre_Principale::Menu_Evaluer_ClassifClick);
 
     Popup_Indices_Filtres = new QMenu(this);
     Popup_Indices_Filtres->setObjectName(QStringLiteral("Popup_Indices_Filtres"));

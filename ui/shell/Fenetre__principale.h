@@ -157,6 +157,7 @@ public slots:
     void Menu_Reprendre_ClassifClick();
     void Menu_LegendeClick();
     void Menu_Infos_Sur_ClassifClick();
+    void Menu_Evaluer_ClassifClick();
     // Export and printing.
     void Menu_ImprimerClick();
     void Menu_Export_BitmapClick();
@@ -263,6 +264,7 @@ private:
     QAction* Menu_Visualiser_Sites_Temoins = nullptr;
     QAction* Menu_Legende = nullptr;
     QAction* Menu_Infos_Sur_Classif = nullptr;
+    QAction* Menu_Evaluer_Classif = nullptr;
     QAction* Modes_Menu[6] = {};
     QAction* Modes_Popup[6] = {};
 

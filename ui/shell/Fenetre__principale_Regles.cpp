@@ -113,6 +113,7 @@ void TFenetre_Principale::Activer_Menus_Classification(const Fenetre_Compo_Inter
     Activer_Sites_Temoins(Fenetre, Actif);
 
     Menu_Infos_Sur_Classif->setEnabled(Actif);
+    Menu_Evaluer_Classif->setEnabled(Actif);
     Activer_Commandes_Fenetres(Actif);
 
     if (Actif && Fenetre) Remplir_Zoom_Compo(*Fenetre);

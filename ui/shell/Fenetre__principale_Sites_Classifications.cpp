@@ -248,3 +248,7 @@ void TFenetre_Principale::Menu_LegendeClick() {
 void TFenetre_Principale::Menu_Infos_Sur_ClassifClick() {
     if (TFenetre_Compo* fenetre = Compo_Active()) fenetre->Afficher_Infos_Classif();
 }
+
+void TFenetre_Principale::Menu_Evaluer_ClassifClick() {
+    if (TFenetre_Compo* fenetre = Compo_Active()) fenetre->Evaluer_Classification();
+}

@@ -60,6 +60,9 @@ public:
     void Montrer_Legende(bool visible);
     // Classification windows: the information dialog about the classification, modally.
     void Afficher_Infos_Classif();
+    // The matrix of the control-site pixels against their classes, modally; a box instead when
+    // the image has no control site or the picture cannot tell two classes apart.
+    void Evaluer_Classification();
     void Copier_dans_Presse_Papiers();
     // What the window shows now, as the composition's display bitmap after a fresh paint (the
     // visible part at the current zoom and stretch); a copy, null before any build.

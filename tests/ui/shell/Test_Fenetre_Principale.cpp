@@ -138,6 +138,7 @@ const Element_Attendu Menus[] = {
     {"Menu_Reprendre_Classif", "Reprendre une classification existante", true, true, false, -1},
     {"Menu_Legende", "Masquer la légende", false, true, true, -1},
     {"Menu_Infos_Sur_Classif", "Informations sur la classification", false, true, false, -1},
+    {"Menu_Evaluer_Classif", "Évaluer la classification", false, true, false, -1},
     {"Menu_Fenetre", "Fenêtre", false, true, false, -1},
     {"Menu_Cascade", "Cascade", true, true, false, -1},
     {"Menu_Mosaique", "Mosaïque", true, true, false, -1},
@@ -289,7 +290,8 @@ void Test_Fenetre_Principale::popups_et_leur_position() {
         {"Popup_Classification",
          {"Classification manuelle sur un canal", "> Créer une classification", "> Hypercube",
           "par histogramme #1", "par mode numérique #2", "<", "Polygonale", "Maximum de vraisemblance", "<",
-          "Reprendre une classification existante", "-", "Masquer la légende", "Informations sur la classification"}},
+          "Reprendre une classification existante", "-", "Masquer la légende", "Informations sur la classification",
+          "Évaluer la classification"}},
         {"Popup_Indices_Filtres",
          {"Indice NDVI #1", "Indice de brillance #2", "Indice de pigmentation #3", "Indice de transparence #4",
           "Ratio de deux canaux #5", "Différence de deux canaux #6", "> Filtres numériques", "Directionnel #1",
@@ -512,7 +514,8 @@ void Test_Fenetre_Principale::composition_et_classification() {
                             "Menu_Fenetre", "BT_Cascade", "BT_Mosaique", "BT_Tout_Fermer"})
         QVERIFY2(Est_Actif(&f, QString::fromLatin1(nom)), nom);
     for (const char* nom : {"Menu_Editer_Sites_Temoins", "Menu_Gerer_les_Sites_Temoins", "Menu_Visualiser_Sites_Temoins",
-                            "Menu_Legende", "Menu_Infos_Sur_Classif", "BT_Deplacement_Souris", "Menu_Deplacement_Souris"})
+                            "Menu_Legende", "Menu_Infos_Sur_Classif", "Menu_Evaluer_Classif", "BT_Deplacement_Souris",
+                            "Menu_Deplacement_Souris"})
         QVERIFY2(!Est_Actif(&f, QString::fromLatin1(nom)), nom);
     // With sites the three site commands follow.
     f.Activer_Menus_Compo(&compo, false);
@@ -530,7 +533,7 @@ void Test_Fenetre_Principale::composition_et_classification() {
     f.Activer_Menus_Classification(&classif, true);
     for (const char* nom : {"Menu_Imprimer", "BT_Export_BitMap", "Menu_Affichage_Zoom_Avant", "Menu_Legende",
                             "Menu_Analyse", "BT_Valeurs_Numeriques", "Menu_Sites_Temoins", "Menu_Infos_Sur_Classif",
-                            "Menu_Fenetre", "BT_Tout_Fermer"})
+                            "Menu_Evaluer_Classif", "Menu_Fenetre", "BT_Tout_Fermer"})
         QVERIFY2(Est_Actif(&f, QString::fromLatin1(nom)), nom);
     for (const char* nom : {"Menu_Utiliser_Loupe", "BT_Utiliser_Loupe", "Menu_Copier_dans_Presse_Papiers",
                             "Menu_Modifier_Affichage", "BT_Modifier_Affichage", "Menu_Visualiser_Histo",
