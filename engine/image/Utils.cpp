@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -107,6 +108,21 @@ bool Point_Dans_Polygone(const TPoint* v, int m, TPoint p) {
         j = i;
     }
     return dedans;
+}
+
+void Abscisses_Croisement(const TPoint* v, size_t n, int64_t y, std::vector<double>& abscisses) {
+    abscisses.clear();
+    if (n == 0 || v == nullptr) return;
+    size_t j = n - 1;
+    for (size_t i = 0; i < n; ++i) {
+        const TPoint a = v[i], b = v[j];
+        if ((a.y <= y && y < b.y) || (b.y <= y && y < a.y)) {
+            const int64_t produit = (y - a.y) * (int64_t(b.x) - a.x);
+            abscisses.push_back(a.x + double(produit) / double(int64_t(b.y) - a.y));
+        }
+        j = i;
+    }
+    std::sort(abscisses.begin(), abscisses.end());
 }
 
 TCouleur_RVB Decomposer_Couleur(uint32_t couleur) {

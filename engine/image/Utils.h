@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct TPoint {
     int32_t x = 0;
@@ -54,6 +55,11 @@ int Position_Par_Rapport_Au_Cote(TPoint f, TPoint s, TPoint p);
 
 // Crossing-number test over the closed chain v[m], v[0] .. v[m]; false when m < 0.
 bool Point_Dans_Polygone(const TPoint* v, int m, TPoint p);
+
+// The same test done once for a whole row: the abscissas where the edges of the closed chain
+// v[n-1], v[0] .. v[n-1] cross row y, sorted, computed by Point_Dans_Polygone's expression. A
+// point (x, y) is inside exactly when an odd number of them are strictly greater than x.
+void Abscisses_Croisement(const TPoint* v, size_t n, int64_t y, std::vector<double>& abscisses);
 
 // ---- Colours ------------------------------------------------------------------------------
 

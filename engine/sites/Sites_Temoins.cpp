@@ -36,20 +36,8 @@ struct TSegment_Membre {
 // abscissas are computed by the same expression, so the result is the per-pixel test's exactly.
 void Segments_Ligne(const std::vector<TPoint>& v, int64_t y, int64_t x_min, int64_t x_max,
                     std::vector<double>& abscisses, std::vector<TSegment_Membre>& segments, size_t& nb_membres) {
-    abscisses.clear();
-    const size_t n = v.size();
-    if (n == 0) return;
-    size_t j = n - 1;
-    for (size_t i = 0; i < n; ++i) {
-        const TPoint a = v[i], b = v[j];
-        if ((a.y <= y && y < b.y) || (b.y <= y && y < a.y)) {
-            const int64_t produit = (y - a.y) * (int64_t(b.x) - a.x);
-            abscisses.push_back(a.x + double(produit) / double(int64_t(b.y) - a.y));
-        }
-        j = i;
-    }
+    Abscisses_Croisement(v.data(), v.size(), y, abscisses);
     if (abscisses.empty()) return;
-    std::sort(abscisses.begin(), abscisses.end());
     // k = crossings at or left of x; x is inside when (count - k) is odd.
     size_t k = 0;
     const size_t total = abscisses.size();
