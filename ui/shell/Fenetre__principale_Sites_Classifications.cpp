@@ -8,11 +8,13 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <memory>
 
 #include "classif/Dialogue_Choix_Canaux_pour_Classif.h"
 #include "classif/Dialogue_Choix_Classifs_Existantes.h"
 #include "classif/Dialogue_Creer_Classif_Max_Vraisemblance.h"
 #include "classif/Dialogue_Creer_Classification_Hypercube_par_Histo.h"
+#include "classif/Dialogue_Creer_Classification_Polygonale.h"
 #include "classif/Dialogue_Creer_Legende_Classific_Hypercube.h"
 #include "classif/Preparation_Classif.h"
 #include "image/CP1252.h"
@@ -147,7 +149,39 @@ void TFenetre_Principale::Menu_Creer_HypercubeClick(int Tag) {
     if (!Saisir_Hypercube(this, image, d)) return;
     Executer_Classif_Hypercube(d);
 }
-void TFenetre_Principale::Menu_Creer_PolygonaleClick() {}
+
+void TFenetre_Principale::Menu_Creer_PolygonaleClick() {
+    if (!Image_Courante) return;
+    TImage_KALDO2& image = *Image_Courante;
+    // The scatterplot pairs two channels of the image.
+    if (image.Nb_Canaux() < 2) {
+        dialogues().Bip();
+        dialogues().Erreur(QStringLiteral("La classification polygonale demande une image d'au moins deux canaux"));
+        return;
+    }
+    TDescripteur_Classif descripteur;
+    auto dialogue = std::make_unique<TCreer_Classification_Polygonale>(this);
+    QString erreur;
+    bool prepare = false;
+    {
+        // n x n x rows row reads, as the pair histograms count them.
+        const TAvancement_Matrices avancement = Avancement_Matrices(image.Nb_Canaux(), image.Nb_Lignes);
+        TOperation_Longue operation(*Libelle_Operation_, *ProgressBar1_, width() - 200,
+                                    QStringLiteral("Construction des histogrammes bidirectionnels"), avancement.Maximum);
+        prepare = dialogue->Preparer(image, descripteur, operation.Avancement(), erreur);
+    }
+    if (!prepare) {
+        dialogue.reset();
+        dialogues().Bip();
+        dialogues().Erreur(erreur);
+        return;
+    }
+    const bool ok = dialogues().Executer(*dialogue);
+    // The pair tables go before the run reserves its own buffer.
+    dialogue.reset();
+    if (ok) Executer_Classif_Polygonale(descripteur);
+}
+
 void TFenetre_Principale::Menu_Creer_Max_VraisemblanceClick() {
     if (!Image_Courante) return;
     TDescripteur_Classif d;
