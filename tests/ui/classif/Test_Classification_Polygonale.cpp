@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,7 +153,7 @@ private:
 };
 
 void Test_Classification_Polygonale::preparation_nuage_et_axes() {
-    Banc_Polygonal b(Dossier, 3);
+    Banc_Polygonal b(Dossier, 4);
     Temoin_Libelle libelle(*b.f.Libelle_Operation());
     // The bar's last position and its maximum then.
     int valeur = -1, maximum = -1;
@@ -173,16 +174,16 @@ void Test_Classification_Polygonale::preparation_nuage_et_axes() {
             QCOMPARE(dlg.windowTitle(), QStringLiteral("Créer une classification polygonale"));
             QCOMPARE(dlg.Canal_axe_Y->title(), QStringLiteral("Axe des ordonnées"));
             QCOMPARE(dlg.Canal_axe_X->title(), QStringLiteral("Axe des abscisses"));
-            QCOMPARE(dlg.Choix_Y->buttons().size(), 3);
+            QCOMPARE(dlg.Choix_Y->buttons().size(), 4);
             QCOMPARE(dlg.Choix_X->button(1)->text(), QStringLiteral("XS2"));
-            // Y = the first channel, X = the third.
+            // Y = the first channel, X = the third (not the last).
             QCOMPARE(dlg.Choix_Y->checkedId(), 0);
             QCOMPARE(dlg.Choix_X->checkedId(), 2);
             QCOMPARE(dlg.Image1->size(), QSize(510, 510));
             // Every ordered pair is counted; (a, b) has b's values across and a's down.
-            QCOMPARE(dlg.Matrices().Nb_Canaux(), 3);
-            for (int a = 0; a < 3; ++a)
-                for (int c = 0; c < 3; ++c) {
+            QCOMPARE(dlg.Matrices().Nb_Canaux(), 4);
+            for (int a = 0; a < 4; ++a)
+                for (int c = 0; c < 4; ++c) {
                     const TMatrice_Histo_Bidirectionnel t = Table_Motifs(a, c);
                     for (int x = 0; x < 256; ++x)
                         for (int y = 0; y < 256; ++y)
@@ -206,8 +207,8 @@ void Test_Classification_Polygonale::preparation_nuage_et_axes() {
     });
     QVERIFY(vu);
     QCOMPARE(libelle.Textes, QStringList{QStringLiteral("Construction des histogrammes bidirectionnels [sablier]")});
-    QCOMPARE(maximum, 3 * 3 * H);
-    QCOMPARE(valeur, 3 * 3 * H);
+    QCOMPARE(maximum, 4 * 4 * H);
+    QCOMPARE(valeur, 4 * 4 * H);
     // Cancel: nothing made, nothing stored, nothing left shown.
     QCOMPARE(b.Nb_Fenetres(), 0);
     QCOMPARE(b.Image().Nb_Classifications(), size_t(0));
@@ -297,6 +298,16 @@ void Test_Classification_Polygonale::lignes_de_classes_et_defilement() {
             // colour chosen goes to the class and the swatch. A cancelled chooser keeps it.
             QTest::mouseClick(dlg.Edit[4], Qt::LeftButton);
             QCOMPARE(dlg.Classe_Active(), 4);
+            // The focus coming back to an edit when a box or the colour chooser closes is not
+            // the person entering it: the active class stays.
+            for (Qt::FocusReason raison : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason, Qt::OtherFocusReason}) {
+                QFocusEvent retour(QEvent::FocusIn, raison);
+                QApplication::sendEvent(dlg.Edit[7], &retour);
+                QCOMPARE(dlg.Classe_Active(), 4);
+            }
+            QFocusEvent tabulation(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(dlg.Edit[5], &tabulation);
+            QCOMPARE(dlg.Classe_Active(), 5);
             b.d.Couleurs.push_back(QColor(20, 140, 60));
             QTest::mouseClick(dlg.Shape[6], Qt::LeftButton);
             QCOMPARE(dlg.Classe_Active(), 6);
