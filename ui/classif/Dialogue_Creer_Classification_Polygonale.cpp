@@ -150,7 +150,7 @@ TCreer_Classification_Polygonale::TCreer_Classification_Polygonale(QWidget* pare
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(Gauche_Classes, y_boutons, 150, 27);
     connect(Button1, &QPushButton::clicked, this, &TCreer_Classification_Polygonale::Button1Click);
-    // Offered as in the original form; it has no action.
+    // No action is attached to it.
     Button2 = new QPushButton(QStringLiteral("Supprimer la classe active"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(Gauche_Classes + 155, y_boutons, Largeur_Classes - 155, 27);
