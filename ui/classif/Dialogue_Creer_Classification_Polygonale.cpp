@@ -39,12 +39,6 @@ TPoint Point_Nuage(QPoint p) { return {p.x(), p.y()}; }
 
 bool Est_Vide(const QString& texte) { return texte.trimmed().isEmpty(); }
 
-void Colorer(QFrame* pastille, const QColor& couleur) {
-    QPalette palette = pastille->palette();
-    palette.setColor(QPalette::Window, couleur);
-    pastille->setPalette(palette);
-}
-
 }  // namespace
 
 // ---- The scatterplot control ----------------------------------------------------------------------
@@ -122,13 +116,10 @@ TCreer_Classification_Polygonale::TCreer_Classification_Polygonale(QWidget* pare
         connect(nom, &QLineEdit::textEdited, this, [this, i] { EditChange(i); });
         Edit[size_t(i)] = nom;
 
-        auto* pastille = new QFrame(GroupBox1);
+        auto* pastille = new TForme_Couleur(GroupBox1);
         pastille->setObjectName(QStringLiteral("Shape%1").arg(i));
-        pastille->setFrameStyle(QFrame::Box | QFrame::Plain);
-        pastille->setAutoFillBackground(true);
         pastille->setGeometry(248, y, 30, 21);
-        pastille->setCursor(Qt::PointingHandCursor);
-        pastille->installEventFilter(this);
+        pastille->Sur_Pression = [this, i] { ShapeMouseDown(i); };
         Shape[size_t(i)] = pastille;
 
         auto* coche = new QCheckBox(GroupBox1);
@@ -294,7 +285,7 @@ void TCreer_Classification_Polygonale::Afficher_Lignes() {
         RadioButton[size_t(i)]->setChecked(k == Classe_Active_);
         Label[size_t(i)]->setText(QString::number(k));
         Edit[size_t(i)]->setText(c.Nom);
-        Colorer(Shape[size_t(i)], c.Couleur);
+        Shape[size_t(i)]->Definir_Couleur(c.Couleur);
         CheckBox[size_t(i)]->setChecked(c.Polygone_Enregistre);
     }
 }
@@ -328,7 +319,7 @@ void TCreer_Classification_Polygonale::ShapeMouseDown(int ligne) {
     QColor couleur = Classes[size_t(k)].Couleur;
     if (!dialogues().Choisir_Couleur(couleur)) return;
     Classes[size_t(k)].Couleur = couleur;
-    Colorer(Shape[size_t(ligne)], couleur);
+    Shape[size_t(ligne)]->Definir_Couleur(couleur);
 }
 
 bool TCreer_Classification_Polygonale::eventFilter(QObject* objet, QEvent* evenement) {
@@ -340,11 +331,6 @@ bool TCreer_Classification_Polygonale::eventFilter(QObject* objet, QEvent* evene
             if (raison == Qt::MouseFocusReason || raison == Qt::TabFocusReason || raison == Qt::BacktabFocusReason ||
                 raison == Qt::ShortcutFocusReason)
                 EditEnter(i);
-        }
-        if (objet == Shape[size_t(i)] && evenement->type() == QEvent::MouseButtonPress &&
-            static_cast<QMouseEvent*>(evenement)->button() == Qt::LeftButton) {
-            ShapeMouseDown(i);
-            return true;
         }
     }
     return TOKBottomDlg::eventFilter(objet, evenement);

@@ -16,6 +16,7 @@
 
 #include "classif/Classif_Polygonale.h"
 #include "classif/Descripteur_Classif.h"
+#include "classif/Forme_Couleur.h"
 #include "image/KALDO2_Utilites.h"
 #include "shell/OKCANCL1.h"
 #include "sites/Declarations.h"
@@ -114,7 +115,7 @@ public:
     std::array<QRadioButton*, Nb_Lignes_Classes + 1> RadioButton{};  // rows 1..8
     std::array<QLabel*, Nb_Lignes_Classes + 1> Label{};
     std::array<QLineEdit*, Nb_Lignes_Classes + 1> Edit{};
-    std::array<QFrame*, Nb_Lignes_Classes + 1> Shape{};
+    std::array<TForme_Couleur*, Nb_Lignes_Classes + 1> Shape{};
     std::array<QCheckBox*, Nb_Lignes_Classes + 1> CheckBox{};
     QScrollBar* ScrollBar1 = nullptr;
     QPushButton* Button1 = nullptr;

@@ -270,7 +270,7 @@ void Test_Classification_Polygonale::lignes_de_classes_et_defilement() {
             QCOMPARE(dlg.Classe_Active(), 1);
             QVERIFY(dlg.RadioButton[1]->isChecked());
             QCOMPARE(dlg.Label[8]->text(), QStringLiteral("8"));
-            QCOMPARE(dlg.Shape[3]->palette().color(QPalette::Window), QColor(Qt::white));
+            QCOMPARE(dlg.Shape[3]->Couleur(), QColor(Qt::white));
             QVERIFY(!dlg.CheckBox[1]->isEnabled());
 
             // One step down: the first row is class 2; typing and its radio button act on class 2.
@@ -312,7 +312,7 @@ void Test_Classification_Polygonale::lignes_de_classes_et_defilement() {
             QTest::mouseClick(dlg.Shape[6], Qt::LeftButton);
             QCOMPARE(dlg.Classe_Active(), 6);
             QCOMPARE(dlg.Classe(6).Couleur, QColor(20, 140, 60));
-            QCOMPARE(dlg.Shape[6]->palette().color(QPalette::Window), QColor(20, 140, 60));
+            QCOMPARE(dlg.Shape[6]->Couleur(), QColor(20, 140, 60));
             b.d.Couleurs.push_back(std::nullopt);
             QTest::mouseClick(dlg.Shape[6], Qt::LeftButton);
             QCOMPARE(dlg.Classe(6).Couleur, QColor(20, 140, 60));
