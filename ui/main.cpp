@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
@@ -86,7 +85,6 @@ int main(int argc, char** argv) {
     Definir_Separateur_Decimal(QLocale::system().decimalPoint().toStdString());
     QApplication::setApplicationName(QStringLiteral("KALDO 2"));
     Terminer_Sur_Signal();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kaldo.svg")));
 
     // Everything the person sees is French, the toolkit's own dialogs included.
     QTranslator traduction;

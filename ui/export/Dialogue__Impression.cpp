@@ -114,16 +114,24 @@ TMise_En_Page Calculer_Mise_En_Page(QSize papier, QRect imprimable, QSize vue, i
     return m;
 }
 
+namespace {
+
+// The page preview takes the upper part: high enough that an A4 page shows about twice as large
+// as a thumbnail, with the settings panel below it.
+constexpr int Hauteur_Apercu = 480;
+
+}  // namespace
+
 TDialogue_Impression::TDialogue_Impression(QWidget* parent)
     : QDialog(parent), Imprimante_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setObjectName(QStringLiteral("Dialogue_Impression"));
     setWindowTitle(QStringLiteral("Dialogue_Impression"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(557, 473);
+    setFixedSize(557, Hauteur_Apercu + 208);
 
     PrintPreview1 = new QPrintPreviewWidget(Imprimante_.get(), this);
     PrintPreview1->setObjectName(QStringLiteral("PrintPreview1"));
-    PrintPreview1->setGeometry(0, 0, 547, 265);
+    PrintPreview1->setGeometry(0, 0, 557, Hauteur_Apercu);
     PrintPreview1->setZoomMode(QPrintPreviewWidget::FitInView);
     connect(PrintPreview1, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* imprimante) {
         QPainter peintre(imprimante);
@@ -133,9 +141,9 @@ TDialogue_Impression::TDialogue_Impression(QWidget* parent)
     auto* panneau = new QFrame(this);
     panneau->setObjectName(QStringLiteral("Panel1"));
     panneau->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panneau->setGeometry(0, 265, 557, 208);
+    panneau->setGeometry(0, Hauteur_Apercu, 557, 208);
 
-    Orientation = Groupe(this, "Orientation", QStringLiteral("Orientation"), {8, 276, 100, 96});
+    Orientation = Groupe(this, "Orientation", QStringLiteral("Orientation"), {8, Hauteur_Apercu + 11, 100, 96});
     Portrait = new QRadioButton(QStringLiteral("Portrait"), Orientation);
     Portrait->setObjectName(QStringLiteral("Portrait"));
     Portrait->setGeometry(12, 26, 90, 22);
@@ -148,7 +156,7 @@ TDialogue_Impression::TDialogue_Impression(QWidget* parent)
     Choix_Orientation->addButton(Paysage, 1);
     connect(Choix_Orientation, &QButtonGroup::idClicked, this, &TDialogue_Impression::OrientationClick);
 
-    Options = Groupe(this, "Options", QStringLiteral("Options"), {116, 276, 158, 96});
+    Options = Groupe(this, "Options", QStringLiteral("Options"), {116, Hauteur_Apercu + 11, 158, 96});
     Pleine_Page = new QCheckBox(QStringLiteral("Pleine page"), Options);
     Pleine_Page->setObjectName(QStringLiteral("Pleine_Page"));
     Pleine_Page->setGeometry(12, 26, 130, 22);
@@ -160,22 +168,23 @@ TDialogue_Impression::TDialogue_Impression(QWidget* parent)
         c->setEnabled(false);
     }
 
-    Taille_Image = Groupe(this, "Taille_Image", QStringLiteral("Taille de l'image (mm)"), {282, 276, 140, 96});
+    Taille_Image =
+        Groupe(this, "Taille_Image", QStringLiteral("Taille de l'image (mm)"), {282, Hauteur_Apercu + 11, 140, 96});
     SpinEdit_Largeur = Champ_mm(Taille_Image, "SpinEdit_Largeur", QStringLiteral("Largeur :"), 26);
     SpinEdit_Hauteur = Champ_mm(Taille_Image, "SpinEdit_Hauteur", QStringLiteral("Hauteur :"), 56);
     Taille_Image->setEnabled(false);
 
-    Marges = Groupe(this, "Marges", QStringLiteral("Marges (mm)"), {430, 276, 119, 96});
+    Marges = Groupe(this, "Marges", QStringLiteral("Marges (mm)"), {430, Hauteur_Apercu + 11, 119, 96});
     SpinEdit_Gauche = Champ_mm(Marges, "SpinEdit_Gauche", QStringLiteral("Gauche :"), 26);
     SpinEdit_Haute = Champ_mm(Marges, "SpinEdit_Haute", QStringLiteral("Haute :"), 56);
     for (QSpinBox* s : {SpinEdit_Gauche, SpinEdit_Haute}) s->setGeometry(60, s->y(), 52, 22);
     Marges->setEnabled(false);
 
-    BT_Imprimer = Bouton(this, "BT_Imprimer", QStringLiteral("&Imprimer"), 73, 412);
+    BT_Imprimer = Bouton(this, "BT_Imprimer", QStringLiteral("&Imprimer"), 73, Hauteur_Apercu + 147);
     BT_Imprimer->setDefault(true);
-    BT_Annuler = Bouton(this, "BT_Annuler", QStringLiteral("Annuler"), 177, 412);
-    BT_Imprimante = Bouton(this, "BT_Imprimante", QStringLiteral("Im&primante"), 281, 412);
-    BT_Aide = Bouton(this, "BT_Aide", QStringLiteral("&Aide"), 385, 412);
+    BT_Annuler = Bouton(this, "BT_Annuler", QStringLiteral("Annuler"), 177, Hauteur_Apercu + 147);
+    BT_Imprimante = Bouton(this, "BT_Imprimante", QStringLiteral("Im&primante"), 281, Hauteur_Apercu + 147);
+    BT_Aide = Bouton(this, "BT_Aide", QStringLiteral("&Aide"), 385, Hauteur_Apercu + 147);
     connect(BT_Imprimer, &QPushButton::clicked, this, &TDialogue_Impression::ImprimerClick);
     connect(BT_Annuler, &QPushButton::clicked, this, &QDialog::reject);
     connect(BT_Imprimante, &QPushButton::clicked, this, &TDialogue_Impression::Parametrer_ImprimanteClick);

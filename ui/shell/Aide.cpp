@@ -59,7 +59,6 @@ QString Sujet_Aide_De(const QWidget& fenetre) {
 TFenetre_Aide::TFenetre_Aide(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Fenetre_Aide"));
     setWindowTitle(QStringLiteral("Aide de KALDO 2"));
-    setWindowIcon(QIcon(QStringLiteral(":/kaldo.svg")));
     resize(680, 600);
 
     Navigateur = new QTextBrowser(this);

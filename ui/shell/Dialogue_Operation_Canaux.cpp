@@ -1,40 +1,55 @@
 #include "shell/Dialogue_Operation_Canaux.h"
 
 #include <QButtonGroup>
+#include <QFrame>
 #include <QFont>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include "shell/Dialogues.h"
 
 namespace {
 
-// Channels are listed down each column, at most this many per column.
-constexpr int Lignes_Par_Colonne = 6;
+// Derived channels have long names ("CANAL/R CN 12 - CN 3") and an image may carry dozens of
+// channels: each group holds one scrolling column wide enough for the longest name.
+constexpr int Largeur_Dialogue = 476, Hauteur_Dialogue = 292;
+constexpr int Largeur_Groupe = 220, Hauteur_Groupe = 190, Haut_Groupe = 48;
 
 QGroupBox* Groupe(QWidget* parent, const char* nom, const QString& titre, int x) {
     auto* g = new QGroupBox(titre, parent);
     g->setObjectName(QString::fromLatin1(nom));
-    g->setGeometry(x, 48, 140, 105);
-    auto* grille = new QGridLayout(g);
-    grille->setContentsMargins(8, 2, 4, 2);
-    grille->setVerticalSpacing(0);
+    g->setGeometry(x, Haut_Groupe, Largeur_Groupe, Hauteur_Groupe);
+    auto* liste = new QScrollArea(g);
+    liste->setObjectName(g->objectName() + QStringLiteral("_Liste"));
+    liste->setFrameShape(QFrame::NoFrame);
+    liste->setWidgetResizable(true);
+    liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* contenu = new QWidget;
+    auto* colonne = new QVBoxLayout(contenu);
+    colonne->setContentsMargins(6, 2, 4, 2);
+    colonne->setSpacing(0);
+    colonne->addStretch();
+    liste->setWidget(contenu);
+    auto* cadre = new QVBoxLayout(g);
+    cadre->setContentsMargins(2, 2, 2, 2);
+    cadre->addWidget(liste);
     return g;
 }
 
 void Remplir(QGroupBox* groupe, QButtonGroup* choix, const std::vector<std::unique_ptr<TStats_Canal>>& canaux) {
-    auto* grille = static_cast<QGridLayout*>(groupe->layout());
+    auto* liste = groupe->findChild<QScrollArea*>();
+    auto* colonne = static_cast<QVBoxLayout*>(liste->widget()->layout());
     int i = 0;
     for (const auto& c : canaux) {
-        auto* bouton = new QRadioButton(c ? QString::fromStdString(c->Nom) : QString(), groupe);
-        // Two columns of derived channels' long names do not fit the group: the whole name shows
-        // under the pointer.
+        auto* bouton = new QRadioButton(c ? QString::fromStdString(c->Nom) : QString(), liste->widget());
         bouton->setToolTip(bouton->text());
         bouton->setObjectName(groupe->objectName() + QStringLiteral("_%1").arg(i));
-        grille->addWidget(bouton, i % Lignes_Par_Colonne, i / Lignes_Par_Colonne);
+        // Before the stretch, so that a short list stays at the top.
+        colonne->insertWidget(i, bouton);
         choix->addButton(bouton, i);
         ++i;
     }
@@ -45,6 +60,8 @@ void Remplir(QGroupBox* groupe, QButtonGroup* choix, const std::vector<std::uniq
 TChoix_Operation_Canaux::TChoix_Operation_Canaux(QWidget* parent) : TOKBottomDlg(parent) {
     setObjectName(QStringLiteral("Choix_Operation_Canaux"));
     setWindowTitle(QStringLiteral("Opération sur deux canaux"));
+    setFixedSize(Largeur_Dialogue, Hauteur_Dialogue);
+    Bevel1->setGeometry(8, 8, Largeur_Dialogue - 16, Hauteur_Dialogue - 52);
 
     Titre_Operation = new QLabel(this);
     Titre_Operation->setObjectName(QStringLiteral("Titre_Operation"));
@@ -52,15 +69,16 @@ TChoix_Operation_Canaux::TChoix_Operation_Canaux(QWidget* parent) : TOKBottomDlg
     Titre_Operation->move(71, 24);
 
     RadioGroup1 = Groupe(this, "RadioGroup1", QStringLiteral("Premier canal"), 13);
-    RadioGroup2 = Groupe(this, "RadioGroup2", QStringLiteral("Second canal"), 160);
+    RadioGroup2 = Groupe(this, "RadioGroup2", QStringLiteral("Second canal"), Largeur_Dialogue - 13 - Largeur_Groupe);
     Choix1 = new QButtonGroup(this);
     Choix2 = new QButtonGroup(this);
 
-    OKBtn->move(70, 180);
-    CancelBtn->move(150, 180);
+    const int y_boutons = Hauteur_Dialogue - 36;
+    OKBtn->move(Largeur_Dialogue - 3 * 80 - 8, y_boutons);
+    CancelBtn->move(Largeur_Dialogue - 2 * 80 - 8, y_boutons);
     HelpBtn = new QPushButton(QStringLiteral("&Aide"), this);
     HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
-    HelpBtn->setGeometry(230, 180, 75, 25);
+    HelpBtn->setGeometry(Largeur_Dialogue - 80 - 8, y_boutons, 75, 25);
 }
 
 void TChoix_Operation_Canaux::Preparer_Operation(uint8_t operation,

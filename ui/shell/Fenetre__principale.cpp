@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -32,6 +34,8 @@ const char* const Icones[23] = {
 
 TFenetre_Principale::TFenetre_Principale(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Fenetre_Principale"));
+    // Every window of the application (tool windows, dialogs, help) shows the application's icon.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kaldo.svg")));
     setWindowTitle(QStringLiteral("KALDO (version 2)"));
     Ecrire_Fichier_Travail = [](TImage_KALDO2& image) { return image.Ecrire_Fichier_Travail(); };
 
@@ -437,9 +441,9 @@ void TFenetre_Principale::Creer_Popups() {
                    QStringLiteral("Reprendre une classification existante")),
             &QAction::triggered, this, &TFenetre_Principale::Menu_Reprendre_ClassifClick);
     Popup_Classification->addSeparator();
-    QAction* legende = Action(Popup_Classification, "Popup_Legende", QStringLiteral("Masquer la légende"));
-    legende->setCheckable(true);
-    connect(legende, &QAction::triggered, this, &TFenetre_Principale::Menu_LegendeClick);
+    Popup_Legende = Action(Popup_Classification, "Popup_Legende", QStringLiteral("Masquer la légende"));
+    Popup_Legende->setCheckable(true);
+    connect(Popup_Legende, &QAction::triggered, this, &TFenetre_Principale::Menu_LegendeClick);
     connect(Action(Popup_Classification, "Popup_Infos_Sur_Classif", QStringLiteral("Informations sur la classification")),
             &QAction::triggered, this, &TFenetre_Principale::Menu_Infos_Sur_ClassifClick);
     connect(Action(Popup_Classification, "Popup_Evaluer_Classif", QStringLiteral("Évaluer la classification")),
@@ -512,6 +516,8 @@ void TFenetre_Principale::Remplir_Menu_Fenetre() {
 
 QMdiSubWindow* TFenetre_Principale::Ajouter_Fenetre(QWidget* fenetre) {
     QMdiSubWindow* s = Zone_MDI_->addSubWindow(fenetre);
+    // A sub-window does not take the application's icon by itself: the toolkit's would show.
+    s->setWindowIcon(QApplication::windowIcon());
     s->show();
     return s;
 }

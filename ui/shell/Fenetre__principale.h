@@ -188,6 +188,9 @@ private:
     void Activer_Sites_Temoins(const Fenetre_Compo_Interface* Fenetre, bool Actif);
     void Activer_Commandes_Fenetres(bool Actif);
     void Ouvrir_Popup(QMenu* popup, QToolButton* bouton);
+    // "Masquer la légende", in the menu and in the pop-up, is checked when the legend of that
+    // window (a classification) is hidden.
+    void Cocher_Legende(const Fenetre_Compo_Interface* Fenetre);
 
     // The current child when it is a composition window, otherwise null.
     TFenetre_Compo* Compo_Active() const;
@@ -263,6 +266,7 @@ private:
     QAction* Menu_Gerer_les_Sites_Temoins = nullptr;
     QAction* Menu_Visualiser_Sites_Temoins = nullptr;
     QAction* Menu_Legende = nullptr;
+    QAction* Popup_Legende = nullptr;
     QAction* Menu_Infos_Sur_Classif = nullptr;
     QAction* Menu_Evaluer_Classif = nullptr;
     QAction* Modes_Menu[6] = {};

@@ -107,6 +107,7 @@ void TFenetre_Principale::Activer_Menus_Compo(const Fenetre_Compo_Interface* Fen
 void TFenetre_Principale::Activer_Menus_Classification(const Fenetre_Compo_Interface* Fenetre, bool Actif) {
     Activer_Commandes_Zoom(Fenetre, Actif);
     Menu_Legende->setEnabled(Actif);
+    Cocher_Legende(Actif ? Fenetre : nullptr);
     Activer(Menu_Analyse, Actif);
     BT_Valeurs_Numeriques->setEnabled(Actif);
 

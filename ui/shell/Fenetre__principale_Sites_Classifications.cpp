@@ -22,6 +22,7 @@
 #include "shell/Dialogues.h"
 #include "shell/Fenetre__principale.h"
 #include "window/Fenetre__Compo.h"
+#include "window/Panneau_Legende.h"
 
 // ---- Site commands -----------------------------------------------------------------------------
 
@@ -272,11 +273,19 @@ void TFenetre_Principale::Menu_Reprendre_ClassifClick() {
 }
 
 void TFenetre_Principale::Menu_LegendeClick() {
-    // The menu item and its pop-up twin each toggle their own check before this runs.
-    auto* item = qobject_cast<QAction*>(sender());
-    if (!item) item = Menu_Legende;
-    if (TFenetre_Compo* fenetre = Compo_Active(); fenetre && fenetre->Est_Classification)
-        fenetre->Montrer_Legende(!item->isChecked());
+    // The item has already toggled its own check; the active window's legend decides instead.
+    TFenetre_Compo* fenetre = Compo_Active();
+    if (fenetre && fenetre->Est_Classification && fenetre->Panneau_Legende())
+        fenetre->Montrer_Legende(fenetre->Panneau_Legende()->isHidden());
+    Cocher_Legende(fenetre);
+}
+
+void TFenetre_Principale::Cocher_Legende(const Fenetre_Compo_Interface* Fenetre) {
+    const auto* fenetre = dynamic_cast<const TFenetre_Compo*>(Fenetre);
+    const bool masquee = fenetre && fenetre->Est_Classification && fenetre->Panneau_Legende() &&
+                         fenetre->Panneau_Legende()->isHidden();
+    Menu_Legende->setChecked(masquee);
+    Popup_Legende->setChecked(masquee);
 }
 
 void TFenetre_Principale::Menu_Infos_Sur_ClassifClick() {

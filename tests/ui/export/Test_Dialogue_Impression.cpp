@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -266,8 +267,8 @@ private slots:
     void controles() {
         TDialogue_Impression d;
         QCOMPARE(d.windowTitle(), QStringLiteral("Dialogue_Impression"));
-        QCOMPARE(d.size(), QSize(557, 473));
-        QCOMPARE(d.PrintPreview1->geometry(), QRect(0, 0, 547, 265));
+        QCOMPARE(d.size(), QSize(557, 688));
+        QCOMPARE(d.PrintPreview1->geometry(), QRect(0, 0, 557, 480));
         QCOMPARE(d.Orientation->title(), QStringLiteral("Orientation"));
         QCOMPARE(d.Portrait->text(), QStringLiteral("Portrait"));
         QCOMPARE(d.Paysage->text(), QStringLiteral("Paysage"));
@@ -384,6 +385,10 @@ private slots:
                 marges_et_pages << d.Marge_Gauche << d.Marge_Haute << d.PrintPreview1->pageCount();
                 apercus << Lire_Apercu(*d.PrintPreview1);
                 tailles << QSize(d.SpinEdit_Largeur->value(), d.SpinEdit_Hauteur->value());
+                if (apercus.size() == 1) {
+                    QDir().mkpath(QStringLiteral("/work/notes/shots/issue-19"));
+                    d.grab().save(QStringLiteral("/work/notes/shots/issue-19/impression_apercu.png"));
+                }
             }
             d.BT_Annuler->click();
             annule = d.result() == QDialog::Rejected;
@@ -397,6 +402,8 @@ private slots:
         // Margins back to 0 at each build, one page each time.
         QCOMPARE(marges_et_pages, (QList<int>{0, 0, 1, 0, 0, 1, 0, 0, 1}));
         QCOMPARE(apercus.size(), 3);
+        // The A4 sheet is large enough to judge the page by: over 300 pixels wide in portrait.
+        QVERIFY2(apercus[0].Feuille.width() > 300, qPrintable(QString::number(apercus[0].Feuille.width())));
         for (int i = 0; i < 3; ++i) {
             const bool paysage = i == 1;
             const Apercu& a = apercus[i];

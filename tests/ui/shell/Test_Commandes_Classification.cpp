@@ -430,30 +430,41 @@ void Test_Commandes_Classification::masquer_la_legende() {
     TFenetre_Compo* w = b.Active();
     TPanneau_Legende* legende = w->Panneau_Legende();
     QVERIFY(legende->isVisible() && !b.Coche("Menu_Legende"));
-    // Each item toggles its own check and shows the legend when it is unchecked.
+    // Either item toggles the active window's legend; both are checked while it is hidden.
     struct Pas {
         const char* Commande;
-        bool Menu, Popup, Visible;
+        bool Visible;
     } pas[] = {
-        {"Menu_Legende", true, false, false},
-        {"Menu_Legende", false, false, true},
-        {"Popup_Legende", false, true, false},
-        {"Menu_Legende", true, true, false},
-        {"Popup_Legende", true, false, true},
+        {"Menu_Legende", false},
+        {"Menu_Legende", true},
+        {"Popup_Legende", false},
+        {"Menu_Legende", true},
+        {"Popup_Legende", false},
     };
     for (const Pas& p : pas) {
         b.Declencher(p.Commande);
-        QVERIFY2(b.Coche("Menu_Legende") == p.Menu, p.Commande);
-        QVERIFY2(b.Coche("Popup_Legende") == p.Popup, p.Commande);
         QVERIFY2(legende->isVisible() == p.Visible, p.Commande);
+        QVERIFY2(b.Coche("Menu_Legende") == !p.Visible, p.Commande);
+        QVERIFY2(b.Coche("Popup_Legende") == !p.Visible, p.Commande);
     }
-    // A colour composite has no legend: the command leaves it alone.
-    TFenetre_Compo* couleurs = nullptr;
+    // A second classification shows its legend: the checks follow the window that is active,
+    // and the first click back in the first window shows its legend again.
+    QVERIFY(b.f.Executer_Classif_Hypercube(Descripteur_Essai(TDescripteur_Classif::Classif_Par_Histogrammes)));
+    TFenetre_Compo* w2 = b.Active();
+    QVERIFY(w2 != w && w2->Panneau_Legende()->isVisible());
+    QVERIFY(!b.Coche("Menu_Legende") && !b.Coche("Popup_Legende"));
+    b.f.Zone_MDI()->setActiveSubWindow(w);
+    QVERIFY(b.Coche("Menu_Legende") && b.Coche("Popup_Legende"));
+    b.Declencher("Popup_Legende");
+    QVERIFY(legende->isVisible() && w2->Panneau_Legende()->isVisible());
+    QVERIFY(!b.Coche("Menu_Legende") && !b.Coche("Popup_Legende"));
+    // A colour composite has no legend: the command leaves every legend alone, nothing checked.
     b.Declencher("Menu_Compo_Coloree_Standard");
-    couleurs = b.Active();
+    TFenetre_Compo* couleurs = b.Active();
     QVERIFY(couleurs != w && !couleurs->Panneau_Legende());
     b.Declencher("Popup_Legende");
-    QVERIFY(legende->isVisible());
+    QVERIFY(legende->isVisible() && w2->Panneau_Legende()->isVisible());
+    QVERIFY(!b.Coche("Menu_Legende") && !b.Coche("Popup_Legende"));
 }
 
 void Test_Commandes_Classification::informations_sur_la_classification() {

@@ -3,11 +3,14 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "Dialogues_Scriptes.h"
@@ -57,6 +60,7 @@ private slots:
     void operation_sur_deux_canaux();
     void operation_refusee_data();
     void operation_refusee();
+    void operation_sur_beaucoup_de_canaux();
 };
 
 void Test_Dialogues_Canaux::dialogue_ok_annuler() {
@@ -170,7 +174,7 @@ void Test_Dialogues_Canaux::operation_sur_deux_canaux() {
     for (uint8_t operation : {uint8_t(5), uint8_t(6)}) {
         TChoix_Operation_Canaux choix;
         QCOMPARE(choix.windowTitle(), QStringLiteral("Opération sur deux canaux"));
-        QCOMPARE(choix.size(), QSize(313, 214));
+        QCOMPARE(choix.size(), QSize(476, 292));
         choix.Preparer_Operation(operation, image->Stats_Canaux);
         QCOMPARE(choix.Titre_Operation->text(),
                  operation == 5 ? QStringLiteral("Ratio de deux canaux") : QStringLiteral("Différence de deux canaux"));
@@ -179,13 +183,13 @@ void Test_Dialogues_Canaux::operation_sur_deux_canaux() {
         QVERIFY(choix.Titre_Operation->font().bold());
         QCOMPARE(choix.RadioGroup1->title(), QStringLiteral("Premier canal"));
         QCOMPARE(choix.RadioGroup2->title(), QStringLiteral("Second canal"));
-        QCOMPARE(choix.RadioGroup1->geometry(), QRect(13, 48, 140, 105));
-        QCOMPARE(choix.RadioGroup2->geometry(), QRect(160, 48, 140, 105));
+        QCOMPARE(choix.RadioGroup1->geometry(), QRect(13, 48, 220, 190));
+        QCOMPARE(choix.RadioGroup2->geometry(), QRect(243, 48, 220, 190));
         QCOMPARE(Entrees(*choix.RadioGroup1), QStringList({"CN 1", "CN 2", "CN 3", "CANAL/IV"}));
         QCOMPARE(Entrees(*choix.RadioGroup2), Entrees(*choix.RadioGroup1));
-        QCOMPARE(choix.OKBtn->x(), 70);
-        QCOMPARE(choix.CancelBtn->x(), 150);
-        QCOMPARE(choix.HelpBtn->geometry(), QRect(230, 180, 75, 25));
+        QCOMPARE(choix.OKBtn->x(), 228);
+        QCOMPARE(choix.CancelBtn->x(), 308);
+        QCOMPARE(choix.HelpBtn->geometry(), QRect(388, 256, 75, 25));
         QCOMPARE(choix.HelpBtn->text(), QStringLiteral("&Aide"));
         // First and second channel selected; confirmed, their positions come back.
         QCOMPARE(choix.Choix1->checkedId(), 0);
@@ -227,6 +231,44 @@ void Test_Dialogues_Canaux::operation_refusee() {
     // Still open, not accepted.
     QVERIFY(choix.isVisible());
     QCOMPARE(choix.result(), 0);
+}
+
+void Test_Dialogues_Canaux::operation_sur_beaucoup_de_canaux() {
+    // Six channels of the header and 18 derived ones with the longest names they get: every
+    // name shows whole, and the last entry of each group can be scrolled into view and chosen.
+    auto image = Image(6, false);
+    QVERIFY(image);
+    for (int k = 0; k < 18; ++k) {
+        auto derive = std::make_unique<TStats_Canal>();
+        derive->Nom = "CANAL/R CN " + std::to_string(10 + k) + " - CN " + std::to_string(k + 1);
+        image->Stats_Canaux.push_back(std::move(derive));
+    }
+    TChoix_Operation_Canaux choix;
+    choix.Preparer_Operation(6, image->Stats_Canaux);
+    choix.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&choix));
+    for (QGroupBox* groupe : {choix.RadioGroup1, choix.RadioGroup2}) {
+        const QList<QRadioButton*> boutons = groupe->findChildren<QRadioButton*>();
+        QCOMPARE(boutons.size(), 24);
+        auto* liste = groupe->findChild<QScrollArea*>();
+        QVERIFY(liste);
+        // Nothing is drawn past the group: the list scrolls instead.
+        QVERIFY(groupe->rect().contains(liste->geometry()));
+        QVERIFY(liste->verticalScrollBar()->maximum() > 0);
+        for (QRadioButton* b : boutons)
+            QVERIFY2(b->sizeHint().width() <= liste->viewport()->width(), qPrintable(b->text()));
+        QRadioButton* dernier = boutons.back();
+        QVERIFY(dernier->visibleRegion().isEmpty());
+        liste->ensureWidgetVisible(dernier);
+        QVERIFY(!dernier->visibleRegion().isEmpty());
+    }
+    QDir().mkpath(QStringLiteral("/work/notes/shots/issue-19"));
+    choix.grab().save(QStringLiteral("/work/notes/shots/issue-19/operation_canaux_24.png"));
+    choix.Choix1->button(23)->setChecked(true);
+    choix.OKBtnClick();
+    QCOMPARE(choix.result(), int(QDialog::Accepted));
+    QCOMPARE(choix.Premier_Canal, uint8_t(23));
+    QCOMPARE(choix.Second_Canal, uint8_t(1));
 }
 
 QTEST_MAIN(Test_Dialogues_Canaux)

@@ -303,7 +303,8 @@ void Test_Fenetre_Principale::popups_et_leur_position() {
         QCOMPARE(Elements_De(menu), p.Elements);
     }
     // Every display mode is visible in the pop-up, piecewise linear included, all of them radio
-    // items; the legend item toggles its own check.
+    // items; the legend item follows the active window's legend, so with no classification it
+    // stays unchecked.
     for (const char* nom : {"Popup_Affichage_Brut", "Popup_Affichage_Lineaire_1_255",
                             "Popup_Affichage_Lineaire_par_Segments", "Popup_Affichage_Lineaire_2_pour_Cent",
                             "Popup_Affichage_Gaussien", "Popup_Affichage_par_Equipopulation"}) {
@@ -313,7 +314,7 @@ void Test_Fenetre_Principale::popups_et_leur_position() {
     auto* legende = f.findChild<QAction*>(QStringLiteral("Popup_Legende"));
     QVERIFY(legende->isCheckable());
     legende->trigger();
-    QVERIFY(legende->isChecked());
+    QVERIFY(!legende->isChecked());
     QVERIFY(f.findChild<QAction*>(QStringLiteral("Popup_Reprendre_Classif")));
 
     // A button opens its pop-up just below itself (the window fits the offscreen screen so that
