@@ -23,6 +23,7 @@
 #include "classif/Dialogue_Choix_Classifs_Existantes.h"
 #include "classif/Dialogue_Creer_Classif_Max_Vraisemblance.h"
 #include "classif/Dialogue_Creer_Classification_Hypercube_par_Histo.h"
+#include "classif/Dialogue_Creer_Classification_Polygonale.h"
 #include "classif/Dialogue_Creer_Legende_Classific_Hypercube.h"
 #include "classif/Dialogue_Infos_Classif.h"
 #include "compo/Dialogue_Choix_Filtre_Type_1.h"
@@ -154,6 +155,7 @@ void Test_Aide::bouton_aide_de_chaque_dialogue() {
         {[](QWidget* p) { return new TChoix_Canaux_pour_Classif(p); }, "hypercube"},
         {[](QWidget* p) { return new TCreer_Classification_Hypercube_par_Histo(p); }, "hypercube"},
         {[](QWidget* p) { return new TCreer_Legende_Classific_Hypercube(p); }, "hypercube"},
+        {[](QWidget* p) { return new TCreer_Classification_Polygonale(p); }, "polygonale"},
         {[](QWidget* p) { return new TDialogue__Creer_Classif_Max_Vraisemblance(p); }, "vraisemblance"},
         {[](QWidget* p) { return new TDialogue_Choix__Classifs_Existantes(p); }, "reprendre_classification"},
         {[](QWidget* p) { return new TDialogue__Infos_Classif(p); }, "legende"},
