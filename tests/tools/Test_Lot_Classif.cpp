@@ -8,7 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <iostream>
+#include <set>
 
 #include "Execution_Kd2.h"
 #include "Lot.h"
@@ -156,44 +156,43 @@ TEST(Kd2_Classify, ChaqueTypeSurLeParcoursCommun) {
     });
 }
 
-// The real command against the engine's run of the same stored classification, kind by kind.
-// Where the engine cannot run a kind (its classifier not there yet), the command must fail with
-// the engine's text and write nothing; the output says which kinds were compared on pixels.
+// The real command against the engine's run of the same stored classification, for each kind
+// (hypercube by histograms and by numbers, polygonal, maximum likelihood) on both scenes: the
+// same counts, every pixel counted once, the same files.
 TEST(Kd2_Classify, CommeLaRepriseDuMoteur) {
-    Pour_Chaque_Classification([](const std::string& kd2, int n) {
+    std::set<int> types;
+    Pour_Chaque_Classification([&](const std::string& kd2, int n) {
         const TReference attendu = Reference(kd2, n, Formats[n], false);
+        ASSERT_TRUE(attendu.Ok) << attendu.Erreur;
+        const auto image = Lecture_Moteur(kd2);
+        const TDescripteur_Classif& d = image->Classifications[size_t(n - 1)];
+        types.insert(d.Type_Classif);
+        // The scenes' sites and classes reach every class and leave pixels unclassified, so a
+        // pixel put in the wrong class shows in the counts.
+        for (int k = 0; k <= d.Nb_Classes; ++k) EXPECT_GT(attendu.Effectifs[size_t(k)], 0u) << "classe " << k;
+
         Dossier_Temporaire sortie;
         const std::string nom = sortie / ("classe" + Extension_Export(Formats[n]));
         const TExecution r = Executer_Kd2({"classify", kd2, std::to_string(n), nom, "--json"});
-        const int type = Lecture_Moteur(kd2)->Classifications[size_t(n - 1)].Type_Classif;
-        std::cout << "[ classify ] type " << type
-                  << (attendu.Ok ? " : effectifs et fichiers comparés" : " : échec comparé (" + attendu.Erreur + ")")
-                  << "\n";
-        if (attendu.Ok) {
-            ASSERT_EQ(r.Statut, 0) << r.Erreurs;
-            EXPECT_EQ(r.Erreurs, "");
-            const QJsonObject j = QJsonDocument::fromJson(QByteArray::fromStdString(r.Sortie)).object();
-            EXPECT_EQ(j["Titre"].toString().toStdString(), attendu.Titre);
-            EXPECT_EQ(j["Non_Classes"].toInteger(), attendu.Effectifs[0]);
-            const QJsonArray classes = j["Classes"].toArray();
-            int64_t total = j["Non_Classes"].toInteger();
-            for (int k = 1; k <= classes.size(); ++k) {
-                EXPECT_EQ(classes[k - 1].toObject()["Effectif"].toInteger(), attendu.Effectifs[size_t(k)]) << k;
-                total += classes[k - 1].toObject()["Effectif"].toInteger();
-            }
-            const auto image = Lecture_Moteur(kd2);
-            EXPECT_EQ(classes.size(), image->Classifications[size_t(n - 1)].Nb_Classes);
-            EXPECT_EQ(total, int64_t(image->Nb_Colonnes) * image->Nb_Lignes);
-            Comparer_Fichiers(sortie.Chemin().string(), attendu);
-        } else {
-            EXPECT_EQ(r.Statut, 1);
-            std::string texte = attendu.Erreur;
-            if (texte.back() == '.') texte.pop_back();
-            EXPECT_EQ(r.Erreurs, "kd2 classify : " + texte + ". Rien n'a été écrit.\n");
-            EXPECT_EQ(r.Sortie, "");
-            EXPECT_TRUE(std::filesystem::is_empty(sortie.Chemin()));
+        ASSERT_EQ(r.Statut, 0) << r.Erreurs;
+        EXPECT_EQ(r.Erreurs, "");
+        const QJsonObject j = QJsonDocument::fromJson(QByteArray::fromStdString(r.Sortie)).object();
+        EXPECT_EQ(j["Titre"].toString().toStdString(), attendu.Titre);
+        EXPECT_EQ(j["Non_Classes"].toInteger(), attendu.Effectifs[0]);
+        const QJsonArray classes = j["Classes"].toArray();
+        ASSERT_EQ(classes.size(), d.Nb_Classes);
+        int64_t total = j["Non_Classes"].toInteger();
+        for (int k = 1; k <= d.Nb_Classes; ++k) {
+            EXPECT_EQ(classes[k - 1].toObject()["Effectif"].toInteger(), attendu.Effectifs[size_t(k)]) << k;
+            total += classes[k - 1].toObject()["Effectif"].toInteger();
         }
+        EXPECT_EQ(total, int64_t(image->Nb_Colonnes) * image->Nb_Lignes);
+        Comparer_Fichiers(sortie.Chemin().string(), attendu);
     });
+    EXPECT_EQ(types, (std::set<int>{TDescripteur_Classif::Classif_Par_Histogrammes,
+                                    TDescripteur_Classif::Classif_Par_Mode_Numerique,
+                                    TDescripteur_Classif::Classif_Polygonale,
+                                    TDescripteur_Classif::Classif_Max_Vraisemblance}));
 }
 
 // Without --json: the title, one line per class, the unclassified pixels, then the files.
