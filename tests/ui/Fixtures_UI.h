@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,25 @@ inline std::string Ecrire_Image_Test(const Dossier_Temporaire& dossier, const st
     std::string erreur;
     if (!Ecrire_Jeu_Image(chemin, jeu, erreur)) return {};
     return chemin;
+}
+
+// Copies the image set of header `source` (the header and its channel files NAME.CN1, ...) into
+// `dossier`, created when missing, so that the work file a test writes beside it is its own.
+// The copy's header path, or an empty text when something could not be copied.
+inline std::string Copier_Jeu_Image(const std::string& source, const std::filesystem::path& dossier) {
+    namespace fs = std::filesystem;
+    const fs::path entete(source);
+    std::error_code ec;
+    fs::create_directories(dossier, ec);
+    if (!fs::copy_file(entete, dossier / entete.filename(), fs::copy_options::overwrite_existing, ec)) return {};
+    const std::string prefixe = entete.stem().string() + ".CN";
+    for (const fs::directory_entry& e : fs::directory_iterator(entete.parent_path(), ec)) {
+        const std::string nom = e.path().filename().string();
+        if (nom.rfind(prefixe, 0) == 0 &&
+            !fs::copy_file(e.path(), dossier / nom, fs::copy_options::overwrite_existing, ec))
+            return {};
+    }
+    return (dossier / entete.filename()).string();
 }
 
 // Channel k of Ecrire_Scene_Motifs at column x, line y: three different patterns, none flat, so

@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "Banc_Fenetre_Principale.h"
+#include "Reponses_Dialogues.h"
 #include "export/Dialogue__Impression.h"
 #include "window/Fenetre__Compo.h"
 
@@ -203,23 +204,11 @@ void Verifier_Page(const Page& page, bool paysage, const QImage& vue, const QStr
     QVERIFY(bandes[0].first >= Px(R.bottom() + Ecart_Titre_mm) - 1);
 }
 
-// The print dialog as the scripted service hands it over, printing to `pdf` on A4 with the
-// test margins.
-TDialogue_Impression& Vers_Pdf(QDialog& dialogue, const QString& pdf) {
-    auto& d = dynamic_cast<TDialogue_Impression&>(dialogue);
-    QPrinter& p = d.Imprimante();
-    p.setOutputFormat(QPrinter::PdfFormat);
-    p.setOutputFileName(pdf);
-    p.setPageSize(QPageSize(QPageSize::A4));
-    p.setPageMargins(Marges_Test, QPageLayout::Millimeter);
-    return d;
-}
-
 // "Imprimer" on the active window, "Paysage" chosen or not, then the dialog's "Imprimer".
 void Imprimer(Banc& b, const QString& pdf, bool paysage) {
     b.d.Effacer();
     b.d.Actions_Dialogues.push_back([&](QDialog& dialogue) {
-        TDialogue_Impression& d = Vers_Pdf(dialogue, pdf);
+        TDialogue_Impression& d = Vers_Pdf(dialogue, pdf, Marges_Test);
         if (paysage) d.Paysage->click();
         d.BT_Imprimer->click();
         return d.result() == QDialog::Accepted;
@@ -376,7 +365,7 @@ private slots:
         QList<int> marges_et_pages;
         bool annule = false;
         b.d.Actions_Dialogues.push_back([&](QDialog& dialogue) {
-            TDialogue_Impression& d = Vers_Pdf(dialogue, pdf);
+            TDialogue_Impression& d = Vers_Pdf(dialogue, pdf, Marges_Test);
             d.show();
             (void)QTest::qWaitForWindowExposed(&d);
             for (QRadioButton* r : {d.Portrait, d.Paysage, d.Portrait}) {
@@ -433,7 +422,7 @@ private slots:
         b.d.Effacer();
         b.d.Reponses_Boites = {Bouton_Boite::OK, Bouton_Boite::OK};
         b.d.Actions_Dialogues.push_back([&](QDialog& dialogue) {
-            TDialogue_Impression& d = Vers_Pdf(dialogue, pdf);
+            TDialogue_Impression& d = Vers_Pdf(dialogue, pdf, Marges_Test);
             d.Portrait->click();
             const int largeur_portrait = d.SpinEdit_Largeur->value();
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "Banc_Fenetre_Principale.h"
+#include "Reponses_Dialogues.h"
 #include "classif/Classifieur_Essai.h"
 #include "classif/Dialogue_Choix_Classifs_Existantes.h"
 #include "classif/Dialogue_Infos_Classif.h"
@@ -339,23 +340,6 @@ void Test_Commandes_Classification::reprendre_sans_classification() {
         QCOMPARE(b.Nb_Fenetres(), 0);
     }
 }
-
-namespace {
-
-// Answers the choice of a stored classification with the button of `indice`, or cancels.
-std::function<bool(QDialog&)> Choisir_Classification(int indice, QStringList* captions = nullptr) {
-    return [indice, captions](QDialog& dialogue) {
-        auto& choix = dynamic_cast<TDialogue_Choix__Classifs_Existantes&>(dialogue);
-        if (captions)
-            for (QRadioButton* bouton : choix.Boutons) *captions << bouton->text();
-        if (indice < 0) return false;
-        choix.Boutons[size_t(indice)]->click();
-        choix.OKBtnClick();
-        return choix.result() == QDialog::Accepted;
-    };
-}
-
-}  // namespace
 
 void Test_Commandes_Classification::reprendre_par_type() {
     Banc_Classif b(Dossier);

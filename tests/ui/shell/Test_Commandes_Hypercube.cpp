@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "Banc_Fenetre_Principale.h"
+#include "Reponses_Dialogues.h"
 #include "classif/Dialogue_Choix_Canaux_pour_Classif.h"
 #include "classif/Dialogue_Creer_Classification_Hypercube_par_Histo.h"
 #include "classif/Dialogue_Creer_Legende_Classific_Hypercube.h"
@@ -23,81 +24,6 @@ namespace {
 constexpr int W = 40, H = 30;
 const QColor Bleu(20, 60, 240);
 const QColor Ocre(210, 160, 40);
-
-// One class as the tests enter it: name, colour and bounds per page.
-struct Classe_Saisie {
-    QString Nom;
-    QColor Couleur;
-    std::vector<TBorne_Classe> Bornes;
-};
-
-// Marks these thresholds on each tab in turn, then OK.
-std::function<bool(QDialog&)> Marquer(std::vector<std::vector<int>> par_onglet, QStringList* onglets = nullptr) {
-    return [par_onglet, onglets](QDialog& dialogue) {
-        auto& h = dynamic_cast<TCreer_Classification_Hypercube_par_Histo&>(dialogue);
-        if (onglets)
-            for (int t = 0; t < h.TabControl1->count(); ++t) *onglets << h.TabControl1->tabText(t);
-        for (size_t t = 0; t < par_onglet.size(); ++t) {
-            h.TabControl1->setCurrentIndex(int(t));
-            for (int v : par_onglet[t]) {
-                h.ScrollBar1->setValue(v);
-                h.Button1->click();
-            }
-        }
-        h.OKBtn->click();
-        return h.result() == QDialog::Accepted;
-    };
-}
-
-// Enters the classes in rows 1.. of the class dialog, then OK; `items` receives the items of
-// each page's first lower box.
-std::function<bool(QDialog&)> Saisir(Dialogues_Scriptes& d, std::vector<Classe_Saisie> classes,
-                                     std::vector<QStringList>* items = nullptr) {
-    return [&d, classes, items](QDialog& dialogue) {
-        auto& c = dynamic_cast<TCreer_Legende_Classific_Hypercube&>(dialogue);
-        if (items)
-            for (int p = 0; p < c.PageControl1->count(); ++p) {
-                QStringList t;
-                for (int i = 0; i < c.Bornes_Inf[size_t(p)][0]->count(); ++i) t << c.Bornes_Inf[size_t(p)][0]->itemText(i);
-                items->push_back(t);
-            }
-        for (size_t k = 0; k < classes.size(); ++k) {
-            const int ligne = int(k) + 1;
-            c.Edits[k]->setText(classes[k].Nom);
-            c.Edit_Sortie(ligne);
-            d.Couleurs.push_back(classes[k].Couleur);
-            c.Shape_MouseDown(ligne);
-            for (size_t p = 0; p < classes[k].Bornes.size(); ++p) {
-                c.PageControl1->setCurrentIndex(int(p));
-                for (const bool sup : {false, true}) {
-                    QComboBox* boite = (sup ? c.Bornes_Sup : c.Bornes_Inf)[p][k];
-                    const int index = boite->findText(QString::number(sup ? classes[k].Bornes[p].Sup : classes[k].Bornes[p].Inf));
-                    if (index < 0) return false;
-                    boite->setCurrentIndex(index);
-                    emit boite->activated(index);
-                }
-            }
-        }
-        c.OKBtn->click();
-        return c.result() == QDialog::Accepted;
-    };
-}
-
-// Chooses these channels (by name) and this classification name, then OK.
-std::function<bool(QDialog&)> Choisir_Canaux(QStringList noms, QString nom) {
-    return [noms, nom](QDialog& dialogue) {
-        auto& c = dynamic_cast<TChoix_Canaux_pour_Classif&>(dialogue);
-        for (const QString& n : noms) {
-            const QList<QListWidgetItem*> trouves = c.Liste_Canaux->findItems(n, Qt::MatchExactly);
-            if (trouves.isEmpty()) return false;
-            c.Liste_Canaux->setCurrentItem(trouves[0]);
-            c.Bouton_SelectionnerClick();
-        }
-        c.Edit1->setText(nom);
-        c.OKBtnClick();
-        return c.result() == QDialog::Accepted;
-    };
-}
 
 std::function<bool(QDialog&)> Annuler() {
     return [](QDialog&) { return false; };

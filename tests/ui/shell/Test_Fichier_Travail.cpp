@@ -101,19 +101,6 @@ class Test_Fichier_Travail : public QObject {
 private:
     Dossier_Temporaire Dossier;
 
-    // The demo scene copied into a folder of the test's own, so its work file is ours.
-    std::string Copier_Olinda() {
-        const fs::path source(KALDO_SCENE_DEMO);
-        const fs::path dossier = Dossier.Chemin() / "olinda";
-        fs::create_directories(dossier);
-        for (const char* ext : {".KD2", ".CN1", ".CN2", ".CN3", ".CN4", ".CN5", ".CN6"}) {
-            fs::path f = source;
-            f.replace_extension(ext);
-            fs::copy_file(f, dossier / f.filename(), fs::copy_options::overwrite_existing);
-        }
-        return (dossier / "OLINDA.KD2").string();
-    }
-
     // A classification window of the image, run with the box classifier.
     TFenetre_Compo* Classer(Banc& b, const TDescripteur_Classif& d) {
         auto* fenetre = new TFenetre_Compo(b.f);
@@ -160,7 +147,8 @@ private slots:
 
     void cycle_complet_sur_olinda() {
         QVERIFY2(Fichier_Existe(KALDO_SCENE_DEMO), KALDO_SCENE_DEMO " manque : scripts/demo la fabrique");
-        const std::string chemin = Copier_Olinda();
+        const std::string chemin = Copier_Jeu_Image(KALDO_SCENE_DEMO, Dossier.Chemin() / "olinda");
+        QVERIFY(!chemin.empty());
         const std::string travail = Chemin_Fichier_Travail(chemin);
         Banc b({1000, 800});
 

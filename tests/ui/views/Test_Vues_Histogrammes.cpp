@@ -14,6 +14,7 @@
 #include <qcustomplot.h>
 
 #include "Banc_Fenetre_Principale.h"
+#include "Reponses_Dialogues.h"
 #include "compo/Histogrammes.h"
 #include "shell/Dialogue_Choix_Canaux.h"
 #include "views/Dialogue_Visualiser_Histo_bidirect.h"
@@ -59,11 +60,6 @@ QRgb Couleur_Point(TVisualiser_Histo_Bidirectionnel& h, const QImage& vue, int x
 }
 
 QRgb Rgb(TCouleur_RVB c) { return qRgb(c.Rouge, c.Vert, c.Bleu) & 0xFFFFFF; }
-
-bool Confirmer_Choix(QDialog& dialogue) {
-    dynamic_cast<TChoix_Canaux&>(dialogue).OKBtnClick();
-    return true;
-}
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "Banc_Fenetre_Principale.h"
+#include "Reponses_Dialogues.h"
 #include "shell/Dialogue_Choix_Canaux.h"
 #include "shell/Fenetre__principale.h"
 #include "window/Canevas_Qt.h"
@@ -31,12 +32,6 @@ QString Zooms(const QComboBox& c) {
 
 // The pixel of the standard composite at image column x, line y: red channel 3, green 2, blue 1.
 QRgb Standard(int x, int y) { return Standard_Motif(x, y); }
-
-// The channel dialog confirmed as it opens: the first channel (thrice for a composite).
-bool Confirmer_Choix(QDialog& dialogue) {
-    dynamic_cast<TChoix_Canaux&>(dialogue).OKBtnClick();
-    return true;
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "Banc_Fenetre_Principale.h"
+#include "Reponses_Dialogues.h"
 #include "compo/Dialogue_Choix_Filtre_Type_1.h"
 #include "compo/Dialogue_Choix_Filtre_Type_2.h"
 #include "compo/Noyaux_Filtres.h"
@@ -48,25 +49,6 @@ int Est_1(int k, int x, int y) {
     auto v = [&](int i, int j) { return int(Valeur_Motif(k, std::clamp(i, 0, W - 1), std::clamp(j, 0, H - 1))); };
     const int s = v(x + 1, y - 1) - v(x - 1, y - 1) + 2 * (v(x + 1, y) - v(x - 1, y)) + v(x + 1, y + 1) - v(x - 1, y + 1);
     return int(s / 8.0 + 127.5);
-}
-
-std::function<bool(QDialog&)> Un_Canal(int canal) {
-    return [canal](QDialog& dialogue) {
-        auto& choix = dynamic_cast<TChoix_Canaux&>(dialogue);
-        if (choix.Mode_Choix != TChoix_Canaux::Mode_Filtre) return false;
-        choix.ComboBox1->setCurrentIndex(canal);
-        choix.OKBtnClick();
-        return true;
-    };
-}
-
-std::function<bool(QDialog&)> Noyau(int noyau) {
-    return [noyau](QDialog& dialogue) {
-        auto& choix = dynamic_cast<TChoix_Filtre&>(dialogue);
-        choix.Boutons[size_t(noyau)]->setChecked(true);
-        choix.OKBtnClick();
-        return true;
-    };
 }
 
 QStringList Noms(const TImage_KALDO2& image) {

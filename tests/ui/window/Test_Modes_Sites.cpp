@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "Banc_Fenetre_Principale.h"
+#include "Reponses_Dialogues.h"
 #include "Souris_UI.h"
 #include "window/Dialogue_Visualiser_Stats_Site_Temoin.h"
 
@@ -60,16 +61,6 @@ const QRgb Noir = qRgb(0, 0, 0);
 Qt::CursorShape Forme() {
     const QCursor* c = QApplication::overrideCursor();
     return c ? c->shape() : Qt::ArrowCursor;
-}
-
-// The statistics dialog the next Executer opens: `action` looks at it and acts on it; the dialog
-// counts as closed with "Terminer" when the action ran Button2Click.
-void Sur_Statistiques(Dialogues_Scriptes& d, std::function<void(TVisualiser_Stats_Site_Temoin&)> action) {
-    d.Actions_Dialogues.push_back([action](QDialog& dialogue) {
-        auto& s = dynamic_cast<TVisualiser_Stats_Site_Temoin&>(dialogue);
-        action(s);
-        return s.result() == QDialog::Accepted;
-    });
 }
 
 }  // namespace

@@ -1,0 +1,171 @@
+#pragma once
+// Answers the window tests queue in Dialogues_Scriptes::Actions_Dialogues: each one fills in a
+// dialog as a person would (controls set, the dialog's own OK handler called) and says whether
+// it closed with OK. Shared by the tests of each command and by the whole-session test.
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMarginsF>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+
+#include <functional>
+#include <vector>
+
+#include "Dialogues_Scriptes.h"
+#include "classif/Dialogue_Choix_Canaux_pour_Classif.h"
+#include "classif/Dialogue_Choix_Classifs_Existantes.h"
+#include "classif/Dialogue_Creer_Classification_Hypercube_par_Histo.h"
+#include "classif/Dialogue_Creer_Legende_Classific_Hypercube.h"
+#include "compo/Dialogue_Choix_Filtre.h"
+#include "export/Dialogue__Impression.h"
+#include "shell/Dialogue_Choix_Canaux.h"
+#include "window/Dialogue_Visualiser_Stats_Site_Temoin.h"
+
+using Reponse_Dialogue = std::function<bool(QDialog&)>;
+
+// The channel dialog confirmed as it opens: the first channel (thrice for a composite).
+inline bool Confirmer_Choix(QDialog& dialogue) {
+    dynamic_cast<TChoix_Canaux&>(dialogue).OKBtnClick();
+    return true;
+}
+
+// The channel a filter reads, chosen at position `canal` of the image's list.
+inline Reponse_Dialogue Un_Canal(int canal) {
+    return [canal](QDialog& dialogue) {
+        auto& choix = dynamic_cast<TChoix_Canaux&>(dialogue);
+        if (choix.Mode_Choix != TChoix_Canaux::Mode_Filtre) return false;
+        choix.ComboBox1->setCurrentIndex(canal);
+        choix.OKBtnClick();
+        return true;
+    };
+}
+
+// The kernel at position `noyau` of a filter family's dialog.
+inline Reponse_Dialogue Noyau(int noyau) {
+    return [noyau](QDialog& dialogue) {
+        auto& choix = dynamic_cast<TChoix_Filtre&>(dialogue);
+        choix.Boutons[size_t(noyau)]->setChecked(true);
+        choix.OKBtnClick();
+        return true;
+    };
+}
+
+// The statistics dialog of a site the next Executer opens: `action` looks at it and acts on it;
+// the dialog counts as closed with "Terminer" when the action ran Button2Click.
+inline void Sur_Statistiques(Dialogues_Scriptes& d, std::function<void(TVisualiser_Stats_Site_Temoin&)> action) {
+    d.Actions_Dialogues.push_back([action](QDialog& dialogue) {
+        auto& s = dynamic_cast<TVisualiser_Stats_Site_Temoin&>(dialogue);
+        action(s);
+        return s.result() == QDialog::Accepted;
+    });
+}
+
+// One hypercube class as the tests enter it: name, colour and bounds per page.
+struct Classe_Saisie {
+    QString Nom;
+    QColor Couleur;
+    std::vector<TBorne_Classe> Bornes;
+};
+
+// Marks these thresholds on each tab of the threshold dialog in turn, then OK; `onglets`
+// receives the tabs' names.
+inline Reponse_Dialogue Marquer(std::vector<std::vector<int>> par_onglet, QStringList* onglets = nullptr) {
+    return [par_onglet, onglets](QDialog& dialogue) {
+        auto& h = dynamic_cast<TCreer_Classification_Hypercube_par_Histo&>(dialogue);
+        if (onglets)
+            for (int t = 0; t < h.TabControl1->count(); ++t) *onglets << h.TabControl1->tabText(t);
+        for (size_t t = 0; t < par_onglet.size(); ++t) {
+            h.TabControl1->setCurrentIndex(int(t));
+            for (int v : par_onglet[t]) {
+                h.ScrollBar1->setValue(v);
+                h.Button1->click();
+            }
+        }
+        h.OKBtn->click();
+        return h.result() == QDialog::Accepted;
+    };
+}
+
+// Enters the classes in rows 1.. of the hypercube class dialog (each colour answered through
+// `d`), then OK; `items` receives the items of each page's first lower box.
+inline Reponse_Dialogue Saisir(Dialogues_Scriptes& d, std::vector<Classe_Saisie> classes,
+                               std::vector<QStringList>* items = nullptr) {
+    return [&d, classes, items](QDialog& dialogue) {
+        auto& c = dynamic_cast<TCreer_Legende_Classific_Hypercube&>(dialogue);
+        if (items)
+            for (int p = 0; p < c.PageControl1->count(); ++p) {
+                QStringList t;
+                for (int i = 0; i < c.Bornes_Inf[size_t(p)][0]->count(); ++i) t << c.Bornes_Inf[size_t(p)][0]->itemText(i);
+                items->push_back(t);
+            }
+        for (size_t k = 0; k < classes.size(); ++k) {
+            const int ligne = int(k) + 1;
+            c.Edits[k]->setText(classes[k].Nom);
+            c.Edit_Sortie(ligne);
+            d.Couleurs.push_back(classes[k].Couleur);
+            c.Shape_MouseDown(ligne);
+            for (size_t p = 0; p < classes[k].Bornes.size(); ++p) {
+                c.PageControl1->setCurrentIndex(int(p));
+                for (const bool sup : {false, true}) {
+                    QComboBox* boite = (sup ? c.Bornes_Sup : c.Bornes_Inf)[p][k];
+                    const int index =
+                        boite->findText(QString::number(sup ? classes[k].Bornes[p].Sup : classes[k].Bornes[p].Inf));
+                    if (index < 0) return false;
+                    boite->setCurrentIndex(index);
+                    emit boite->activated(index);
+                }
+            }
+        }
+        c.OKBtn->click();
+        return c.result() == QDialog::Accepted;
+    };
+}
+
+// Chooses these channels (by name) and this classification name, then OK.
+inline Reponse_Dialogue Choisir_Canaux(QStringList noms, QString nom) {
+    return [noms, nom](QDialog& dialogue) {
+        auto& c = dynamic_cast<TChoix_Canaux_pour_Classif&>(dialogue);
+        for (const QString& n : noms) {
+            const QList<QListWidgetItem*> trouves = c.Liste_Canaux->findItems(n, Qt::MatchExactly);
+            if (trouves.isEmpty()) return false;
+            c.Liste_Canaux->setCurrentItem(trouves[0]);
+            c.Bouton_SelectionnerClick();
+        }
+        c.Edit1->setText(nom);
+        c.OKBtnClick();
+        return c.result() == QDialog::Accepted;
+    };
+}
+
+// Answers the choice of a stored classification with the button of `indice`, or cancels;
+// `captions` receives the buttons' texts.
+inline Reponse_Dialogue Choisir_Classification(int indice, QStringList* captions = nullptr) {
+    return [indice, captions](QDialog& dialogue) {
+        auto& choix = dynamic_cast<TDialogue_Choix__Classifs_Existantes&>(dialogue);
+        if (captions)
+            for (QRadioButton* bouton : choix.Boutons) *captions << bouton->text();
+        if (indice < 0) return false;
+        choix.Boutons[size_t(indice)]->click();
+        choix.OKBtnClick();
+        return choix.result() == QDialog::Accepted;
+    };
+}
+
+// The print dialog as the scripted service hands it over, its printer writing `pdf` on A4 with
+// these margins (left, top, right, bottom, mm).
+inline TDialogue_Impression& Vers_Pdf(QDialog& dialogue, const QString& pdf, const QMarginsF& marges) {
+    auto& d = dynamic_cast<TDialogue_Impression&>(dialogue);
+    QPrinter& p = d.Imprimante();
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(pdf);
+    p.setPageSize(QPageSize(QPageSize::A4));
+    p.setPageMargins(marges, QPageLayout::Millimeter);
+    return d;
+}
