@@ -7,7 +7,7 @@ KALDO_RACINE="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Every Debian package the build, the tests, the demo scene and the screenshots need.
 KALDO_PAQUETS=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n libqcustomplot-dev
+  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n qt6-image-formats-plugins libqcustomplot-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgdal-dev gdal-bin
   fonts-liberation
