@@ -1,8 +1,10 @@
 #pragma once
 // Answers the window tests queue in Dialogues_Scriptes::Actions_Dialogues: each one fills in a
 // dialog as a person would (controls set, the dialog's own OK handler called) and says whether
-// it closed with OK. Shared by the tests of each command and by the whole-session test.
+// it closed with OK; with them the mouse and keys a person uses in the classification dialogs.
+// Shared by the tests of each command and by the whole-session test.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -14,17 +16,22 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include <functional>
 #include <vector>
 
 #include "Dialogues_Scriptes.h"
+#include "Souris_UI.h"
 #include "classif/Dialogue_Choix_Canaux_pour_Classif.h"
 #include "classif/Dialogue_Choix_Classifs_Existantes.h"
+#include "classif/Dialogue_Creer_Classif_Max_Vraisemblance.h"
 #include "classif/Dialogue_Creer_Classification_Hypercube_par_Histo.h"
+#include "classif/Dialogue_Creer_Classification_Polygonale.h"
 #include "classif/Dialogue_Creer_Legende_Classific_Hypercube.h"
 #include "compo/Dialogue_Choix_Filtre.h"
 #include "export/Dialogue__Impression.h"
+#include "image/Utils.h"
 #include "shell/Dialogue_Choix_Canaux.h"
 #include "window/Dialogue_Visualiser_Stats_Site_Temoin.h"
 
@@ -102,7 +109,8 @@ inline Reponse_Dialogue Saisir(Dialogues_Scriptes& d, std::vector<Classe_Saisie>
         if (items)
             for (int p = 0; p < c.PageControl1->count(); ++p) {
                 QStringList t;
-                for (int i = 0; i < c.Bornes_Inf[size_t(p)][0]->count(); ++i) t << c.Bornes_Inf[size_t(p)][0]->itemText(i);
+                for (int i = 0; i < c.Bornes_Inf[size_t(p)][0]->count(); ++i)
+                    t << c.Bornes_Inf[size_t(p)][0]->itemText(i);
                 items->push_back(t);
             }
         for (size_t k = 0; k < classes.size(); ++k) {
@@ -168,4 +176,80 @@ inline TDialogue_Impression& Vers_Pdf(QDialog& dialogue, const QString& pdf, con
     p.setPageSize(QPageSize(QPageSize::A4));
     p.setPageMargins(marges, QPageLayout::Millimeter);
     return d;
+}
+
+// The polygonal classification dialog under the mouse: presses, drags and releases on its
+// scatterplot, in the scatterplot's display pixels (two per level).
+inline void Appuyer(TCreer_Classification_Polygonale& d, QPoint p) {
+    Souris(d.Image1, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+}
+inline void Glisser(TCreer_Classification_Polygonale& d, QPoint p) {
+    Souris(d.Image1, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+}
+inline void Relacher(TCreer_Classification_Polygonale& d, QPoint p) {
+    Souris(d.Image1, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+}
+inline void Appuyer_Droit(TCreer_Classification_Polygonale& d, QPoint p) {
+    Souris(d.Image1, QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
+}
+
+// Draws a polygon for the active class as a person does: "Tracer polygone", then each vertex
+// pressed and dragged to the next one, then the closing right press; the question is answered
+// `oui` (Yes) or No.
+inline void Tracer(Dialogues_Scriptes& ds, TCreer_Classification_Polygonale& d, const std::vector<QPoint>& sommets,
+                   bool oui) {
+    d.Button1->click();
+    for (size_t i = 0; i < sommets.size(); ++i) {
+        const QPoint suivant = sommets[(i + 1) % sommets.size()];
+        Appuyer(d, sommets[i]);
+        Glisser(d, (sommets[i] + suivant) / 2);
+        Glisser(d, suivant);
+        Relacher(d, suivant);
+    }
+    ds.Reponses_Boites.push_back(oui ? Bouton_Boite::Oui : Bouton_Boite::Non);
+    Appuyer_Droit(d, sommets.front() + QPoint(3, 3));
+}
+
+// Names class k (scrolling its row into view) as a person types it.
+inline void Nommer(TCreer_Classification_Polygonale& d, int k, const QString& nom) {
+    d.ScrollBar1->setValue(k > 8 ? (k - 8) * 23 : 0);
+    QLineEdit* edit = d.Edit[size_t(k - d.Decalage())];
+    edit->clear();
+    // QTest types ASCII only; an accented letter comes as the key a keyboard layout sends for it.
+    for (const QChar c : nom) {
+        if (c.unicode() < 128)
+            QTest::keyClick(edit, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// The straightforward rule over polygons given by their clicked points (halved, closed).
+inline int Classe_Directe(const std::vector<std::vector<QPoint>>& polygones, int vx, int vy) {
+    for (size_t k = 0; k < polygones.size(); ++k) {
+        std::vector<TPoint> v;
+        for (const QPoint& p : polygones[k]) v.push_back({p.x() / 2, p.y() / 2});
+        v.push_back(v.front());
+        if (Point_Dans_Polygone(v.data(), int(v.size()) - 1, {vx, vy})) return int(k) + 1;
+    }
+    return 0;
+}
+
+// The maximum-likelihood dialog as a person fills it in.
+// A person choosing `nom` in the one-line list box of row `ligne`: its arrows bring the theme
+// into view, then a click on it.
+inline void Choisir_Theme(TDialogue__Creer_Classif_Max_Vraisemblance& dlg, int ligne, const QString& nom) {
+    QListWidget* liste = dlg.ListBoxes[size_t(ligne - 1)];
+    const QList<QListWidgetItem*> trouves = liste->findItems(nom, Qt::MatchExactly);
+    QVERIFY2(trouves.size() == 1, qPrintable(nom));
+    liste->scrollToItem(trouves[0], QAbstractItemView::PositionAtTop);
+    const QRect r = liste->visualItemRect(trouves[0]);
+    QVERIFY2(liste->viewport()->rect().contains(r.center()), qPrintable(nom));
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// Ticks the box of channel `canal` (0-based) with a click.
+inline void Cocher_Canal(TDialogue__Creer_Classif_Max_Vraisemblance& dlg, size_t canal) {
+    QCheckBox* c = dlg.Cases_Canaux.at(canal);
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
 }

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "Banc_Fenetre_Principale.h"
+#include "Reponses_Dialogues.h"
 #include "Souris_UI.h"
 #include "classif/Dialogue_Choix_Classifs_Existantes.h"
 #include "classif/Dialogue_Creer_Classif_Max_Vraisemblance.h"
@@ -97,18 +98,6 @@ struct Dialogue_Prepare {
     }
 };
 
-// A person choosing `nom` in the one-line list box of row `ligne`: its arrows bring the theme
-// into view, then a click on it.
-void Choisir_Theme(Dialogue_MV& dlg, int ligne, const QString& nom) {
-    QListWidget* liste = dlg.ListBoxes[size_t(ligne - 1)];
-    const QList<QListWidgetItem*> trouves = liste->findItems(nom, Qt::MatchExactly);
-    QVERIFY2(trouves.size() == 1, qPrintable(nom));
-    liste->scrollToItem(trouves[0], QAbstractItemView::PositionAtTop);
-    const QRect r = liste->visualItemRect(trouves[0]);
-    QVERIFY2(liste->viewport()->rect().contains(r.center()), qPrintable(nom));
-    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, r.center());
-}
-
 // The themes' names of the classes 1..20 ("-" for none).
 QStringList Themes_Des_Classes(const Dialogue_MV& dlg) {
     QStringList t;
@@ -127,11 +116,6 @@ QStringList Sans_Theme(int depuis = 1) {
 QString Selection(const QListWidget* liste) {
     const QList<QListWidgetItem*> s = liste->selectedItems();
     return s.isEmpty() ? QString() : s.front()->text();
-}
-
-void Cocher_Canal(Dialogue_MV& dlg, size_t canal) {
-    QCheckBox* c = dlg.Cases_Canaux.at(canal);
-    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
 }
 
 // Classes 1 "Eau" (blue) and 2 "Sol nu" (ochre) on XS1 to XS3, named "Occupation", in the

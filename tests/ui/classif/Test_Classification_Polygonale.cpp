@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Banc_Fenetre_Principale.h"
+#include "Reponses_Dialogues.h"
 #include "Souris_UI.h"
 #include "classif/Dialogue_Choix_Classifs_Existantes.h"
 #include "classif/Dialogue_Creer_Classification_Polygonale.h"
@@ -29,41 +30,6 @@ namespace {
 
 using TDialogue = TCreer_Classification_Polygonale;
 constexpr int W = 40, H = 30;
-
-void Appuyer(TDialogue& d, QPoint p) {
-    Souris(d.Image1, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
-}
-void Glisser(TDialogue& d, QPoint p) { Souris(d.Image1, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
-void Relacher(TDialogue& d, QPoint p) {
-    Souris(d.Image1, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
-}
-void Appuyer_Droit(TDialogue& d, QPoint p) {
-    Souris(d.Image1, QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
-}
-
-// Draws a polygon for the active class as a person does: "Tracer polygone", then each vertex
-// pressed and dragged to the next one, then the closing right press; the question is answered
-// `oui` (Yes) or No.
-void Tracer(Dialogues_Scriptes& ds, TDialogue& d, const std::vector<QPoint>& sommets, bool oui) {
-    d.Button1->click();
-    for (size_t i = 0; i < sommets.size(); ++i) {
-        const QPoint suivant = sommets[(i + 1) % sommets.size()];
-        Appuyer(d, sommets[i]);
-        Glisser(d, (sommets[i] + suivant) / 2);
-        Glisser(d, suivant);
-        Relacher(d, suivant);
-    }
-    ds.Reponses_Boites.push_back(oui ? Bouton_Boite::Oui : Bouton_Boite::Non);
-    Appuyer_Droit(d, sommets.front() + QPoint(3, 3));
-}
-
-// Names class k (scrolling its row into view) as a person types it.
-void Nommer(TDialogue& d, int k, const QString& nom) {
-    d.ScrollBar1->setValue(k > 8 ? (k - 8) * 23 : 0);
-    QLineEdit* edit = d.Edit[size_t(k - d.Decalage())];
-    edit->clear();
-    QTest::keyClicks(edit, nom);
-}
 
 // What the dialog did on OK: accepted, or the boxes it showed.
 bool Valider(TDialogue& d) {
@@ -97,17 +63,6 @@ bool Jaune(const QImage& image, QPoint p) {
 }
 
 QImage Vue_Nuage(TDialogue& d) { return d.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-// The straightforward rule over polygons given by their clicked points (halved, closed).
-int Classe_Directe(const std::vector<std::vector<QPoint>>& polygones, int vx, int vy) {
-    for (size_t k = 0; k < polygones.size(); ++k) {
-        std::vector<TPoint> v;
-        for (const QPoint& p : polygones[k]) v.push_back({p.x() / 2, p.y() / 2});
-        v.push_back(v.front());
-        if (Point_Dans_Polygone(v.data(), int(v.size()) - 1, {vx, vy})) return int(k) + 1;
-    }
-    return 0;
-}
 
 // The bench with a patterned scene of `nb_canaux` channels open.
 struct Banc_Polygonal : Banc {
