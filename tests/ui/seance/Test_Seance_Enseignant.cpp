@@ -1,10 +1,11 @@
 // A teacher's whole session on the demo scene, driven through the real main window's menus and
 // toolbar with the scripted dialogs: opening, the standard composite under every stretch, zoom,
 // the magnifier, both histograms, pointing, 3 x 3 and a transect, an index, a filter and a
-// composite of the index, four training sites, the classifications, a TIFF of every picture,
-// a printed page, closing with the work file kept, and every classification resumed the same
-// after reopening. Each step says exactly which boxes and dialogs it expects: any other box, an
-// answer missing, a window that closes by itself or a picture of a single colour fails it.
+// composite of the index, four training sites drawn with the mouse, a hypercube, a polygonal and
+// a maximum-likelihood classification, a TIFF of every picture, a printed page, closing with
+// the work file kept, and every classification resumed the same after reopening. Each step says
+// exactly which boxes and dialogs it expects: any other box, an answer missing, a window that
+// closes by itself or a picture of a single colour fails it.
 //
 // With KALDO_CAPTURES set to a folder, the session also saves the screenshots of the README
 // there (KALDO_CAPTURES=docs build/tests/ui/Test_Seance_Enseignant, from the source folder).
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPointer>
@@ -49,7 +51,8 @@ namespace {
 enum Canal { TM1, TM2, TM3, TM4, TM5, TM7, IV };  // positions in the image's channel list
 
 const QString Filtre_TIFF = QStringLiteral("Fichier TIFF (*.TIF)");
-const QString Enregistrer = QStringLiteral("Enregistrer: Fichier BMP (*.BMP);;Fichier TIFF (*.TIF);;Fichier BIL (*.BIL)");
+const QString Enregistrer =
+    QStringLiteral("Enregistrer: Fichier BMP (*.BMP);;Fichier TIFF (*.TIF);;Fichier BIL (*.BIL)");
 const QString Ouvrir_Image = QStringLiteral("Ouvrir: Image KALDO 2 (*.KD2 *.kd2)");
 const QString Infos_Image = QStringLiteral("Dialogue: TDialogue_Infos_Image");
 const QString Question_Travail = QStringLiteral("Confirmation: Voulez-vous mettre à jour le fichier de travail?");
@@ -89,20 +92,36 @@ void Capturer(const QImage& image, const char* nom) {
     if (!image.save(chemin)) qWarning("Capture impossible : %s", qPrintable(chemin));
 }
 
-// One site as the teacher draws it: the vertices she clicks on the composite (control pixels).
+// One site as the teacher draws it: the vertices she clicks on the composite (control pixels),
+// a rectangle of image pixels well inside it, its theme's colour in the classifications.
 struct Site_Dessine {
     const char* Nom;
     const char* Theme;
     std::vector<QPoint> Sommets;
+    QRect Interieur;
+    QColor Couleur;
 };
 
 // Water, forest, town and a quarry of the scene.
 const Site_Dessine Sites[] = {
-    {"Mer au large", "Eau", {{296, 212}, {334, 208}, {336, 258}, {300, 262}}},
-    {"Bois central", "Végétation", {{111, 111}, {139, 112}, {138, 149}, {112, 148}}},
-    {"Ville nord-est", "Bâti", {{261, 61}, {284, 60}, {285, 89}, {262, 90}}},
-    {"Carrière est", "Sol nu", {{243, 104}, {250, 104}, {250, 111}, {243, 111}}},
+    {"Mer au large", "Eau", {{296, 212}, {334, 208}, {336, 258}, {300, 262}}, {302, 215, 28, 40}, {30, 80, 230}},
+    {"Bois central", "Végétation", {{111, 111}, {139, 112}, {138, 149}, {112, 148}}, {115, 115, 20, 30}, {20, 150, 40}},
+    {"Ville nord-est", "Bâti", {{261, 61}, {284, 60}, {285, 89}, {262, 90}}, {265, 65, 16, 21}, {220, 40, 40}},
+    {"Carrière est", "Sol nu", {{243, 104}, {250, 104}, {250, 111}, {243, 111}}, {245, 106, 4, 4}, {240, 200, 60}},
 };
+
+// Three quarters at least of the pixels inside each site take the colour of its theme.
+void Verifier_Sites_Classes(const QImage& vue) {
+    for (const Site_Dessine& s : Sites) {
+        int n = 0, bons = 0;
+        for (int y = s.Interieur.top(); y <= s.Interieur.bottom(); ++y)
+            for (int x = s.Interieur.left(); x <= s.Interieur.right(); ++x) {
+                ++n;
+                bons += Rgb(vue, x, y) == s.Couleur.rgb();
+            }
+        QVERIFY2(4 * bons >= 3 * n, qPrintable(QStringLiteral("%1 : %2 pixels sur %3").arg(s.Nom).arg(bons).arg(n)));
+    }
+}
 
 // A classification as the session saw it, to compare once it is resumed.
 struct Classification_Vue {
@@ -122,7 +141,7 @@ class Test_Seance_Enseignant : public QObject {
     // Every composition window the session opened and has not closed itself.
     std::vector<QPointer<TFenetre_Compo>> Fenetres;
     TFenetre_Compo* Couleurs = nullptr;  // the standard composite
-    QImage Brut;                          // its raw picture
+    QImage Brut;                         // its raw picture
     TFenetre_Compo* Filtree = nullptr;
     std::vector<Classification_Vue> Classifications;
 
@@ -146,8 +165,10 @@ class Test_Seance_Enseignant : public QObject {
         Vider_Evenements();
         for (const QPointer<TFenetre_Compo>& f : Fenetres) {
             QVERIFY2(f && !f->Fermee() && f->isVisible(), etape);
-            QVERIFY2(!Une_Seule_Couleur(Vue(*f)), qPrintable(QStringLiteral("%1 : %2 est d'une seule couleur")
-                                                                .arg(QString::fromUtf8(etape), f->windowTitle())));
+            QVERIFY2(
+                !Une_Seule_Couleur(Vue(*f)),
+                qPrintable(
+                    QStringLiteral("%1 : %2 est d'une seule couleur").arg(QString::fromUtf8(etape), f->windowTitle())));
         }
         QVERIFY2(B->Nb_Fenetres() == int(Fenetres.size()), etape);
     }
@@ -156,7 +177,8 @@ class Test_Seance_Enseignant : public QObject {
     TFenetre_Compo* Nouvelle(const QString& titre) {
         TFenetre_Compo* f = B->Active();
         if (!f || f->windowTitle() != titre) {
-            qWarning("Fenêtre attendue : %s, active : %s", qPrintable(titre), f ? qPrintable(f->windowTitle()) : "aucune");
+            qWarning("Fenêtre attendue : %s, active : %s", qPrintable(titre),
+                     f ? qPrintable(f->windowTitle()) : "aucune");
             return nullptr;
         }
         for (const auto& g : Fenetres)
@@ -182,6 +204,8 @@ class Test_Seance_Enseignant : public QObject {
     void Indice_Filtre_Et_Composition();
     void Sites_Temoins();
     void Classification_Hypercube();
+    void Classification_Polygonale();
+    void Classification_Max_Vraisemblance();
     void Exports();
     void Impression();
     void Fermeture();
@@ -211,6 +235,8 @@ void Test_Seance_Enseignant::seance_complete() {
         {"indice, filtre, composition", &Test_Seance_Enseignant::Indice_Filtre_Et_Composition},
         {"sites témoins", &Test_Seance_Enseignant::Sites_Temoins},
         {"classification hypercube", &Test_Seance_Enseignant::Classification_Hypercube},
+        {"classification polygonale", &Test_Seance_Enseignant::Classification_Polygonale},
+        {"maximum de vraisemblance", &Test_Seance_Enseignant::Classification_Max_Vraisemblance},
         {"exports", &Test_Seance_Enseignant::Exports},
         {"impression", &Test_Seance_Enseignant::Impression},
         {"fermeture", &Test_Seance_Enseignant::Fermeture},
@@ -361,7 +387,8 @@ void Test_Seance_Enseignant::Histogrammes() {
             QCOMPARE(h.ComboBox1->itemText(0), QStringLiteral("TM3"));
             h.ComboBox1->setCurrentIndex(0);
             const TStats_Canal& tm3 = *image.Stats_Canaux[TM3];
-            for (int v : {20, 60, 128}) QCOMPARE(h.Series1->data()->at(v - 1)->value, double(tm3.Histogramme[size_t(v)]));
+            for (int v : {20, 60, 128})
+                QCOMPARE(h.Series1->data()->at(v - 1)->value, double(tm3.Histogramme[size_t(v)]));
             const QImage g = h.grab().toImage();
             QVERIFY(!Une_Seule_Couleur(g));
             Capturer(g, "histogramme.png");
@@ -530,8 +557,8 @@ void Test_Seance_Enseignant::Classification_Hypercube() {
     // Near infrared and red: water dark in the infrared, then vegetation (red below 60) and
     // town or bare ground.
     const std::vector<Classe_Saisie> classes = {
-        {"Eau", QColor(30, 80, 230), {{1, 40}, {1, 255}}},
-        {"Végétation", QColor(20, 150, 40), {{40, 255}, {1, 60}}},
+        {"Eau", Sites[0].Couleur, {{1, 40}, {1, 255}}},
+        {"Végétation", Sites[1].Couleur, {{40, 255}, {1, 60}}},
         {"Ville et sol nu", QColor(220, 120, 60), {{40, 255}, {60, 255}}},
     };
     D().Actions_Dialogues.push_back(Choisir_Canaux({"TM4", "TM3"}, QStringLiteral("Hypercube")));
@@ -552,16 +579,100 @@ void Test_Seance_Enseignant::Classification_Hypercube() {
         for (int x = 0; x < N.Largeur; ++x) {
             int k = 0;
             for (size_t c = 0; c < classes.size() && !k; ++c)
-                if (dans(classes[c].Bornes[0], N(TM4, x, y)) && dans(classes[c].Bornes[1], N(TM3, x, y))) k = int(c) + 1;
+                if (dans(classes[c].Bornes[0], N(TM4, x, y)) && dans(classes[c].Bornes[1], N(TM3, x, y)))
+                    k = int(c) + 1;
             ++comptes[size_t(k)];
             const QRgb attendu = k ? classes[size_t(k - 1)].Couleur.rgb() : qRgb(0, 0, 0);
-            if (Rgb(vue, x, y) != attendu) QFAIL(qPrintable(QStringLiteral("pixel %1, %2 : classe %3").arg(x).arg(y).arg(k)));
+            if (Rgb(vue, x, y) != attendu)
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2 : classe %3").arg(x).arg(y).arg(k)));
         }
     for (size_t k = 1; k < comptes.size(); ++k) QVERIFY2(comptes[k] > 1000, qPrintable(classes[k - 1].Nom));
     TPanneau_Legende* legende = w->Panneau_Legende();
     QVERIFY(legende && legende->isVisible());
     QVERIFY(!Une_Seule_Couleur(legende->grab().toImage()));
     QCOMPARE(B->f.Image_Courante->Nb_Classifications(), size_t(1));
+    Classifications.push_back({w->windowTitle(), vue});
+}
+
+void Test_Seance_Enseignant::Classification_Polygonale() {
+    // The scatterplot of near infrared (TM4, down) against red (TM3, across), two display pixels
+    // per level: water dark in the infrared, vegetation bright in it and dark in the red, the
+    // town in between and bare ground brightest in the red.
+    const std::vector<std::vector<QPoint>> polygones = {
+        {{50, 6}, {216, 6}, {216, 64}, {50, 64}},
+        {{36, 120}, {118, 120}, {124, 296}, {36, 296}},
+        {{118, 64}, {220, 64}, {220, 184}, {124, 184}},
+        {{220, 110}, {340, 110}, {340, 230}, {220, 230}},
+    };
+    QStringList attendu{"Dialogue: TCreer_Classification_Polygonale"};
+    D().Actions_Dialogues.push_back([&](QDialog& dialogue) {
+        auto& dlg = dynamic_cast<TCreer_Classification_Polygonale&>(dialogue);
+        Montrer(dlg);
+        dlg.Choix_Y->button(TM4)->click();
+        dlg.Choix_X->button(TM3)->click();
+        for (int k = 1; k <= 4; ++k) {
+            const Site_Dessine& s = Sites[k - 1];
+            Nommer(dlg, k, QString::fromUtf8(s.Theme));
+            D().Couleurs.push_back(s.Couleur);
+            QTest::mouseClick(dlg.Shape[size_t(k)], Qt::LeftButton);
+            Tracer(D(), dlg, polygones[size_t(k - 1)], true);
+            attendu << "Couleur" << "Confirmation: Voulez vous enregistrer le polygone ?";
+        }
+        dlg.Nom_Classif->setText(QStringLiteral("Polygones"));
+        const QImage nuage = dlg.Image1->grab().toImage();
+        if (Une_Seule_Couleur(nuage)) return false;
+        Capturer(dlg.grab().toImage(), "nuage-polygones.png");
+        dlg.OKBtnClick();
+        return dlg.result() == QDialog::Accepted;
+    });
+    B->Declencher("Popup_Creer_Polygonale");
+    Journal(attendu, "classification polygonale");
+    TFenetre_Compo* w = Nouvelle(QStringLiteral("Polygones (polygonale) : TM4, TM3"));
+    QVERIFY(w && w->Est_Classification);
+    // Every pixel in the first polygon that holds its pair of levels, black outside them all.
+    const QImage vue = Vue(*w);
+    std::vector<int> comptes(polygones.size() + 1);
+    for (int y = 0; y < N.Hauteur; ++y)
+        for (int x = 0; x < N.Largeur; ++x) {
+            const int k = Classe_Directe(polygones, N(TM3, x, y), N(TM4, x, y));
+            ++comptes[size_t(k)];
+            const QRgb couleur = k ? Sites[k - 1].Couleur.rgb() : qRgb(0, 0, 0);
+            if (Rgb(vue, x, y) != couleur) QFAIL(qPrintable(QStringLiteral("pixel %1, %2 : classe %3").arg(x).arg(y).arg(k)));
+        }
+    for (size_t k = 1; k < comptes.size(); ++k) QVERIFY2(comptes[k] > 20, Sites[k - 1].Theme);
+    Verifier_Sites_Classes(vue);
+    QCOMPARE(B->f.Image_Courante->Nb_Classifications(), size_t(2));
+    Classifications.push_back({w->windowTitle(), vue});
+}
+
+void Test_Seance_Enseignant::Classification_Max_Vraisemblance() {
+    // One class per theme of the four sites, on the green, red and both infrared channels.
+    D().Actions_Dialogues.push_back([&](QDialog& dialogue) {
+        auto& dlg = dynamic_cast<TDialogue__Creer_Classif_Max_Vraisemblance&>(dialogue);
+        Montrer(dlg);
+        for (int i = 0; i < 4; ++i) {
+            Choisir_Theme(dlg, i + 1, QString::fromUtf8(Sites[i].Theme));
+            D().Couleurs.push_back(Sites[i].Couleur);
+            QTest::mouseClick(dlg.Shapes[size_t(i)], Qt::LeftButton);
+        }
+        for (size_t c : {TM2, TM3, TM4, TM5}) Cocher_Canal(dlg, c);
+        dlg.Edit_Nom_Classif->setText(QStringLiteral("Vraisemblance"));
+        dlg.OKBtn->click();
+        return dlg.result() == QDialog::Accepted;
+    });
+    B->Declencher("Menu_Creer_Max_Vraisemblance");
+    Journal({"Dialogue: TDialogue__Creer_Classif_Max_Vraisemblance", "Couleur", "Couleur", "Couleur", "Couleur"},
+            "maximum de vraisemblance");
+    TFenetre_Compo* w = Nouvelle(QStringLiteral("Vraisemblance (max de vraisemblance) : TM2, TM3, TM4, TM5"));
+    QVERIFY(w && w->Est_Classification);
+    const QImage vue = Vue(*w);
+    // Each training site is mostly given its own theme, and every theme takes pixels elsewhere too.
+    Verifier_Sites_Classes(vue);
+    QHash<QRgb, int> couleurs;
+    for (int y = 0; y < vue.height(); ++y)
+        for (int x = 0; x < vue.width(); ++x) ++couleurs[Rgb(vue, x, y)];
+    for (const Site_Dessine& s : Sites) QVERIFY2(couleurs.value(s.Couleur.rgb()) > 100, s.Theme);
+    QCOMPARE(B->f.Image_Courante->Nb_Classifications(), size_t(3));
     Classifications.push_back({w->windowTitle(), vue});
     Capturer(w->grab().toImage(), "classification-legende.png");
 }
@@ -598,7 +709,8 @@ void Test_Seance_Enseignant::Exports() {
         // The world file puts the picture where the scene lies.
         QFile monde(QString::fromStdString(Remplacer_Extension(nom, ".tfw")));
         QVERIFY2(monde.open(QIODevice::ReadOnly), nom.c_str());
-        const QStringList lignes = QString::fromLatin1(monde.readAll()).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        const QStringList lignes =
+            QString::fromLatin1(monde.readAll()).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
         // Numbers with a point, as other programs read them, though the system uses a comma;
         // the corner is rounded to the metre, hence the pixel size to within a few millimetres.
         QCOMPARE(lignes.size(), 6);
@@ -666,7 +778,7 @@ void Test_Seance_Enseignant::Reprise() {
         QCOMPARE(noms.size(), int(Classifications.size()));
         TFenetre_Compo* w = Nouvelle(Classifications[i].Titre);
         QVERIFY(w && w->Est_Classification);
-            QCOMPARE(Vue(*w), Classifications[i].Image);
+        QCOMPARE(Vue(*w), Classifications[i].Image);
     }
     QCOMPARE(image.Nb_Classifications(), Classifications.size());
     QVERIFY(!image.Modifie);
