@@ -137,6 +137,8 @@ public:
     void Definir_Couleur_Stylo(TCouleur_RVB) override {}
     int Epaisseur_Stylo() const override { return 1; }
     void Definir_Epaisseur_Stylo(int) override {}
+    bool Stylo_Pointille() const override { return false; }
+    void Definir_Stylo_Pointille(bool) override {}
     void Ligne(TPoint, TPoint) override {}
     void Polyligne(std::span<const TPoint>) override {}
     void Remplir_Rectangle(int, int, int, int, TCouleur_RVB) override {}

@@ -14,6 +14,10 @@ const char* const Texte_Aucun_Site_Controle =
     "les sites témoins ». Un site de contrôle n'entre plus dans son thème : il sert à vérifier la "
     "classification, que l'on refait ensuite.";
 
+const char* const Texte_Aide_Site_Controle =
+    "Un site de contrôle n'entre pas dans son thème : il sert à vérifier une classification "
+    "(« Évaluer la classification »).";
+
 bool Est_Site_Controle(const TSite_Temoin& site) { return site.Exclu != 0; }
 
 bool TEvaluation_Classif::Theme_A_Une_Classe(size_t t) const {

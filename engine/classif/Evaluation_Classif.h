@@ -23,8 +23,9 @@ class TSite_Temoin;
 inline constexpr uint8_t Exclu_Controle = 1;
 bool Est_Site_Controle(const TSite_Temoin& site);
 
-// What the window says when the image has no control site.
+// What the window says when the image has no control site, and what a control site is.
 extern const char* const Texte_Aucun_Site_Controle;
+extern const char* const Texte_Aide_Site_Controle;
 
 struct TEvaluation_Classif {
     // Rows: the themes that have at least one control site.

@@ -72,6 +72,9 @@ public:
     virtual void Definir_Couleur_Stylo(TCouleur_RVB couleur) = 0;
     virtual int Epaisseur_Stylo() const = 0;
     virtual void Definir_Epaisseur_Stylo(int epaisseur) = 0;
+    // A dashed pen (control sites) instead of a solid one.
+    virtual bool Stylo_Pointille() const = 0;
+    virtual void Definir_Stylo_Pointille(bool pointille) = 0;
 
     // With the current pen.
     virtual void Ligne(TPoint debut, TPoint fin) = 0;

@@ -409,8 +409,12 @@ void TSite_Temoin::Dessiner(Canevas& canevas, TPoint origine, int32_t zoom) cons
         else ecran.push_back({int32_t(dx * -int64_t(zoom)), int32_t(dy * -int64_t(zoom))});
     }
     const TCouleur_RVB avant = canevas.Couleur_Stylo();
+    const bool pointille = canevas.Stylo_Pointille();
     canevas.Definir_Couleur_Stylo(Jaune);
+    // A control site checks a classification: dashed, so that it is told from a training site.
+    canevas.Definir_Stylo_Pointille(Exclu != 0);
     canevas.Polyligne(ecran);
+    canevas.Definir_Stylo_Pointille(pointille);
     canevas.Definir_Couleur_Stylo(avant);
     if (Selectionne)
         for (const TPoint& e : ecran)

@@ -158,7 +158,8 @@ public:
     static size_t Taille_Enregistrement(size_t nb_sommets, size_t nb_canaux);
 
     // ---- Display ----
-    // The outline in yellow through every vertex, and black handles when selected. `origine`
+    // The outline in yellow through every vertex (dashed for a control site, Exclu non-zero),
+    // and black handles when selected. `origine`
     // is the image point shown at the top-left; `zoom` > 0 shows one screen pixel per zoom
     // image pixels, < 0 |zoom| screen pixels per image pixel.
     void Dessiner(Canevas& canevas, TPoint origine, int32_t zoom) const;

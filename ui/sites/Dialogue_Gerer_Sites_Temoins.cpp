@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "classif/Evaluation_Classif.h"
 #include "image/CP1252.h"
 #include "image/KALDO2_Utilites.h"
 #include "shell/Dialogues.h"
@@ -26,10 +27,11 @@ struct TDefinition_Colonne {
 
 // Titles and widths, in the order of Colonne_Site.
 constexpr TDefinition_Colonne Colonnes[] = {
-    {"Nom du site", 200},
-    {"Thème", 170},
-    {"Pixels", 70},
-    {"Superficie", 110},
+    {"Nom du site", 180},
+    {"Thème", 150},
+    {"Pixels", 64},
+    {"Superficie", 100},
+    {"Contrôle", 70},
 };
 static_assert(std::size(Colonnes) == TDialogue_Gerer_Sites_Temoins::Nb_Colonnes_Sites);
 
@@ -121,6 +123,14 @@ void TDialogue_Gerer_Sites_Temoins::Remplir_Cellule(int ligne, Colonne_Site colo
     case Col_Superficie:
         Liste_Sites->setItem(ligne, colonne, Cellule_Lecture_Seule(QString::fromStdString(site.Superficie)));
         break;
+    case Col_Controle: {
+        auto* item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(entree.Exclu ? Qt::Checked : Qt::Unchecked);
+        item->setToolTip(QString::fromUtf8(Texte_Aide_Site_Controle));
+        Liste_Sites->setItem(ligne, colonne, item);
+        break;
+    }
     case Nb_Colonnes_Sites:
         break;
     }
@@ -134,6 +144,12 @@ void TDialogue_Gerer_Sites_Temoins::Lire_Cellule(int ligne, Colonne_Site colonne
         break;
     case Col_Theme:
         if (const QComboBox* choix = Choix_Theme(ligne)) entree.Nom_Theme = choix->currentText().toStdString();
+        break;
+    case Col_Controle:
+        if (const QTableWidgetItem* item = Liste_Sites->item(ligne, colonne)) {
+            const bool coche = item->checkState() == Qt::Checked;
+            if (coche != (entree.Exclu != 0)) entree.Exclu = coche ? Exclu_Controle : 0;
+        }
         break;
     case Col_Pixels:
     case Col_Superficie:

@@ -1,6 +1,6 @@
 #pragma once
 // "Gérer les sites témoins": the image's training sites in one list, where a site can be renamed,
-// given another of the image's themes, or deleted. Nothing changes before OK: "Annuler" leaves
+// given another of the image's themes, marked as a control site, or deleted. Nothing changes before OK: "Annuler" leaves
 // every site as it was.
 //
 // Each row stands for one site; the columns are listed once (Colonne_Site) and each knows how its
@@ -24,14 +24,16 @@ struct TEntree_Site {
     TSite_Temoin* Site = nullptr;
     std::string Nom;
     std::string Nom_Theme;
-    uint8_t Exclu = 0;  // carried through unchanged: no column shows it yet
+    // Non-zero for a control site. Ticking the box sets 1, unticking 0; a stored non-zero value
+    // other than 1 stays as it is while the box stays ticked.
+    uint8_t Exclu = 0;
 };
 
 class TDialogue_Gerer_Sites_Temoins : public TOKBottomDlg {
     Q_OBJECT
 
 public:
-    enum Colonne_Site { Col_Nom, Col_Theme, Col_Pixels, Col_Superficie, Nb_Colonnes_Sites };
+    enum Colonne_Site { Col_Nom, Col_Theme, Col_Pixels, Col_Superficie, Col_Controle, Nb_Colonnes_Sites };
 
     explicit TDialogue_Gerer_Sites_Temoins(QWidget* parent = nullptr);
 
@@ -45,7 +47,7 @@ public:
     QComboBox* Choix_Theme(int ligne) const;
 
     // Gives the image the rows as OK left them: deleted sites removed, names (cut to the work
-    // file's 30 characters) and themes set. Sets the image's Modifie flag and returns true when
+    // file's 30 characters), themes and control marks set. Sets the image's Modifie flag and returns true when
     // anything changed.
     bool Appliquer(TImage_KALDO2& image) const;
 

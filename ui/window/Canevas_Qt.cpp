@@ -41,6 +41,7 @@ TCanevas_Qt::TCanevas_Qt(QPainter& peintre) : Peintre(peintre) { Appliquer_Stylo
 void TCanevas_Qt::Appliquer_Stylo() {
     QPen stylo(Couleur_Qt(Couleur));
     stylo.setWidth(Epaisseur);
+    if (Pointille) stylo.setStyle(Qt::DashLine);
     Peintre.setPen(stylo);
 }
 
@@ -51,6 +52,11 @@ void TCanevas_Qt::Definir_Couleur_Stylo(TCouleur_RVB couleur) {
 
 void TCanevas_Qt::Definir_Epaisseur_Stylo(int epaisseur) {
     Epaisseur = epaisseur > 0 ? epaisseur : 1;
+    Appliquer_Stylo();
+}
+
+void TCanevas_Qt::Definir_Stylo_Pointille(bool pointille) {
+    Pointille = pointille;
     Appliquer_Stylo();
 }
 

@@ -21,6 +21,8 @@ public:
     void Definir_Couleur_Stylo(TCouleur_RVB couleur) override;
     int Epaisseur_Stylo() const override { return Epaisseur; }
     void Definir_Epaisseur_Stylo(int epaisseur) override;
+    bool Stylo_Pointille() const override { return Pointille; }
+    void Definir_Stylo_Pointille(bool pointille) override;
 
     void Ligne(TPoint debut, TPoint fin) override;
     void Polyligne(std::span<const TPoint> points) override;
@@ -34,4 +36,5 @@ private:
     QPainter& Peintre;
     TCouleur_RVB Couleur{};
     int Epaisseur = 1;
+    bool Pointille = false;
 };

@@ -1,5 +1,6 @@
 #include "window/Dialogue_Visualiser_Stats_Site_Temoin.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 
 #include <qcustomplot.h>
 
+#include "classif/Evaluation_Classif.h"
 #include "compo/Compo.h"
 #include "image/CP1252.h"
 #include "shell/Dialogues.h"
@@ -169,7 +171,12 @@ TVisualiser_Stats_Site_Temoin::TVisualiser_Stats_Site_Temoin(QWidget* parent) : 
     BT_Site_Suivant = Bouton(this, "BT_Site_Suivant", QStringLiteral("Site suivant"), Marge + 362, y, 80);
     BT_Imprimer = Bouton(this, "BT_Imprimer", QStringLiteral("Imprimer"), Marge + 446, y, 70);
     BT_Aide = Bouton(this, "BT_Aide", QStringLiteral("Aide"), Marge + 520, y, 74);
-    Button2 = Bouton(this, "Button2", QStringLiteral("Terminer"), x3, Hauteur - 64, Largeur - Marge - x3);
+    // The control-site box shares the row of "Terminer", which stores it.
+    Case_Site_Controle = new QCheckBox(QStringLiteral("Site de contrôle"), this);
+    Case_Site_Controle->setObjectName(QStringLiteral("Case_Site_Controle"));
+    Case_Site_Controle->setGeometry(x3, Hauteur - 63, 120, 24);
+    Case_Site_Controle->setToolTip(QString::fromUtf8(Texte_Aide_Site_Controle));
+    Button2 = Bouton(this, "Button2", QStringLiteral("Terminer"), x3 + 122, Hauteur - 64, Largeur - Marge - x3 - 122);
     Button2->setDefault(true);
     connect(Button2, &QPushButton::clicked, this, &TVisualiser_Stats_Site_Temoin::Button2Click);
     connect(Button4, &QPushButton::clicked, this, &TVisualiser_Stats_Site_Temoin::Button4Click);
@@ -193,6 +200,7 @@ void TVisualiser_Stats_Site_Temoin::Initialiser(TCompo& compo, TSite_Temoin& sit
     // The name is shown whatever the theme: "Terminer" stores the field, so an empty field would
     // erase the name of a site stored without a theme.
     Choix_Nom_Site->setText(QString::fromStdString(site.Nom));
+    Case_Site_Controle->setChecked(Est_Site_Controle(site));
     // Concatenated, not substituted: "²" after a place marker would be read as a digit of it.
     Label_Superficie->setText(QString::number(site.Nb_Pixels) + QStringLiteral(" pixels = ") +
                               QString::fromStdString(site.Superficie) + QStringLiteral("²"));
@@ -260,6 +268,9 @@ void TVisualiser_Stats_Site_Temoin::Button2Click() {
     if (Site) {
         Site->Nom = Choix_Nom_Site->text().toStdString();
         Site->Nom_Theme = Choix_Nom_Theme->currentText().toStdString();
+        // A value other than 1 read from a work file stays while the box stays ticked.
+        if (Case_Site_Controle->isChecked() != Est_Site_Controle(*Site))
+            Site->Exclu = Case_Site_Controle->isChecked() ? Exclu_Controle : 0;
     }
     accept();
 }

@@ -2,12 +2,14 @@
 // "Statistiques du site témoin": channel by channel, the histogram of a training site's pixels
 // with its cumulative curve, a cursor that reads the count of one level, a scale that cuts tall
 // bars, the site's statistics, and the two fields in which the user names the site and chooses
-// its theme. "Terminer" stores both fields on the site; closing any other way keeps them. From
+// its theme, and the box that makes it a control site. "Terminer" stores the three on the site;
+// closing any other way keeps them. From
 // here the site's pixel values and its covariance matrix open in their own windows.
 
 #include <QDialog>
 #include <QString>
 
+class QCheckBox;
 class QCPGraph;
 class QCPTextElement;
 class QComboBox;
@@ -69,6 +71,7 @@ public:
     QLabel* Label_Superficie = nullptr;
     QLineEdit* Choix_Nom_Site = nullptr;
     QComboBox* Choix_Nom_Theme = nullptr;
+    QCheckBox* Case_Site_Controle = nullptr;  // "Site de contrôle": Exclu 1 or 0
     QPushButton* Button2 = nullptr;  // "Terminer"
     QPushButton* Button4 = nullptr;  // "Valeurs numériques"
     QPushButton* Button5 = nullptr;  // "Matrice de covariance"

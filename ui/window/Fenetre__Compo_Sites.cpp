@@ -322,15 +322,16 @@ void TFenetre_Compo::Montrer_Statistiques_Site(TPoint pointeur) {
     if (!site) return;
     Site_Courant = site;
     const std::string nom = site->Nom, theme = site->Nom_Theme;
+    const uint8_t exclu = site->Exclu;
     const QPointer<TFenetre_Compo> moi(this);
     Ouvrir_Statistiques(*site);
     site->Selectionner(false);
     if (!moi || Fermee_) return;
     Site_Courant = nullptr;
     Compo1()->update();
-    // A stored site renamed, or given another theme, is a change of the work file; its theme
-    // must be offered where themes are chosen.
-    if (site->Nom != nom || site->Nom_Theme != theme) {
+    // A stored site renamed, given another theme or marked as control (or no longer) is a change
+    // of the work file; its theme must be offered where themes are chosen.
+    if (site->Nom != nom || site->Nom_Theme != theme || site->Exclu != exclu) {
         Compo_->Image->Ajouter_Theme(site->Nom_Theme);
         Compo_->Image->Modifie = true;
         Principale.Sites_Temoins_Modifies();

@@ -36,6 +36,7 @@ struct Trace {
     std::vector<TPoint> Points;  // every point of a polyline
     TCouleur_RVB Couleur;
     int Epaisseur = 0;  // of the pen, for lines
+    bool Pointille = false;  // lines and polylines drawn with a dashed pen
     int Largeur_Bitmap = 0, Hauteur_Bitmap = 0;
 };
 
@@ -44,11 +45,14 @@ public:
     std::vector<Trace> Traces;
     TCouleur_RVB Stylo{1, 2, 3};
     int Epaisseur = 1;
+    bool Pointille = false;
 
     TCouleur_RVB Couleur_Stylo() const override { return Stylo; }
     void Definir_Couleur_Stylo(TCouleur_RVB c) override { Stylo = c; }
     int Epaisseur_Stylo() const override { return Epaisseur; }
     void Definir_Epaisseur_Stylo(int e) override { Epaisseur = e; }
+    bool Stylo_Pointille() const override { return Pointille; }
+    void Definir_Stylo_Pointille(bool p) override { Pointille = p; }
     void Ligne(TPoint a, TPoint b) override {
         Trace t;
         t.Quoi = "ligne";
@@ -56,6 +60,7 @@ public:
         t.Fin = b;
         t.Couleur = Stylo;
         t.Epaisseur = Epaisseur;
+        t.Pointille = Pointille;
         Traces.push_back(t);
     }
     void Polyligne(std::span<const TPoint> points) override {
@@ -64,6 +69,7 @@ public:
         if (!points.empty()) { t.Debut = points.front(); t.Fin = points.back(); }
         t.Points.assign(points.begin(), points.end());
         t.Couleur = Stylo;
+        t.Pointille = Pointille;
         Traces.push_back(t);
     }
     void Remplir_Rectangle(int x, int y, int w, int h, TCouleur_RVB c) override {

@@ -364,7 +364,7 @@ TEST(Site_Edition, InsererRemplacerSauvegarderRestaurer) {
 
 // ---- Drawing ------------------------------------------------------------------------------
 
-TEST(Site_Dessin, ContourJauneAuZoomEtPoigneesQuandSelectionne) {
+TEST(Site_Dessin, ContourJauneAuZoomPointilleSiControleEtPoigneesQuandSelectionne) {
     Scene_Test scene(Jeu_Positions());
     auto site = Site_Trace(*scene.Image, Rectangle_10_20);
     struct Cas {
@@ -375,14 +375,19 @@ TEST(Site_Dessin, ContourJauneAuZoomEtPoigneesQuandSelectionne) {
         {2, {{3, 4}, {8, 4}, {8, 6}, {3, 6}, {3, 4}}},  // (x - ox) div 2
         {-3, {{18, 24}, {48, 24}, {48, 39}, {18, 39}, {18, 24}}},
     };
+    // A control site (any non-zero Exclu) is drawn dashed, the pen given back solid.
+    for (const uint8_t exclu : {uint8_t(0), uint8_t(7)})
     for (bool selectionne : {false, true}) {
+        site->Exclu = exclu;
         site->Selectionner(selectionne);
         for (const Cas& c : cas) {
             Canevas_Enregistreur canevas;
             site->Dessiner(canevas, {4, 2}, c.zoom);
             EXPECT_EQ(canevas.Stylo, (TCouleur_RVB{1, 2, 3})) << "pen colour restored";
+            EXPECT_FALSE(canevas.Pointille) << "solid pen restored";
             ASSERT_FALSE(canevas.Traces.empty());
             EXPECT_EQ(canevas.Traces[0].Quoi, "polyligne");
+            EXPECT_EQ(canevas.Traces[0].Pointille, exclu != 0);
             EXPECT_EQ(canevas.Traces[0].Couleur, (TCouleur_RVB{255, 255, 0}));
             EXPECT_EQ(canevas.Traces[0].Points, c.attendus);
             ASSERT_EQ(canevas.Traces.size(), selectionne ? 6u : 1u);

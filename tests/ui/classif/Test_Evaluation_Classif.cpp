@@ -1,8 +1,10 @@
 // "Évaluer la classification" on the real main window: the command's enabling, the matrix
 // window's cells and figures, "Copier" and "Enregistrer", the boxes when nothing can be
-// evaluated. The classes are decided by the tests' own row classifier, so that the expected
+// evaluated; control sites marked in the site statistics and in the site manager, drawn dashed,
+// and kept by the work file. The classes are decided by the tests' own row classifier, so that the expected
 // matrix follows from the scene's formula.
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,11 +15,14 @@
 #include <memory>
 
 #include "Banc_Fenetre_Principale.h"
+#include "Souris_UI.h"
 #include "classif/Classifieur_Essai.h"
 #include "classif/Dialogue_Evaluation_Classif.h"
 #include "classif/Evaluation_Classif.h"
 #include "image/Fichiers.h"
+#include "sites/Dialogue_Gerer_Sites_Temoins.h"
 #include "sites/Sites_Temoins.h"
+#include "window/Dialogue_Visualiser_Stats_Site_Temoin.h"
 
 namespace {
 
@@ -71,10 +76,12 @@ void Ajouter_Sites(TImage_KALDO2& image) {
 }
 
 // The expected row of a theme: its control pixels counted by class (Eau, Sol nu, unclassified).
-std::vector<int> Ligne_Attendue(const char* theme) {
+// `controles`: which of Sites are control sites, when not as the table says.
+std::vector<int> Ligne_Attendue(const char* theme, std::vector<bool> controles = {}) {
     std::vector<int> ligne(3, 0);
-    for (const Rectangle& r : Sites)
-        if (r.Controle && std::string(r.Theme) == theme)
+    for (size_t i = 0; i < std::size(Sites); ++i)
+        if (const Rectangle& r = Sites[i];
+            (controles.empty() ? r.Controle : controles[i]) && std::string(r.Theme) == theme)
             for (int y = r.Y0; y < r.Y1; ++y)
                 for (int x = r.X0; x < r.X1; ++x) {
                     const int c = Classe_Attendue(x, y);
@@ -98,6 +105,44 @@ QString Cellule(const QTableWidget& g, int ligne, int colonne) {
     return i ? i->text() : QStringLiteral("(vide)");
 }
 
+// Runs "Évaluer la classification" and reads the matrix window: the row headers, then each
+// row's cells joined.
+QStringList Evaluer(Banc& b) {
+    QStringList lignes;
+    b.d.Actions_Dialogues.push_back([&](QDialog& dialogue) {
+        const QTableWidget& g = *dynamic_cast<TDialogue_Evaluation_Classif&>(dialogue).Grille_Evaluation;
+        for (int i = 0; i < g.rowCount(); ++i) {
+            QStringList ligne{g.verticalHeaderItem(i)->text()};
+            for (int k = 0; k < g.columnCount(); ++k) ligne << Cellule(g, i, k);
+            lignes << ligne.join(QLatin1Char('|'));
+        }
+        return true;
+    });
+    b.Declencher("Menu_Evaluer_Classif");
+    return lignes;
+}
+
+QString Ligne_Texte(const char* theme, const std::vector<int>& l, const QString& producteur) {
+    return QStringLiteral("%1|%2|%3|%4|%5|%6").arg(theme).arg(l[0]).arg(l[1]).arg(l[2]).arg(l[0] + l[1] + l[2]).arg(producteur);
+}
+
+// Along the top edge of a site drawn at real size from (x0, y) to (x1, y): how many pixels are
+// not yellow. A solid outline has none, a dashed one its gaps.
+int Trous_Du_Bord(TFenetre_Compo& f, int x0, int x1, int y) {
+    const QImage vue = Vue(f);
+    int trous = 0;
+    for (int x = x0; x <= x1; ++x) trous += QColor(vue.pixel(x, y)) != QColor(255, 255, 0);
+    return trous;
+}
+
+void Sur_Statistiques(Dialogues_Scriptes& d, std::function<void(TVisualiser_Stats_Site_Temoin&)> action) {
+    d.Actions_Dialogues.push_back([action](QDialog& dialogue) {
+        auto& s = dynamic_cast<TVisualiser_Stats_Site_Temoin&>(dialogue);
+        action(s);
+        return s.result() == QDialog::Accepted;
+    });
+}
+
 }  // namespace
 
 class Test_Evaluation_Classif : public QObject {
@@ -108,6 +153,7 @@ private slots:
     void commande_et_fenetre_de_la_matrice();
     void copier_et_enregistrer();
     void rien_a_evaluer();
+    void site_de_controle_marque_et_garde();
 };
 
 void Test_Evaluation_Classif::commande_et_fenetre_de_la_matrice() {
@@ -251,6 +297,127 @@ void Test_Evaluation_Classif::rien_a_evaluer() {
     b.Declencher("Popup_Evaluer_Classif");
     QVERIFY2(b.d.Resume().startsWith(QStringLiteral("Bip\nErreur: Les classes « Eau » et « Sol nu » ont la même couleur")),
              qPrintable(b.d.Resume()));
+}
+
+void Test_Evaluation_Classif::site_de_controle_marque_et_garde() {
+    Banc_Evaluation b;
+    TImage_KALDO2& image = *b.f.Image_Courante;
+    for (auto& s : image.Sites_Temoins) s->Exclu = 0;
+    image.Sites_Temoins[5]->Exclu = 7;  // as a work file may hold it: a control site too
+    b.Declencher("Menu_Compo_Coloree_Standard");
+    TFenetre_Compo* f = b.Active();
+    QVERIFY(f && f->Compo().Zoom == 1 && f->Compo().Origine.x == 0);
+    b.f.Sites_Temoins_Modifies();
+    b.Declencher("Menu_Visualiser_Sites_Temoins");
+    image.Modifie = false;
+    b.d.Effacer();
+
+    // The statistics of a training site: the box unticked; ticked and "Terminer", the site is a
+    // control site and the work file has changed.
+    Sur_Statistiques(b.d, [](TVisualiser_Stats_Site_Temoin& d) {
+        QCOMPARE(d.Case_Site_Controle->text(), QStringLiteral("Site de contrôle"));
+        QVERIFY(!d.Case_Site_Controle->isChecked());
+        d.Case_Site_Controle->setChecked(true);
+        d.Button2Click();
+    });
+    Cliquer(*f, {25, 20});  // inside "Eau" (20, 15)-(30, 25)
+    QCOMPARE(b.d.Resume(), QStringLiteral("Dialogue: TVisualiser_Stats_Site_Temoin"));
+    QCOMPARE(int(image.Sites_Temoins[3]->Exclu), 1);
+    QVERIFY(image.Modifie);
+    // Closed another way, the box changes nothing.
+    Sur_Statistiques(b.d, [](TVisualiser_Stats_Site_Temoin& d) {
+        QVERIFY(d.Case_Site_Controle->isChecked());
+        d.Case_Site_Controle->setChecked(false);
+        d.reject();
+    });
+    Cliquer(*f, {25, 20});
+    QCOMPARE(int(image.Sites_Temoins[3]->Exclu), 1);
+    // A stored 7 left ticked stays 7, and nothing has changed.
+    image.Modifie = false;
+    Sur_Statistiques(b.d, [](TVisualiser_Stats_Site_Temoin& d) {
+        QVERIFY(d.Case_Site_Controle->isChecked());
+        d.Button2Click();
+    });
+    Cliquer(*f, {3, 28});  // inside "Eau" (0, 26)-(6, 30)
+    QCOMPARE(int(image.Sites_Temoins[5]->Exclu), 7);
+    QVERIFY(!image.Modifie);
+
+    // Control sites are dashed, training sites solid.
+    QVERIFY(Trous_Du_Bord(*f, 20, 30, 15) > 0);
+    QCOMPARE(Trous_Du_Bord(*f, 2, 12, 2), 0);
+
+    // The site manager shows the marks and sets them: "Sol nu" (14, 2)-(24, 8) becomes one.
+    b.d.Effacer();
+    QString titre_colonne;
+    QList<Qt::CheckState> etats;
+    b.d.Actions_Dialogues.push_back([&](QDialog& dialogue) {
+        auto& g = dynamic_cast<TDialogue_Gerer_Sites_Temoins&>(dialogue);
+        QTableWidget& t = *g.Liste_Sites;
+        const int c = TDialogue_Gerer_Sites_Temoins::Col_Controle;
+        titre_colonne = t.horizontalHeaderItem(c)->text();
+        for (int i = 0; i < t.rowCount(); ++i) etats << t.item(i, c)->checkState();
+        t.item(4, c)->setCheckState(Qt::Checked);
+        g.OKBtnClick();
+        return g.result() == QDialog::Accepted;
+    });
+    b.Declencher("Menu_Gerer_les_Sites_Temoins");
+    QCOMPARE(titre_colonne, QStringLiteral("Contrôle"));
+    QCOMPARE(etats, (QList<Qt::CheckState>{Qt::Unchecked, Qt::Unchecked, Qt::Unchecked, Qt::Checked, Qt::Unchecked,
+                                           Qt::Checked}));
+    QCOMPARE(b.d.Resume(), QStringLiteral("Dialogue: TDialogue_Gerer_Sites_Temoins"));
+    QCOMPARE(int(image.Sites_Temoins[4]->Exclu), 1);
+    QVERIFY(image.Modifie);
+    QVERIFY(Trous_Du_Bord(*f, 14, 24, 2) > 0);
+
+    // Evaluated: the rows of the three control sites' themes.
+    const std::vector<bool> controles = {false, false, false, true, true, true};
+    auto attendu = [&] {
+        const std::vector<int> eau = Ligne_Attendue("Eau", controles), sol = Ligne_Attendue("Sol nu", controles);
+        auto p = [](int a, int n) { return QString::number(100.0 * a / n, 'f', 1).replace('.', ','); };
+        return QStringList{Ligne_Texte("Eau", eau, p(eau[0], eau[0] + eau[1] + eau[2])),
+                           Ligne_Texte("Sol nu", sol, p(sol[1], sol[0] + sol[1] + sol[2]))};
+    }();
+    QVERIFY(b.f.Executer_Classif_Hypercube(Descripteur_Essai()));
+    b.d.Effacer();
+    const QStringList avant = Evaluer(b);
+    QCOMPARE(avant.mid(0, 2), attendu);
+    QCOMPARE(avant.size(), 4);
+
+    // Closed with the work file written, then opened again: the marks are there, nothing has
+    // changed yet, the same sites are dashed and the same matrix comes out.
+    b.d.Effacer();
+    b.d.Reponses_Boites.push_back(Bouton_Boite::Oui);
+    b.Declencher("Menu_Fermer_Image");
+    QVERIFY(!b.f.Image_Courante);
+    b.Ouvrir(b.Dossier / "scene.KD2");
+    QVERIFY(b.f.Image_Courante);
+    TImage_KALDO2& relue = *b.f.Image_Courante;
+    std::vector<int> marques;
+    for (const auto& s : relue.Sites_Temoins) marques.push_back(s->Exclu);
+    QCOMPARE(marques, (std::vector<int>{0, 0, 0, 1, 1, 7}));
+    QVERIFY(!relue.Modifie);
+    b.Declencher("Menu_Compo_Coloree_Standard");
+    f = b.Active();
+    b.Declencher("Menu_Visualiser_Sites_Temoins");
+    QVERIFY(Trous_Du_Bord(*f, 20, 30, 15) > 0);
+    QCOMPARE(Trous_Du_Bord(*f, 2, 12, 2), 0);
+    b.d.Actions_Dialogues.push_back([](QDialog&) { return true; });  // the first stored classification
+    b.Declencher("Menu_Reprendre_Classif");
+    QVERIFY(b.Active() != f);
+    b.d.Effacer();
+    QCOMPARE(Evaluer(b), avant);
+
+    // Unticked in the statistics: a training site again, and a change of the work file.
+    b.f.Zone_MDI()->setActiveSubWindow(f);
+    QVERIFY(b.Active() == f);
+    Sur_Statistiques(b.d, [](TVisualiser_Stats_Site_Temoin& d) {
+        d.Case_Site_Controle->setChecked(false);
+        d.Button2Click();
+    });
+    Cliquer(*f, {25, 20});
+    QCOMPARE(int(relue.Sites_Temoins[3]->Exclu), 0);
+    QVERIFY(relue.Modifie);
+    QCOMPARE(Trous_Du_Bord(*f, 20, 30, 15), 0);
 }
 
 QTEST_MAIN(Test_Evaluation_Classif)

@@ -104,7 +104,7 @@ void Test_Gerer_Sites_Temoins::liste_renommer_changer_de_theme_supprimer() {
         QCOMPARE(t.rowCount(), 3);
         QStringList titres;
         for (int c = 0; c < t.columnCount(); ++c) titres << t.horizontalHeaderItem(c)->text();
-        QCOMPARE(titres, (QStringList{"Nom du site", "Thème", "Pixels", "Superficie"}));
+        QCOMPARE(titres, (QStringList{"Nom du site", "Thème", "Pixels", "Superficie", "Contrôle"}));
         QCOMPARE(Texte(t, 0, 0), QStringLiteral("Lac"));
         QCOMPARE(Texte(t, 1, 0), QStringLiteral("Bois"));
         QCOMPARE(Texte(t, 2, 2), QString::number(image.Sites_Temoins[2]->Nb_Pixels));
