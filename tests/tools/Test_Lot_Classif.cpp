@@ -8,12 +8,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <set>
 
 #include "Execution_Kd2.h"
 #include "Lot.h"
 #include "Scenes_Lot.h"
 #include "classif/Classifieur_Essai.h"
+#include "classif/Evaluation_Classif.h"
 #include "compo/Compo.h"
 #include "export/Export_Utilites.h"
 #include "sites/Themes_Utilites.h"
@@ -213,6 +215,109 @@ TEST(Kd2_Classify, TexteEnFrancais) {
     texte += "Non classés : " + Nombre_De(attendu.Effectifs[0], "pixel") + "\n";
     EXPECT_EQ(r.Sortie, texte + "Image classée écrite dans " + s / "classe.BMP" + " (avec " + s / "classe.bpw" + ").\n");
     Comparer_Fichiers(s.Chemin().string(), attendu);
+}
+
+// --evaluer: the figures of the engine's evaluation of the same run, in JSON and in words; no
+// control site, nothing written.
+TEST(Kd2_Classify, EvaluationSurLesSitesDeControle) {
+    Dossier_Temporaire d;
+    const std::string kd2 = Ecrire_Scene_Generee(d, true);
+    Ecrire_Travail(kd2, Plan_Scene_Generee);  // its "Sol exclu" is a control site of "Sol"
+    {
+        auto image = Lecture_Moteur(kd2);
+        auto controle = Site_Rectangle(*image, "Eau contrôle", "Eau", {15, 8}, {22, 14});
+        controle->Exclu = Exclu_Controle;
+        image->Sites_Temoins.push_back(std::move(controle));
+        std::string raison;
+        ASSERT_TRUE(image->Ecrire_Fichier_Travail(raison)) << raison;
+    }
+    // The reference: the engine's resumed run of the maximum-likelihood classification, evaluated.
+    TEvaluation_Classif attendue;
+    {
+        const auto image = Lecture_Moteur(kd2);
+        TDescripteur_Classif v = image->Classifications[3];
+        v.Reprise = true;
+        std::string erreur;
+        ASSERT_TRUE(Construire_Themes_Classification(v, *image, erreur)) << erreur;
+        TCompo compo;
+        compo.Definir_Image(*image);
+        compo.Definir_Type_Compo(TCompo::Compo_Classification);
+        compo.Definir_Classification(v);
+        Progression_Muette p;
+        ASSERT_TRUE(compo.Construire(p, erreur)) << erreur;
+        ASSERT_TRUE(Evaluer_Compo_Classification(compo, attendue, erreur)) << erreur;
+    }
+    ASSERT_EQ(attendue.Themes, (std::vector<std::string>{"Eau", "Sol"}));
+    ASSERT_TRUE(attendue.Kappa);
+
+    const std::map<std::string, std::string> c = {{"LC_ALL", "C"}};
+    Dossier_Temporaire s;
+    const TExecution json = Executer_Kd2({"classify", kd2, "4", s / "classe.TIF", "--evaluer", "--json"}, c);
+    ASSERT_EQ(json.Statut, 0) << json.Erreurs;
+    const QJsonObject e =
+        QJsonDocument::fromJson(QByteArray::fromStdString(json.Sortie)).object()["Evaluation"].toObject();
+    const QJsonArray themes = e["Themes"].toArray();
+    ASSERT_EQ(themes.size(), 2);
+    for (int t = 0; t < 2; ++t) {
+        const QJsonObject theme = themes[t].toObject();
+        EXPECT_EQ(theme["Nom"].toString().toStdString(), attendue.Themes[size_t(t)]);
+        EXPECT_EQ(theme["Sites_Controle"].toInt(), 1);
+        std::vector<uint64_t> ligne;
+        for (const QJsonValue v : theme["Pixels_Par_Classe"].toArray()) ligne.push_back(uint64_t(v.toInteger()));
+        EXPECT_EQ(ligne, attendue.Matrice[size_t(t)]);
+        EXPECT_EQ(theme["Precision_Producteur"].toDouble(), *attendue.Precision_Producteur[size_t(t)]);
+    }
+    const QJsonArray classes = e["Classes"].toArray();
+    ASSERT_EQ(classes.size(), 2);
+    EXPECT_EQ(classes[1].toObject()["Nom"].toString(), QStringLiteral("Sol"));
+    EXPECT_EQ(uint64_t(classes[1].toObject()["Total"].toInteger()), attendue.Total_Colonne[1]);
+    EXPECT_EQ(uint64_t(e["Non_Classes"].toInteger()), attendue.Total_Colonne[2]);
+    EXPECT_EQ(uint64_t(e["Total"].toInteger()), attendue.Total);
+    EXPECT_EQ(uint64_t(e["Bien_Classes"].toInteger()), attendue.Bien_Classes);
+    EXPECT_EQ(e["Precision_Globale"].toDouble(), *attendue.Precision_Globale);
+    EXPECT_EQ(e["Kappa"].toDouble(), *attendue.Kappa);
+    EXPECT_EQ(e["Nb_Sites_Controle"].toInt(), 2);
+
+    // In words, with the separator of the locale (a point here).
+    const char separateur = Separateur_Decimal;
+    Separateur_Decimal = '.';
+    const std::vector<std::string> resume = Resume_Evaluation(attendue);
+    std::vector<std::vector<std::string>> matrice = Tableau_Evaluation(attendue, "-");
+    matrice.resize(attendue.Themes.size() + 3);  // the header, the themes, the totals, the user's accuracies
+    std::string bloc = "\nÉvaluation sur les sites de contrôle (en ligne le thème du site, en colonne la classe reçue) :\n" +
+                       Colonnes_Alignees(matrice) + "\n";
+    for (const std::string& ligne : resume) bloc += ligne + "\n";
+    Separateur_Decimal = separateur;
+    const TExecution texte = Executer_Kd2({"classify", kd2, "4", s / "classe.TIF", "--evaluer", "--remplacer"}, c);
+    ASSERT_EQ(texte.Statut, 0) << texte.Erreurs;
+    // After the counts, before the files.
+    EXPECT_NE(texte.Sortie.find(" pixels\n" + bloc + "Image classée écrite dans "), std::string::npos)
+        << texte.Sortie;
+    EXPECT_NE(texte.Sortie.find("\nEau      "), std::string::npos) << "rows start with their theme";
+    // Without the option, no evaluation at all.
+    const TExecution sans = Executer_Kd2({"classify", kd2, "4", s / "classe.TIF", "--json", "--remplacer"}, c);
+    EXPECT_FALSE(QJsonDocument::fromJson(QByteArray::fromStdString(sans.Sortie)).object().contains("Evaluation"));
+
+    // No control site left: the message says how to make one, and nothing is written.
+    {
+        auto image = Lecture_Moteur(kd2);
+        for (auto& site : image->Sites_Temoins) site->Exclu = 0;
+        std::string raison;
+        ASSERT_TRUE(image->Ecrire_Fichier_Travail(raison)) << raison;
+    }
+    Dossier_Temporaire vide;
+    const TExecution refus = Executer_Kd2({"classify", kd2, "4", vide / "classe.TIF", "--evaluer"}, c);
+    std::string message = Texte_Aucun_Site_Controle;
+    std::replace(message.begin(), message.end(), '\r', ' ');
+    message.pop_back();  // the final point
+    EXPECT_EQ(refus.Statut, 1);
+    EXPECT_EQ(refus.Erreurs, "kd2 classify : " + message + ". Rien n'a été écrit.\n");
+    EXPECT_TRUE(std::filesystem::is_empty(vide.Chemin()));
+}
+
+TEST(Kd2_Classify, ColonnesAlignees) {
+    EXPECT_EQ(Colonnes_Alignees({{"Thème", "Eau", "Précision"}, {"Sol", "12", "7.5"}, {}}),
+              "Thème  Eau  Précision\nSol     12        7.5\n\n");
 }
 
 TEST(Kd2_Classify, EntreesRefusees) {

@@ -81,13 +81,20 @@ vraisemblance reprend les sites témoins tels qu'ils sont. L'image classée est
 écrite comme par « Exporter » ; l'effectif de chaque classe et celui des pixels
 non classés sont affichés. Le fichier de travail n'est pas modifié.
 
+Avec --evaluer, l'image classée est aussi comparée aux sites de contrôle (les
+sites témoins exclus de leur thème) comme par « Évaluer la classification » :
+matrice de confusion, précision globale, du producteur et de l'utilisateur,
+kappa de Cohen. Sans site de contrôle, rien n'est écrit.
+
 Options :
-  --json               les effectifs en un objet JSON
+  --evaluer            évalue la classification sur les sites de contrôle
+  --json               les effectifs (et l'évaluation) en un objet JSON
   --remplacer          remplace les fichiers existants
   -h, --aide           affiche cette aide
 
 Exemple :
   kd2 classify demo/OLINDA.KD2 1 occupation.TIF
+  kd2 classify demo/OLINDA.KD2 1 occupation.TIF --evaluer
 )";
 
 const char* const Familles[5] = {"Directionnel", "Laplacien", "Réhaussement", "Lissage", "Gradient"};
@@ -432,7 +439,8 @@ int Commande_Export(const std::vector<std::string>& args) {
 int Commande_Classify(const std::vector<std::string>& args) {
     TArguments lus;
     std::string erreur;
-    if (!Lire_Arguments(args, {"--json", "--remplacer"}, {}, lus, erreur)) return Erreur_Usage("classify", erreur);
+    if (!Lire_Arguments(args, {"--json", "--remplacer", "--evaluer"}, {}, lus, erreur))
+        return Erreur_Usage("classify", erreur);
     if (lus.Aide) return Ecrire_Resultat("classify", Aide_Classify);
     if (lus.Positions.size() != 3)
         return Erreur_Usage("classify",
@@ -443,6 +451,7 @@ int Commande_Classify(const std::vector<std::string>& args) {
     o.Image = lus.Positions[0];
     o.Sortie = lus.Positions[2];
     o.Remplacer = lus.Drapeaux.count("--remplacer") > 0;
+    o.Evaluer = lus.Drapeaux.count("--evaluer") > 0;
     if (!Lire_Nombre(lus.Positions[1], o.Numero))
         return Erreur_Usage("classify",
                             "N est le numéro d'une classification du fichier de travail, pas " + G(lus.Positions[1]));

@@ -13,6 +13,7 @@
 
 #include "classif/Classifieur_Ligne.h"
 #include "classif/Descripteur_Classif.h"
+#include "classif/Evaluation_Classif.h"
 #include "image/KALDO2_Utilites.h"
 #include "image/Progression.h"
 
@@ -76,6 +77,9 @@ struct TOptions_Classif {
     int Numero = 0;  // the stored classification, from 1
     std::string Sortie;
     bool Remplacer = false;
+    // Also checks the classified picture against the control sites, as "Évaluer la
+    // classification" does; when that cannot be done, nothing is written.
+    bool Evaluer = false;
 };
 
 struct TResultat_Classif {
@@ -84,6 +88,8 @@ struct TResultat_Classif {
     // Entry k: the pixels given class k by the run; entry 0 the unclassified ones.
     std::array<uint32_t, TDescripteur_Classif::Nb_Classes_Maxi + 1> Effectifs{};
     std::vector<std::string> Fichiers;
+    bool Evaluee = false;
+    TEvaluation_Classif Evaluation;
 };
 
 // Runs the stored classification as "Reprendre une classification existante" does and exports
@@ -92,8 +98,14 @@ bool Classer_Lot(const TOptions_Classif& options, TResultat_Classif& resultat, s
                  Progression_Lot& progression,
                  std::function<std::unique_ptr<TClassifieur_Ligne>(TDescripteur_Classif&)> substitut = {});
 
+// The counts, then the evaluation when there is one: the matrix in aligned columns and its
+// figures in words; in JSON an "Evaluation" object whose proportions run from 0 to 1 (null
+// where a figure does not exist).
 std::string Decrire_Classification(const TResultat_Classif& resultat);
 std::string Decrire_Classification_Json(const TResultat_Classif& resultat);
+
+// Rows of cells in columns: the first one left-aligned, the others right-aligned.
+std::string Colonnes_Alignees(const std::vector<std::vector<std::string>>& tableau);
 
 // "0 pixel", "1 pixel", "2 pixels": the count and the word, singular below two as in French.
 std::string Nombre_De(int64_t n, const std::string& mot);

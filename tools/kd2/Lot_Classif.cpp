@@ -1,6 +1,9 @@
 // kd2 classify: a stored classification run again as "Reprendre une classification existante"
 // runs it, its picture exported, its counts reported.
 
+#include <algorithm>
+#include <optional>
+
 #include "Json.h"
 #include "Lot.h"
 #include "classif/Preparation_Classif.h"
@@ -41,6 +44,10 @@ bool Classer_Lot(const TOptions_Classif& o, TResultat_Classif& resultat, std::st
         if (erreur.empty()) erreur = "Echec réservation mémoire";
         return false;
     }
+    if (o.Evaluer) {
+        if (!Evaluer_Compo_Classification(compo, resultat.Evaluation, erreur)) return false;
+        resultat.Evaluee = true;
+    }
     resultat.Descripteur = compo.Classification;
     resultat.Titre = compo.Titre;
     // The "Classification" record counts the pixels of each class, whatever the kind.
@@ -56,6 +63,77 @@ std::string Decrire_Classification(const TResultat_Classif& r) {
         texte += "Classe " + std::to_string(k) + " « " + d.Nom_Classe(k) +
                  " » : " + Nombre_De(r.Effectifs[size_t(k)], "pixel") + "\n";
     texte += "Non classés : " + Nombre_De(r.Effectifs[0], "pixel") + "\n";
+    if (!r.Evaluee) return texte;
+    texte += "\nÉvaluation sur les sites de contrôle (en ligne le thème du site, en colonne la classe reçue) :\n";
+    // The matrix part of the table, the figures then said in words.
+    std::vector<std::vector<std::string>> tableau = Tableau_Evaluation(r.Evaluation, "-");
+    tableau.resize(r.Evaluation.Themes.size() + 3);
+    texte += Colonnes_Alignees(tableau) + "\n";
+    for (const std::string& ligne : Resume_Evaluation(r.Evaluation)) texte += ligne + "\n";
+    return texte;
+}
+
+namespace {
+
+TJson Proportion(const std::optional<double>& p) { return p ? TJson(*p) : TJson(); }
+
+TJson Evaluation_Json(const TEvaluation_Classif& e) {
+    TJson themes = TJson::Tableau();
+    for (size_t t = 0; t < e.Themes.size(); ++t) {
+        TJson ligne = TJson::Tableau();
+        for (uint64_t v : e.Matrice[t]) ligne.Ajouter(v);
+        themes.Ajouter(TJson::Objet()
+                           .Ajouter("Nom", e.Themes[t])
+                           .Ajouter("Sites_Controle", e.Sites_Controle[t])
+                           .Ajouter("Pixels_Par_Classe", std::move(ligne))
+                           .Ajouter("Total", e.Total_Theme[t])
+                           .Ajouter("Precision_Producteur", Proportion(e.Precision_Producteur[t])));
+    }
+    TJson classes = TJson::Tableau();
+    for (size_t k = 0; k < e.Classes.size(); ++k)
+        classes.Ajouter(TJson::Objet()
+                            .Ajouter("Numero", int(k + 1))
+                            .Ajouter("Nom", e.Classes[k])
+                            .Ajouter("Total", e.Total_Colonne[k])
+                            .Ajouter("Precision_Utilisateur", Proportion(e.Precision_Utilisateur[k])));
+    return TJson::Objet()
+        .Ajouter("Themes", std::move(themes))
+        .Ajouter("Classes", std::move(classes))
+        .Ajouter("Non_Classes", e.Total_Colonne.back())
+        .Ajouter("Total", e.Total)
+        .Ajouter("Bien_Classes", e.Bien_Classes)
+        .Ajouter("Precision_Globale", Proportion(e.Precision_Globale))
+        .Ajouter("Kappa", Proportion(e.Kappa))
+        .Ajouter("Nb_Sites_Controle", e.Nb_Sites_Controle)
+        .Ajouter("Pixels_Hors_Image", e.Pixels_Hors_Image);
+}
+
+}  // namespace
+
+std::string Colonnes_Alignees(const std::vector<std::vector<std::string>>& tableau) {
+    // Widths in characters, not bytes: names are UTF-8.
+    auto largeur = [](const std::string& s) {
+        size_t n = 0;
+        for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+        return n;
+    };
+    std::vector<size_t> largeurs;
+    for (const auto& ligne : tableau)
+        for (size_t i = 0; i < ligne.size(); ++i) {
+            if (largeurs.size() <= i) largeurs.push_back(0);
+            largeurs[i] = std::max(largeurs[i], largeur(ligne[i]));
+        }
+    std::string texte;
+    for (const auto& ligne : tableau) {
+        std::string l;
+        for (size_t i = 0; i < ligne.size(); ++i) {
+            const std::string marge(largeurs[i] - largeur(ligne[i]), ' ');
+            // The first column (names) to the left, the figures to the right.
+            l += i == 0 ? ligne[i] + marge : "  " + marge + ligne[i];
+        }
+        while (!l.empty() && l.back() == ' ') l.pop_back();
+        texte += l + "\n";
+    }
     return texte;
 }
 
@@ -74,12 +152,13 @@ std::string Decrire_Classification_Json(const TResultat_Classif& r) {
     }
     TJson fichiers = TJson::Tableau();
     for (const std::string& f : r.Fichiers) fichiers.Ajouter(f);
-    return TJson::Objet()
-        .Ajouter("Nom", d.Nom)
+    TJson objet = TJson::Objet();
+    objet.Ajouter("Nom", d.Nom)
         .Ajouter("Type_Classif", d.Type_Classif)
         .Ajouter("Titre", r.Titre)
         .Ajouter("Classes", std::move(classes))
         .Ajouter("Non_Classes", r.Effectifs[0])
-        .Ajouter("Fichiers", std::move(fichiers))
-        .Ecrire();
+        .Ajouter("Fichiers", std::move(fichiers));
+    if (r.Evaluee) objet.Ajouter("Evaluation", Evaluation_Json(r.Evaluation));
+    return objet.Ecrire();
 }
