@@ -267,16 +267,8 @@ bool TImage_KALDO2::Ecrire_Fichier_Monde(const std::string& chemin, std::string&
     const int64_t x1 = Arrondir(double(W) * double(dx) + double(x0));
     const int64_t y1 = Arrondir(double(y0) - double(H) * double(dy));
 
-    // Other programs read world files with a decimal point whatever their system uses: a comma
-    // would make them take 12,5 m pixels for 12 m ones.
-    auto reel = [](double v) {
-        std::string t = Formater_Reel(v);
-        for (char& c : t)
-            if (c == Separateur_Decimal) c = '.';
-        return t;
-    };
-    const std::string texte = reel(double(x1 - x0) / double(W)) + "\r\n" + "0\r\n" + "0\r\n" +
-                              reel(double(y1 - y0) / double(H)) + "\r\n" + std::to_string(x0) + "\r\n" +
+    const std::string texte = Formater_Reel(double(x1 - x0) / double(W)) + "\r\n" + "0\r\n" + "0\r\n" +
+                              Formater_Reel(double(y1 - y0) / double(H)) + "\r\n" + std::to_string(x0) + "\r\n" +
                               std::to_string(y0) + "\r\n";
     if (!Ecrire_Fichier(chemin, texte.data(), texte.size())) { message = Message_Fichier_Monde; return false; }
     return true;

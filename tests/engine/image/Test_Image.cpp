@@ -287,9 +287,8 @@ TEST(FichierMonde, ExemplesEtSeparateurs) {
         {',', 3000, 3000, "500000.4", "2000000.6", "20", "20", "20\r\n0\r\n0\r\n-20\r\n500000\r\n2000001\r\n"},
         {'.', 3000, 3000, "500000,5", "2000000", "20", "20", "20\r\n0\r\n0\r\n-20\r\n500000\r\n2000000\r\n"},
         {',', 3000, 3000, "500000,5", "2000000", "20", "20", "20\r\n0\r\n0\r\n-20\r\n500000\r\n2000000\r\n"},
-        // A fractional pixel size is written with a point, whatever the system's separator:
-        // that is how other programs read world files.
-        {',', 4, 2, "100", "200", "12.5", "12,5", "12.5\r\n0\r\n0\r\n-12.5\r\n100\r\n200\r\n"},
+        // A fractional pixel size shows the system's separator.
+        {',', 4, 2, "100", "200", "12.5", "12,5", "12,5\r\n0\r\n0\r\n-12,5\r\n100\r\n200\r\n"},
         {'.', 4, 2, "100", "200", "12,5", "12.5", "12.5\r\n0\r\n0\r\n-12.5\r\n100\r\n200\r\n"},
         // The corner is rounded before the size is derived, so the size carries the rounding.
         {'.', 349, 352, "288776.25", "9120761.25", "28.5", "28.5",

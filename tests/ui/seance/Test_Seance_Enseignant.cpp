@@ -711,11 +711,13 @@ void Test_Seance_Enseignant::Exports() {
         QVERIFY2(monde.open(QIODevice::ReadOnly), nom.c_str());
         const QStringList lignes =
             QString::fromLatin1(monde.readAll()).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
-        // Numbers with a point, as other programs read them, though the system uses a comma;
-        // the corner is rounded to the metre, hence the pixel size to within a few millimetres.
+        // Numbers with the system's separator (a comma here); the corner is rounded to the
+        // metre, hence the pixel size to within a few millimetres.
         QCOMPARE(lignes.size(), 6);
+        QVERIFY2(!lignes[0].contains(u'.') && !lignes[3].contains(u'.'), qPrintable(lignes.join(' ')));
         bool ok[4];
-        const double dx = lignes[0].toDouble(&ok[0]), dy = lignes[3].toDouble(&ok[1]);
+        const double dx = QString(lignes[0]).replace(u',', u'.').toDouble(&ok[0]);
+        const double dy = QString(lignes[3]).replace(u',', u'.').toDouble(&ok[1]);
         lignes[4].toLongLong(&ok[2]);
         lignes[5].toLongLong(&ok[3]);
         QVERIFY2(ok[0] && ok[1] && ok[2] && ok[3], qPrintable(lignes.join(' ')));
