@@ -61,6 +61,9 @@ TDialogue_Evaluation_Classif::TDialogue_Evaluation_Classif(QWidget* parent) : QD
     BT_Fermer = new QPushButton(QStringLiteral("Fermer"), this);
     BT_Fermer->setObjectName(QStringLiteral("BT_Fermer"));
     BT_Fermer->setDefault(true);
+    // Tied to the help page by the dialog service.
+    BT_Aide = new QPushButton(QStringLiteral("Aide"), this);
+    BT_Aide->setObjectName(QStringLiteral("BT_Aide"));
     connect(BT_Copier, &QPushButton::clicked, this, &TDialogue_Evaluation_Classif::BT_CopierClick);
     connect(BT_Enregistrer, &QPushButton::clicked, this, &TDialogue_Evaluation_Classif::BT_EnregistrerClick);
     connect(BT_Fermer, &QPushButton::clicked, this, &QDialog::accept);
@@ -69,6 +72,7 @@ TDialogue_Evaluation_Classif::TDialogue_Evaluation_Classif(QWidget* parent) : QD
     boutons->addWidget(BT_Copier);
     boutons->addWidget(BT_Enregistrer);
     boutons->addStretch(1);
+    boutons->addWidget(BT_Aide);
     boutons->addWidget(BT_Fermer);
     auto* colonne = new QVBoxLayout(this);
     colonne->addWidget(Label_Classification);

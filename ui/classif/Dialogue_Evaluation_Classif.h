@@ -39,6 +39,7 @@ public:
     QPushButton* BT_Copier = nullptr;
     QPushButton* BT_Enregistrer = nullptr;
     QPushButton* BT_Fermer = nullptr;
+    QPushButton* BT_Aide = nullptr;
 
 private:
     std::vector<std::vector<std::string>> Tableau;  // for the clipboard and the file

@@ -41,6 +41,7 @@ const std::vector<std::pair<QString, QString>>& Sujets_Aide() {
         {QStringLiteral("TDialogue__Creer_Classif_Max_Vraisemblance"), QStringLiteral("vraisemblance")},
         {QStringLiteral("TDialogue_Choix__Classifs_Existantes"), QStringLiteral("reprendre_classification")},
         {QStringLiteral("TDialogue__Infos_Classif"), QStringLiteral("legende")},
+        {QStringLiteral("TDialogue_Evaluation_Classif"), QStringLiteral("evaluation")},
         {QStringLiteral("TDialogue_Impression"), QStringLiteral("impression")},
     };
     return sujets;

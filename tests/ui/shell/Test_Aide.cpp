@@ -25,6 +25,7 @@
 #include "classif/Dialogue_Creer_Classification_Hypercube_par_Histo.h"
 #include "classif/Dialogue_Creer_Classification_Polygonale.h"
 #include "classif/Dialogue_Creer_Legende_Classific_Hypercube.h"
+#include "classif/Dialogue_Evaluation_Classif.h"
 #include "classif/Dialogue_Infos_Classif.h"
 #include "compo/Dialogue_Choix_Filtre_Type_1.h"
 #include "compo/Dialogue_Choix_Filtre_Type_2.h"
@@ -159,6 +160,7 @@ void Test_Aide::bouton_aide_de_chaque_dialogue() {
         {[](QWidget* p) { return new TDialogue__Creer_Classif_Max_Vraisemblance(p); }, "vraisemblance"},
         {[](QWidget* p) { return new TDialogue_Choix__Classifs_Existantes(p); }, "reprendre_classification"},
         {[](QWidget* p) { return new TDialogue__Infos_Classif(p); }, "legende"},
+        {[](QWidget* p) { return new TDialogue_Evaluation_Classif(p); }, "evaluation"},
         {[](QWidget* p) { return new TDialogue_Impression(p); }, "impression"},
     };
     for (const Cas& c : cas) {
