@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Bench_Commun.h"
+#include "Scene_Six_Canaux.h"
 #include "classif/Classif_Hypercube.h"
 #include "classif/Classifieur_Ligne.h"
 #include "compo/Compo.h"
@@ -24,48 +25,6 @@
 #include "image/Fichiers.h"
 
 namespace {
-
-constexpr int Nb_Canaux_Scene = 6;
-
-// The value of channel c at (x, y) of an n x n scene: broad gradients, different per channel,
-// with noise, so that the classes' boxes take pixels in every part of the scene.
-uint8_t Valeur(int c, int x, int y, int n, uint32_t bruit) {
-    switch (c) {
-    case 0: return uint8_t((x * 200 / n + bruit) & 0xFF);
-    case 1: return uint8_t(40 + ((x + y) * 150 / (2 * n)) + (bruit >> 1));
-    case 2: return uint8_t((y * 255 / n) ^ bruit);
-    case 3: return uint8_t(20 + ((n - x) * 180 / n) + (bruit & 15));
-    case 4: return uint8_t(((x ^ y) & 0xFF) / 2 + 60 + (bruit >> 2));
-    default: return uint8_t(10 + ((x * 3 + y * 5) % (2 * n)) * 220 / (2 * n) + (bruit & 7));
-    }
-}
-
-TImage_KALDO2* Scene(int n) {
-    static std::map<int, std::unique_ptr<TImage_KALDO2>> scenes;
-    auto& image = scenes[n];
-    if (image) return image.get();
-    const std::string chemin = (Dossier_Bench() / ("scene" + std::to_string(n) + ".KD2")).string();
-    {
-        TJeu_Image jeu;
-        jeu.Nb_Colonnes = uint16_t(n);
-        jeu.Nb_Lignes = uint16_t(n);
-        for (int c = 0; c < Nb_Canaux_Scene; ++c) jeu.Noms.push_back("XS" + std::to_string(c + 1));
-        jeu.Canaux.assign(Nb_Canaux_Scene, std::vector<uint8_t>(size_t(n) * size_t(n)));
-        uint32_t alea = 12345;
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                alea = alea * 1664525u + 1013904223u;
-                const size_t i = size_t(y) * size_t(n) + size_t(x);
-                for (int c = 0; c < Nb_Canaux_Scene; ++c)
-                    jeu.Canaux[size_t(c)][i] = Valeur(c, x, y, n, (alea >> (27 - c)) & 31);
-            }
-        std::string erreur;
-        if (!Ecrire_Jeu_Image(chemin, jeu, erreur)) return nullptr;
-    }
-    image = std::make_unique<TImage_KALDO2>(chemin);
-    if (!image->Ouvrir()) image.reset();
-    return image.get();
-}
 
 // A hypercube classification over the first `canaux` channels with `classes` classes: slices of
 // channel 1 that overlap a little, each narrowed by a band of every other channel, so that
@@ -99,7 +58,7 @@ void BM_Parcours(benchmark::State& state) {
     const int n = int(state.range(0));
     const int canaux = int(state.range(1));
     const int classes = int(state.range(2));
-    TImage_KALDO2* image = Scene(n);
+    TImage_KALDO2* image = Scene_Six_Canaux(n);
     if (!image) {
         state.SkipWithError("scène non écrite");
         return;
@@ -133,7 +92,7 @@ void BM_Lignes(benchmark::State& state) {
     const int n = int(state.range(0));
     const int canaux = int(state.range(1));
     const int classes = int(state.range(2));
-    TImage_KALDO2* image = Scene(n);
+    TImage_KALDO2* image = Scene_Six_Canaux(n);
     if (!image) {
         state.SkipWithError("scène non écrite");
         return;

@@ -52,6 +52,17 @@ struct TDescr_Classe_Vraisemblance {
     friend bool operator==(const TDescr_Classe_Vraisemblance&, const TDescr_Classe_Vraisemblance&) = default;
 };
 
+// A class that the unsupervised classification found: its centre in the space of the chosen
+// channels (in the order of Canaux) and the pixels the run gave it.
+struct TDescr_Classe_Non_Supervisee {
+    std::string Nom;
+    TCouleur_RVB Couleur;
+    std::array<double, 6> Centre{};
+    // Pixels the last run gave the class; entry 0 of the table counts the unclassified ones.
+    int32_t Effectif = 0;
+    friend bool operator==(const TDescr_Classe_Non_Supervisee&, const TDescr_Classe_Non_Supervisee&) = default;
+};
+
 struct TDescripteur_Classif {
     static constexpr int Nb_Canaux_Maxi = 6;
     static constexpr int Nb_Classes_Maxi = 20;
@@ -62,6 +73,9 @@ struct TDescripteur_Classif {
     static constexpr uint8_t Classif_Par_Mode_Numerique = 2;
     static constexpr uint8_t Classif_Polygonale = 3;
     static constexpr uint8_t Classif_Max_Vraisemblance = 4;
+    // Unsupervised (k-means): a kind of this session only. The work file has no byte for it, so
+    // such a classification is never stored, and a 5 read from a file is an unknown kind.
+    static constexpr uint8_t Classif_Non_Supervisee = 5;
 
     std::string Nom;  // at most 255 characters
     // One byte for the four kind flags, so that at most one of them can be set.
@@ -78,6 +92,11 @@ struct TDescripteur_Classif {
     std::array<TDescr_Classe_Hypercube, Nb_Classes_Maxi + 1> Classes_Hypercube{};
     std::array<TDescr_Classe_Polygonale, Nb_Classes_Maxi + 1> Classes_Polygonales{};
     std::array<TDescr_Classe_Vraisemblance, Nb_Classes_Maxi + 1> Classes_Vraisemblance{};
+    // Unsupervised only: the classes the run found (1..Nb_Classes, darkest first), the number of
+    // iterations asked for (0 stands for the default) and the number the last run made.
+    std::array<TDescr_Classe_Non_Supervisee, Nb_Classes_Maxi + 1> Classes_Non_Supervisees{};
+    uint8_t Nb_Iterations = 0;
+    uint8_t Nb_Iterations_Faites = 0;
     // Set on a copy taken from the image's stored list: running it does not store it again.
     bool Reprise = false;
 
@@ -88,12 +107,14 @@ struct TDescripteur_Classif {
     bool Par_Mode_Numerique() const { return Type_Classif == Classif_Par_Mode_Numerique; }
     bool Polygonale() const { return Type_Classif == Classif_Polygonale; }
     bool Max_Vraisemblance() const { return Type_Classif == Classif_Max_Vraisemblance; }
+    bool Non_Supervisee() const { return Type_Classif == Classif_Non_Supervisee; }
 
     // Which classifier runs: hypercube for either hypercube flag, otherwise polygonal,
-    // otherwise maximum likelihood.
+    // otherwise unsupervised, otherwise maximum likelihood.
     bool Est_Hypercube() const { return Par_Histogrammes() || Par_Mode_Numerique(); }
     bool Est_Polygonale() const { return !Est_Hypercube() && Polygonale(); }
-    bool Est_Max_Vraisemblance() const { return !Est_Hypercube() && !Est_Polygonale(); }
+    bool Est_Non_Supervisee() const { return Non_Supervisee(); }
+    bool Est_Max_Vraisemblance() const { return !Est_Hypercube() && !Est_Polygonale() && !Est_Non_Supervisee(); }
 
     // Name and colour of class i (1 .. Nb_Classes_Maxi) in the table of the descriptor's kind;
     // an empty name and black for any other number.
@@ -101,12 +122,14 @@ struct TDescripteur_Classif {
         if (i < 1 || i > Nb_Classes_Maxi) return {};
         if (Est_Hypercube()) return Classes_Hypercube[size_t(i)].Nom;
         if (Est_Polygonale()) return Classes_Polygonales[size_t(i)].Nom;
+        if (Est_Non_Supervisee()) return Classes_Non_Supervisees[size_t(i)].Nom;
         return Classes_Vraisemblance[size_t(i)].Nom;
     }
     TCouleur_RVB Couleur_Classe(int i) const {
         if (i < 1 || i > Nb_Classes_Maxi) return {};
         if (Est_Hypercube()) return Classes_Hypercube[size_t(i)].Couleur;
         if (Est_Polygonale()) return Classes_Polygonales[size_t(i)].Couleur;
+        if (Est_Non_Supervisee()) return Classes_Non_Supervisees[size_t(i)].Couleur;
         return Classes_Vraisemblance[size_t(i)].Couleur;
     }
 

@@ -382,7 +382,11 @@ private:
     bool Construire_Classif_Hypercube(Progression& progression, std::string& erreur);
     bool Construire_Classif_Polygonale(Progression& progression, std::string& erreur);
     bool Construire_Classif_Max_Vraisemblance(Progression& progression, std::string& erreur);
+    // Unsupervised: the passes of the centre search over the channel files, then the common run
+    // with the nearest-centre classifier, all on one sweep of the progress bar.
+    bool Construire_Classif_Non_Supervisee(Progression& progression, std::string& erreur);
     // After a successful build: a copy of the descriptor joins the image's stored
-    // classifications and the work file is marked modified, unless the run was a resumed one.
+    // classifications and the work file is marked modified, unless the run was a resumed one
+    // or an unsupervised one (the work file has no kind for it).
     void Enregistrer_Classification();
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Compo.h"
+#include "classif/Classif_Non_Supervisee.h"
 #include "image/Fichiers.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 const char* const Texte_Echec_Hypercube = "Echec procédure TCompo.Construire_Classif_Hypercube";
 const char* const Texte_Echec_Polygonale = "Echec procédure TCompo.Construire_Classif_Polygonale";
 const char* const Texte_Echec_Max_Vraisemblance = "Echec procédure TCompo.Construire_Classif_Max_Vraisemblance";
+const char* const Texte_Echec_Non_Supervisee = "Echec procédure TCompo.Construire_Classif_Non_Supervisee";
 
 // The themes of a maximum-likelihood descriptor point at the image's sites: they go when the
 // run ends, whichever way it ends.
@@ -26,6 +28,7 @@ struct TOubli_Themes {
 bool TCompo::Construire_Classification(Progression& progression, std::string& erreur) {
     if (Classification.Est_Hypercube()) return Construire_Classif_Hypercube(progression, erreur);
     if (Classification.Est_Polygonale()) return Construire_Classif_Polygonale(progression, erreur);
+    if (Classification.Est_Non_Supervisee()) return Construire_Classif_Non_Supervisee(progression, erreur);
     return Construire_Classif_Max_Vraisemblance(progression, erreur);
 }
 
@@ -40,6 +43,44 @@ bool TCompo::Construire_Classif_Polygonale(Progression& progression, std::string
 bool TCompo::Construire_Classif_Max_Vraisemblance(Progression& progression, std::string& erreur) {
     return Executer_Classification(Creer_Classifieur_Max_Vraisemblance, Texte_Echec_Max_Vraisemblance, progression,
                                    erreur);
+}
+
+bool TCompo::Construire_Classif_Non_Supervisee(Progression& progression, std::string& erreur) {
+    erreur.clear();
+    TDescripteur_Classif& d = Classification;
+    const int n = d.Nb_Canaux;
+    if (!Image || n < 1 || n > TDescripteur_Classif::Nb_Canaux_Maxi) {
+        erreur = Texte_Echec_Non_Supervisee;
+        return false;
+    }
+    const size_t colonnes = Image->Nb_Colonnes;
+    // One pass: every channel file read from its start, row after row (a short file reads 0
+    // past its end), into one row buffer per channel.
+    auto parcourir = [&](const TVisiteur_Ligne& visiteur) {
+        std::array<TFichier_Canal, TDescripteur_Classif::Nb_Canaux_Maxi> fichiers;
+        for (int c = 0; c < n; ++c)
+            if (!Ouvrir_Fichier_Canal(d.Canaux[size_t(c)], fichiers[size_t(c)])) return false;
+        std::vector<uint8_t> lignes(size_t(n) * colonnes);
+        TCanaux_Ligne canaux{};
+        for (int c = 0; c < n; ++c) canaux[size_t(c)] = lignes.data() + size_t(c) * colonnes;
+        for (int y = 0; y < Image->Nb_Lignes; ++y) {
+            for (int c = 0; c < n; ++c)
+                if (!fichiers[size_t(c)].Lire(lignes.data() + size_t(c) * colonnes, colonnes)) return false;
+            visiteur(y, canaux);
+        }
+        return true;
+    };
+    // The first reading, the iterations, then the classification itself.
+    TProgression_Passes passes(progression, Image->Nb_Lignes, Iterations_Demandees(d) + 2);
+    try {
+        if (!Calculer_Classes_Non_Supervisees(parcourir, Image->Nb_Colonnes, Image->Nb_Lignes, d, passes, erreur))
+            return false;
+    } catch (...) {
+        erreur = Texte_Echec_Non_Supervisee;
+        return false;
+    }
+    passes.Passe(passes.Nb_Passes() - 1);
+    return Executer_Classification(Creer_Classifieur_Non_Supervise, Texte_Echec_Non_Supervisee, passes, erreur);
 }
 
 bool TCompo::Executer_Classification(TFabrique_Classifieur fabrique, const char* echec, Progression& progression,
@@ -84,6 +125,8 @@ bool TCompo::Executer_Classification(TFabrique_Classifieur fabrique, const char*
             for (TDescr_Classe_Polygonale& c : d.Classes_Polygonales) c.Effectif = 0;
         else if (d.Est_Max_Vraisemblance())
             for (TDescr_Classe_Vraisemblance& c : d.Classes_Vraisemblance) c.Effectif = 0;
+        else if (d.Est_Non_Supervisee())
+            for (TDescr_Classe_Non_Supervisee& c : d.Classes_Non_Supervisees) c.Effectif = 0;
 
         std::unique_ptr<TClassifieur_Ligne> classifieur = Classifieur_Substitut ? Classifieur_Substitut(d) : fabrique(d);
         if (!classifieur) return echouer();
@@ -113,7 +156,9 @@ bool TCompo::Executer_Classification(TFabrique_Classifieur fabrique, const char*
 }
 
 void TCompo::Enregistrer_Classification() {
-    if (!Image || Classification_Reprise) return;
+    // The work file has no kind for an unsupervised classification: it is shown, never stored,
+    // so closing the image has nothing to ask about it.
+    if (!Image || Classification_Reprise || Classification.Est_Non_Supervisee()) return;
     if (!Image->Peut_Ajouter_Classification()) {
         // Shown, but the work file has no room for it: nothing is added, so nothing would be
         // silently dropped when the file is written.

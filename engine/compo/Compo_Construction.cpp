@@ -196,6 +196,8 @@ void TCompo::Calculer_Titre() {
                 Titre = c.Nom + " (hypercube) : " + noms(n);
             else if (c.Type_Classif == 3)
                 Titre = c.Nom + " (polygonale) : " + noms(2);
+            else if (c.Est_Non_Supervisee())
+                Titre = c.Nom + " (non supervisée) : " + noms(n);
             else
                 Titre = c.Nom + " (max de vraisemblance) : " + noms(n);
             break;

@@ -151,6 +151,9 @@ bool Decoder_Classification(std::span<const uint8_t> entree, TDescripteur_Classi
     const uint8_t* r = entree.data();
     d.Nom = Lire_Nom(r);
     d.Type_Classif = r[Decalage_Type];
+    // The unsupervised kind lives in a session only and is never written: from a file, its
+    // byte is one more unknown kind, which runs as maximum likelihood.
+    if (d.Type_Classif == TDescripteur_Classif::Classif_Non_Supervisee) d.Type_Classif = 0;
     d.Nb_Canaux = r[Decalage_Nb_Canaux];
     d.Nb_Classes = r[Decalage_Nb_Classes];
     if (d.Nb_Canaux > Nb_Canaux_Maxi || d.Nb_Classes > Nb_Classes_Maxi) {

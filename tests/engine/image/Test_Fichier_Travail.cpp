@@ -368,6 +368,15 @@ TEST(Fichier_Travail, DispositionDesEnregistrements) {
     EXPECT_EQ(neuf->Classifications[2].Type_Classif, 9);
     EXPECT_EQ(neuf->Classifications[2].Nb_Classes, 2);
     EXPECT_EQ(neuf->Classifications[2].Nom_Classe(1), "");
+
+    // 5 names the unsupervised kind, which is never stored: from a file it is unknown too, and
+    // runs as maximum likelihood.
+    autre[i0 + 31] = TDescripteur_Classif::Classif_Non_Supervisee;
+    Ecrire_Tout(s.Travail, autre);
+    auto cinq = Ouvrir_Image(s.Chemin);
+    ASSERT_EQ(cinq->Classifications.size(), 3u);
+    EXPECT_EQ(cinq->Classifications[2].Type_Classif, 0);
+    EXPECT_TRUE(cinq->Classifications[2].Est_Max_Vraisemblance());
 }
 
 TEST(Fichier_Travail, UnFichierCanalManquantRendLeFichierIllisible) {
