@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "image/Utils.h"
+
 namespace {
 
 // Captions as designed; Preparer puts the values after them.
@@ -39,6 +41,19 @@ QString Ligne_Infos_Classe(const TDescripteur_Classif& d, int k) {
                           .arg(int(c.Bornes[size_t(i)].Sup));
         return debut + Texte(c.Nom) + QStringLiteral(" (") + bornes.join(QStringLiteral(" ; ")) +
                QStringLiteral(") %1 pixels").arg(c.Effectif);
+    }
+    if (d.Est_Non_Supervisee()) {
+        // The class is its centre: the mean of its pixels on each channel, to one decimal.
+        const TDescr_Classe_Non_Supervisee& c = d.Classes_Non_Supervisees[size_t(k)];
+        QStringList centre;
+        const int n = std::min<int>(d.Nb_Canaux, TDescripteur_Classif::Nb_Canaux_Maxi);
+        for (int i = 0; i < n; ++i)
+            centre << QStringLiteral("%1 : %2").arg(
+                          Texte(d.Noms_Canaux[size_t(i)]),
+                          QString::number(c.Centre[size_t(i)], 'f', 1).replace(QLatin1Char('.'),
+                                                                              QLatin1Char(Separateur_Decimal)));
+        return debut + Texte(c.Nom) + QStringLiteral(" (") + centre.join(QStringLiteral(" ; ")) +
+               QStringLiteral(")  -  Effectif : %1 pixels").arg(c.Effectif);
     }
     const int32_t effectif = d.Est_Polygonale() ? d.Classes_Polygonales[size_t(k)].Effectif
                                                 : d.Classes_Vraisemblance[size_t(k)].Effectif;
@@ -78,6 +93,8 @@ void TDialogue__Infos_Classif::Preparer(const TCompo& compo) {
         genre = QStringLiteral("hypercube");
     else if (d.Est_Polygonale())
         genre = QStringLiteral("polygonale");
+    else if (d.Est_Non_Supervisee())
+        genre = QStringLiteral("non supervisée");
     Label_Type_Classification->setText(Type + genre);
     Label_Nb_Canaux->setText(Canaux + QString::number(int(d.Nb_Canaux)));
     Label_Nb_Classes->setText(Classes + QString::number(int(d.Nb_Classes)));

@@ -39,6 +39,7 @@ const std::vector<std::pair<QString, QString>>& Sujets_Aide() {
         {QStringLiteral("TCreer_Legende_Classific_Hypercube"), QStringLiteral("hypercube")},
         {QStringLiteral("TCreer_Classification_Polygonale"), QStringLiteral("polygonale")},
         {QStringLiteral("TDialogue__Creer_Classif_Max_Vraisemblance"), QStringLiteral("vraisemblance")},
+        {QStringLiteral("TDialogue_Classif_Non_Supervisee"), QStringLiteral("non_supervisee")},
         {QStringLiteral("TDialogue_Choix__Classifs_Existantes"), QStringLiteral("reprendre_classification")},
         {QStringLiteral("TDialogue__Infos_Classif"), QStringLiteral("legende")},
         {QStringLiteral("TDialogue_Evaluation_Classif"), QStringLiteral("evaluation")},

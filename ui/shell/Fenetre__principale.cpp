@@ -271,6 +271,9 @@ void TFenetre_Principale::Ajouter_Creer_Classification(QMenu* menu, bool popup) 
     connect(Action(creer, popup ? "Popup_Creer_Max_Vraisemblance" : "Menu_Creer_Max_Vraisemblance",
                    QStringLiteral("Maximum de vraisemblance")),
             &QAction::triggered, this, &TFenetre_Principale::Menu_Creer_Max_VraisemblanceClick);
+    connect(Action(creer, popup ? "Popup_Classif_Non_Supervisee" : "Menu_Classif_Non_Supervisee",
+                   QStringLiteral("Classification non supervisée")),
+            &QAction::triggered, this, &TFenetre_Principale::Menu_Classif_Non_SuperviseeClick);
 }
 
 void TFenetre_Principale::Creer_Menus() {

@@ -101,6 +101,8 @@ public:
     // Builds the themes of the classes from the image's current sites first; a theme that
     // cannot be built is refused with its text before any window exists.
     bool Executer_Classif_Max_Vraisemblance(TDescripteur_Classif descripteur);
+    // Unsupervised: shown, never stored (the work file has no kind for it).
+    bool Executer_Classif_Non_Supervisee(const TDescripteur_Classif& descripteur);
     // The run of the descriptor's kind: hypercube, else polygonal, else maximum likelihood.
     bool Executer_Classif_Par_Type(const TDescripteur_Classif& descripteur);
 
@@ -154,6 +156,7 @@ public slots:
     void Menu_Creer_HypercubeClick(int Tag);
     void Menu_Creer_PolygonaleClick();
     void Menu_Creer_Max_VraisemblanceClick();
+    void Menu_Classif_Non_SuperviseeClick();
     void Menu_Reprendre_ClassifClick();
     void Menu_LegendeClick();
     void Menu_Infos_Sur_ClassifClick();

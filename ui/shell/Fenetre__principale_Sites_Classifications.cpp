@@ -12,6 +12,7 @@
 
 #include "classif/Dialogue_Choix_Canaux_pour_Classif.h"
 #include "classif/Dialogue_Choix_Classifs_Existantes.h"
+#include "classif/Dialogue_Classif_Non_Supervisee.h"
 #include "classif/Dialogue_Creer_Classif_Max_Vraisemblance.h"
 #include "classif/Dialogue_Creer_Classification_Hypercube_par_Histo.h"
 #include "classif/Dialogue_Creer_Classification_Polygonale.h"
@@ -193,6 +194,16 @@ void TFenetre_Principale::Menu_Creer_Max_VraisemblanceClick() {
     Executer_Classif_Max_Vraisemblance(d);
 }
 
+void TFenetre_Principale::Menu_Classif_Non_SuperviseeClick() {
+    if (!Image_Courante) return;
+    TDescripteur_Classif d;
+    d.Type_Classif = TDescripteur_Classif::Classif_Non_Supervisee;
+    TDialogue_Classif_Non_Supervisee dialogue(this);
+    dialogue.Preparer(*Image_Courante, d);
+    if (!dialogues().Executer(dialogue)) return;
+    Executer_Classif_Non_Supervisee(d);
+}
+
 // ---- The three runs ----------------------------------------------------------------------------
 
 namespace {
@@ -247,9 +258,14 @@ bool TFenetre_Principale::Executer_Classif_Max_Vraisemblance(TDescripteur_Classi
     return Executer_Classification(QStringLiteral("Classification : maximum de vraisemblance"), descripteur, true);
 }
 
+bool TFenetre_Principale::Executer_Classif_Non_Supervisee(const TDescripteur_Classif& descripteur) {
+    return Executer_Classification(QStringLiteral("Classification : non supervisée"), descripteur, false);
+}
+
 bool TFenetre_Principale::Executer_Classif_Par_Type(const TDescripteur_Classif& descripteur) {
     if (descripteur.Est_Hypercube()) return Executer_Classif_Hypercube(descripteur);
     if (descripteur.Est_Polygonale()) return Executer_Classif_Polygonale(descripteur);
+    if (descripteur.Est_Non_Supervisee()) return Executer_Classif_Non_Supervisee(descripteur);
     return Executer_Classif_Max_Vraisemblance(descripteur);
 }
 
