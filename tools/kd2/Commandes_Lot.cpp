@@ -97,6 +97,31 @@ Exemple :
   kd2 classify demo/OLINDA.KD2 1 occupation.TIF --evaluer
 )";
 
+const char* const Aide_Cluster = R"(Usage : kd2 cluster IMAGE.KD2 SORTIE.{BMP,TIF,BIL} --canaux A,B,... --classes N [options]
+
+Fait la classification non supervisée (k-moyennes) de « Classification non
+supervisée » : les centres partent de la diagonale du nuage de points, puis
+chaque itération donne à chaque pixel le centre le plus proche et déplace les
+centres ; les classes sont numérotées de la plus sombre à la plus claire et
+les pixels nuls dans tous les canaux choisis restent non classés. L'image
+classée est écrite comme par « Exporter » ; l'effectif et le centre de chaque
+classe sont affichés. Rien n'est ajouté au fichier de travail.
+
+Options :
+  --canaux A,B,...     de 1 à 6 canaux de l'en-tête, numérotés à partir de 1
+  --classes N          le nombre de classes, de 2 à 20
+  --iterations K       le nombre d'itérations au plus, de 1 à 100 (10 par
+                       défaut ; le calcul s'arrête quand les centres ne
+                       bougent plus)
+  --nom NOM            le nom de la classification (« Nuées dynamiques »)
+  --json               les classes en un objet JSON
+  --remplacer          remplace les fichiers existants
+  -h, --aide           affiche cette aide
+
+Exemple :
+  kd2 cluster demo/OLINDA.KD2 nuees.TIF --canaux 1,2,3,4,5,6 --classes 6
+)";
+
 const char* const Familles[5] = {"Directionnel", "Laplacien", "Réhaussement", "Lissage", "Gradient"};
 
 // The kernels of each family in the order of their dialog, from the engine's own table.
@@ -463,4 +488,58 @@ int Commande_Classify(const std::vector<std::string>& args) {
     if (lus.Drapeaux.count("--json")) return Ecrire_Resultat("classify", Decrire_Classification_Json(r));
     return Ecrire_Resultat(
         "classify", Decrire_Classification(r) + "Image classée écrite dans " + Liste_Fichiers(r.Fichiers) + ".\n");
+}
+
+// ---- kd2 cluster ----
+
+int Commande_Cluster(const std::vector<std::string>& args) {
+    TArguments lus;
+    std::string erreur;
+    if (!Lire_Arguments(args, {"--json", "--remplacer"}, {"--canaux", "--classes", "--iterations", "--nom"}, lus,
+                        erreur))
+        return Erreur_Usage("cluster", erreur);
+    if (lus.Aide) return Ecrire_Resultat("cluster", Aide_Cluster);
+    if (lus.Positions.size() != 2)
+        return Erreur_Usage("cluster", lus.Positions.size() < 2
+                                           ? "il faut une image .KD2 et un fichier de sortie"
+                                           : "trop d'arguments : une image et un fichier de sortie");
+    TOptions_Regroupement o;
+    o.Image = lus.Positions[0];
+    o.Sortie = lus.Positions[1];
+    o.Remplacer = lus.Drapeaux.count("--remplacer") > 0;
+    if (!lus.Valeurs.count("--canaux")) return Erreur_Usage("cluster", "choisissez les canaux : --canaux A,B (de 1 à 6 numéros)");
+    if (!lus.Valeurs.count("--classes")) return Erreur_Usage("cluster", "choisissez le nombre de classes : --classes N");
+    const std::string& canaux = lus.Valeurs.at("--canaux");
+    const std::vector<std::string> parties = Decouper(canaux);
+    o.Canaux.assign(parties.size(), 0);
+    bool lisibles = parties.size() <= 6;
+    for (size_t i = 0; i < parties.size() && lisibles; ++i) lisibles = Lire_Nombre(parties[i], o.Canaux[i]);
+    if (!lisibles)
+        return Erreur_Usage("cluster", "--canaux attend de 1 à 6 numéros de canaux séparés par des virgules, pas " +
+                                           G(canaux));
+    struct Nombre_Borne {
+        const char* Option;
+        int Mini, Maxi;
+        int& Valeur;
+    } nombres[] = {{"--classes", 2, 20, o.Nb_Classes}, {"--iterations", 1, 100, o.Nb_Iterations}};
+    for (const Nombre_Borne& n : nombres) {
+        if (!lus.Valeurs.count(n.Option)) continue;
+        const std::string& texte = lus.Valeurs.at(n.Option);
+        if (!Lire_Nombre(texte, n.Valeur) || n.Valeur < n.Mini || n.Valeur > n.Maxi)
+            return Erreur_Usage("cluster", std::string(n.Option) + " attend un nombre de " + std::to_string(n.Mini) +
+                                               " à " + std::to_string(n.Maxi) + ", pas " + G(texte));
+    }
+    if (lus.Valeurs.count("--nom")) {
+        o.Nom = lus.Valeurs.at("--nom");
+        if (o.Nom.find_first_not_of(' ') == std::string::npos)
+            return Erreur_Usage("cluster", "--nom attend un nom qui ne soit pas vide");
+    }
+    if (!Verifier_Sortie(o.Sortie, erreur)) return Erreur_Usage("cluster", erreur);
+
+    TResultat_Classif r;
+    if (!Executer_Ecriture("cluster", [&](Progression_Lot& p, std::string& e) { return Regrouper_Lot(o, r, e, p); }))
+        return 1;
+    if (lus.Drapeaux.count("--json")) return Ecrire_Resultat("cluster", Decrire_Classification_Json(r));
+    return Ecrire_Resultat(
+        "cluster", Decrire_Classification(r) + "Image classée écrite dans " + Liste_Fichiers(r.Fichiers) + ".\n");
 }

@@ -7,11 +7,12 @@
 
 #include "Guillemets.h"
 
-// The four commands; each returns the process's exit status.
+// The commands; each returns the process's exit status.
 int Commande_Import(const std::vector<std::string>& args);
 int Commande_Info(const std::vector<std::string>& args);
 int Commande_Export(const std::vector<std::string>& args);
 int Commande_Classify(const std::vector<std::string>& args);
+int Commande_Cluster(const std::vector<std::string>& args);
 
 inline bool Demande_Aide(const std::string& a) { return a == "-h" || a == "--aide" || a == "--help"; }
 

@@ -107,6 +107,25 @@ std::string Decrire_Classification_Json(const TResultat_Classif& resultat);
 // Rows of cells in columns: the first one left-aligned, the others right-aligned.
 std::string Colonnes_Alignees(const std::vector<std::vector<std::string>>& tableau);
 
+// ---- kd2 cluster -----------------------------------------------------------------------------
+
+struct TOptions_Regroupement {
+    std::string Image;
+    std::string Sortie;
+    std::vector<int> Canaux;  // 1 to 6 channels of the header, as users number them, from 1
+    int Nb_Classes = 0;       // 2..20
+    int Nb_Iterations = 10;   // 1..100
+    std::string Nom = "Nuées dynamiques";
+    bool Remplacer = false;
+};
+
+// The unsupervised classification "Classification non supervisée" makes, on the image's
+// header channels, exported like a classification; nothing is stored. The result's descriptor
+// holds the classes' centres. False with the French text (a channel the image does not have, a
+// channel given twice, ...).
+bool Regrouper_Lot(const TOptions_Regroupement& options, TResultat_Classif& resultat, std::string& erreur,
+                   Progression_Lot& progression);
+
 // "0 pixel", "1 pixel", "2 pixels": the count and the word, singular below two as in French.
 std::string Nombre_De(int64_t n, const std::string& mot);
 

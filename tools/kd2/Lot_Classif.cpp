@@ -1,13 +1,62 @@
 // kd2 classify: a stored classification run again as "Reprendre une classification existante"
-// runs it, its picture exported, its counts reported.
+// runs it, its picture exported, its counts reported. kd2 cluster: an unsupervised
+// classification made and exported the same way.
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "Json.h"
 #include "Lot.h"
+#include "classif/Classif_Non_Supervisee.h"
 #include "classif/Preparation_Classif.h"
 #include "compo/Compo.h"
+#include "image/CP1252.h"
+
+namespace {
+
+// The classification built, evaluated against the control sites when asked, and exported: title,
+// counts, files.
+bool Construire_Et_Ecrire(TImage_KALDO2& image, const TDescripteur_Classif& d, const std::string& sortie,
+                          bool remplacer, bool evaluer, const std::string& etape, TResultat_Classif& resultat,
+                          std::string& erreur, Progression_Lot& progression,
+                          std::function<std::unique_ptr<TClassifieur_Ligne>(TDescripteur_Classif&)> substitut = {}) {
+    TCompo compo;
+    compo.Classifieur_Substitut = std::move(substitut);
+    compo.Definir_Image(image);
+    compo.Definir_Type_Compo(TCompo::Compo_Classification);
+    compo.Definir_Classification(d);
+    progression.Etape(etape, image.Nb_Lignes);
+    if (!compo.Construire(progression, erreur)) {
+        if (erreur.empty()) erreur = "Echec réservation mémoire";
+        return false;
+    }
+    if (evaluer) {
+        if (!Evaluer_Compo_Classification(compo, resultat.Evaluation, erreur)) return false;
+        resultat.Evaluee = true;
+    }
+    resultat.Descripteur = compo.Classification;
+    resultat.Titre = compo.Titre;
+    // The "Classification" record counts the pixels of each class, whatever the kind.
+    for (size_t k = 0; k < resultat.Effectifs.size(); ++k)
+        resultat.Effectifs[k] = compo.Stats_Classification->Histogramme[k];
+    return Ecrire_Sortie(compo, sortie, remplacer, resultat.Fichiers, erreur, progression);
+}
+
+// "TM3 : 23,4 ; TM4 : 56,0": an unsupervised class's centre, one decimal, the system's separator.
+std::string Texte_Centre(const TDescripteur_Classif& d, int k) {
+    std::string texte;
+    for (int c = 0; c < d.Nb_Canaux && c < TDescripteur_Classif::Nb_Canaux_Maxi; ++c) {
+        char nombre[32];
+        std::snprintf(nombre, sizeof nombre, "%.1f", d.Classes_Non_Supervisees[size_t(k)].Centre[size_t(c)]);
+        std::string valeur = nombre;
+        std::replace(valeur.begin(), valeur.end(), '.', Separateur_Decimal);
+        texte += (c ? " ; " : "") + d.Noms_Canaux[size_t(c)] + " : " + valeur;
+    }
+    return texte;
+}
+
+}  // namespace
 
 bool Classer_Lot(const TOptions_Classif& o, TResultat_Classif& resultat, std::string& erreur,
                  Progression_Lot& progression,
@@ -33,35 +82,63 @@ bool Classer_Lot(const TOptions_Classif& o, TResultat_Classif& resultat, std::st
     TDescripteur_Classif reprise = image.Classifications[size_t(o.Numero - 1)];
     reprise.Reprise = true;
     if (!Preparer_Classification(reprise, image, erreur)) return false;
-    TCompo compo;
-    compo.Classifieur_Substitut = std::move(substitut);
-    compo.Definir_Image(image);
-    compo.Definir_Type_Compo(TCompo::Compo_Classification);
-    compo.Definir_Classification(reprise);
-    reprise.Oublier_Themes();
-    progression.Etape("classification", image.Nb_Lignes);
-    if (!compo.Construire(progression, erreur)) {
-        if (erreur.empty()) erreur = "Echec réservation mémoire";
+    return Construire_Et_Ecrire(image, reprise, o.Sortie, o.Remplacer, o.Evaluer, "classification", resultat, erreur,
+                                progression, std::move(substitut));
+}
+
+bool Regrouper_Lot(const TOptions_Regroupement& o, TResultat_Classif& resultat, std::string& erreur,
+                   Progression_Lot& progression) {
+    resultat = {};
+    erreur.clear();
+    if (!Verifier_Sortie(o.Sortie, erreur)) return false;
+    TImage_KALDO2 image(o.Image);
+    if (!Lire_Image_Lot(image, false, erreur)) return false;
+    TDescripteur_Classif d;
+    d.Type_Classif = TDescripteur_Classif::Classif_Non_Supervisee;
+    d.Nom = Couper_Cp1252(o.Nom, 255);
+    const int n = image.Nb_Canaux();
+    if (o.Canaux.empty() || o.Canaux.size() > size_t(TDescripteur_Classif::Nb_Canaux_Maxi)) {
+        erreur = "il faut de 1 à 6 canaux";
         return false;
     }
-    if (o.Evaluer) {
-        if (!Evaluer_Compo_Classification(compo, resultat.Evaluation, erreur)) return false;
-        resultat.Evaluee = true;
+    for (size_t i = 0; i < o.Canaux.size(); ++i) {
+        const int c = o.Canaux[i];
+        if (c < 1 || c > n || size_t(c) > image.Stats_Canaux.size()) {
+            erreur = "le canal " + std::to_string(c) + " n'existe pas : l'image " +
+                     (n > 1 ? "a " + std::to_string(n) + " canaux, numérotés de 1 à " + std::to_string(n)
+                            : "n'a que le canal 1");
+            return false;
+        }
+        if (std::count(o.Canaux.begin(), o.Canaux.begin() + ptrdiff_t(i), c)) {
+            erreur = "le canal " + std::to_string(c) + " est donné deux fois";
+            return false;
+        }
+        const auto& stats = image.Stats_Canaux[size_t(c - 1)];
+        d.Canaux[i] = uint8_t(c - 1);
+        d.Noms_Canaux[i] = stats ? Couper_Cp1252(stats->Nom, 20) : std::string();
     }
-    resultat.Descripteur = compo.Classification;
-    resultat.Titre = compo.Titre;
-    // The "Classification" record counts the pixels of each class, whatever the kind.
-    for (size_t k = 0; k < resultat.Effectifs.size(); ++k)
-        resultat.Effectifs[k] = compo.Stats_Classification->Histogramme[k];
-    return Ecrire_Sortie(compo, o.Sortie, o.Remplacer, resultat.Fichiers, erreur, progression);
+    d.Nb_Canaux = uint8_t(o.Canaux.size());
+    if (o.Nb_Classes < Nb_Classes_Non_Supervisees_Mini || o.Nb_Classes > TDescripteur_Classif::Nb_Classes_Maxi ||
+        o.Nb_Iterations < 1 || o.Nb_Iterations > Nb_Iterations_Maxi) {
+        erreur = "il faut de 2 à 20 classes et de 1 à 100 itérations";
+        return false;
+    }
+    d.Nb_Classes = uint8_t(o.Nb_Classes);
+    d.Nb_Iterations = uint8_t(o.Nb_Iterations);
+    return Construire_Et_Ecrire(image, d, o.Sortie, o.Remplacer, false, "classification non supervisée", resultat,
+                                erreur, progression);
 }
 
 std::string Decrire_Classification(const TResultat_Classif& r) {
     const TDescripteur_Classif& d = r.Descripteur;
     std::string texte = r.Titre + "\n";
+    if (d.Est_Non_Supervisee())
+        texte += "Itérations : " + std::to_string(d.Nb_Iterations_Faites) + " (au plus " +
+                 std::to_string(Iterations_Demandees(d)) + ")\n";
     for (int k = 1; k <= d.Nb_Classes && k <= TDescripteur_Classif::Nb_Classes_Maxi; ++k)
-        texte += "Classe " + std::to_string(k) + " « " + d.Nom_Classe(k) +
-                 " » : " + Nombre_De(r.Effectifs[size_t(k)], "pixel") + "\n";
+        texte += "Classe " + std::to_string(k) + " « " + d.Nom_Classe(k) + " » : " +
+                 Nombre_De(r.Effectifs[size_t(k)], "pixel") +
+                 (d.Est_Non_Supervisee() ? " (centre " + Texte_Centre(d, k) + ")" : "") + "\n";
     texte += "Non classés : " + Nombre_De(r.Effectifs[0], "pixel") + "\n";
     if (!r.Evaluee) return texte;
     texte += "\nÉvaluation sur les sites de contrôle (en ligne le thème du site, en colonne la classe reçue) :\n";
@@ -142,21 +219,27 @@ std::string Decrire_Classification_Json(const TResultat_Classif& r) {
     TJson classes = TJson::Tableau();
     for (int k = 1; k <= d.Nb_Classes && k <= TDescripteur_Classif::Nb_Classes_Maxi; ++k) {
         const TCouleur_RVB c = d.Couleur_Classe(k);
-        classes.Ajouter(
-            TJson::Objet()
-                .Ajouter("Numero", k)
-                .Ajouter("Nom", d.Nom_Classe(k))
-                .Ajouter("Couleur",
-                         TJson::Objet().Ajouter("Rouge", c.Rouge).Ajouter("Vert", c.Vert).Ajouter("Bleu", c.Bleu))
-                .Ajouter("Effectif", r.Effectifs[size_t(k)]));
+        TJson classe = TJson::Objet();
+        classe.Ajouter("Numero", k)
+            .Ajouter("Nom", d.Nom_Classe(k))
+            .Ajouter("Couleur", TJson::Objet().Ajouter("Rouge", c.Rouge).Ajouter("Vert", c.Vert).Ajouter("Bleu", c.Bleu))
+            .Ajouter("Effectif", r.Effectifs[size_t(k)]);
+        if (d.Est_Non_Supervisee()) {
+            // The centre, channel by channel in the order of the classification's channels.
+            TJson centre = TJson::Tableau();
+            for (int m = 0; m < d.Nb_Canaux && m < TDescripteur_Classif::Nb_Canaux_Maxi; ++m)
+                centre.Ajouter(d.Classes_Non_Supervisees[size_t(k)].Centre[size_t(m)]);
+            classe.Ajouter("Centre", std::move(centre));
+        }
+        classes.Ajouter(std::move(classe));
     }
     TJson fichiers = TJson::Tableau();
     for (const std::string& f : r.Fichiers) fichiers.Ajouter(f);
     TJson objet = TJson::Objet();
-    objet.Ajouter("Nom", d.Nom)
-        .Ajouter("Type_Classif", d.Type_Classif)
-        .Ajouter("Titre", r.Titre)
-        .Ajouter("Classes", std::move(classes))
+    objet.Ajouter("Nom", d.Nom).Ajouter("Type_Classif", d.Type_Classif).Ajouter("Titre", r.Titre);
+    if (d.Est_Non_Supervisee())
+        objet.Ajouter("Nb_Iterations", Iterations_Demandees(d)).Ajouter("Nb_Iterations_Faites", d.Nb_Iterations_Faites);
+    objet.Ajouter("Classes", std::move(classes))
         .Ajouter("Non_Classes", r.Effectifs[0])
         .Ajouter("Fichiers", std::move(fichiers));
     if (r.Evaluee) objet.Ajouter("Evaluation", Evaluation_Json(r.Evaluation));

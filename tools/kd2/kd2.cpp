@@ -1,6 +1,6 @@
 // kd2: the command-line companion of KALDO 2. `import` turns rasters read by GDAL into the image
-// file sets the application opens; `info`, `export` and `classify` give, from a script, what the
-// application shows and writes. This file only picks the command.
+// file sets the application opens; `info`, `export`, `classify` and `cluster` give, from a
+// script, what the application shows and writes. This file only picks the command.
 
 #include <QLocale>
 
@@ -28,6 +28,8 @@ Commandes :
                        écrit une composition comme « Exporter »
   kd2 classify IMAGE.KD2 N SORTIE.{BMP,TIF,BIL} [--json]
                        refait la N-ième classification du fichier de travail
+  kd2 cluster IMAGE.KD2 SORTIE.{BMP,TIF,BIL} --canaux A,B,... --classes N
+                       classification non supervisée (k-moyennes)
 
 kd2 COMMANDE --aide affiche l'aide d'une commande.
 )";
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
     if (args[0] == "info") return Commande_Info(suite);
     if (args[0] == "export") return Commande_Export(suite);
     if (args[0] == "classify") return Commande_Classify(suite);
+    if (args[0] == "cluster") return Commande_Cluster(suite);
     std::fprintf(stderr, "kd2 : commande inconnue %s.\n%s", G(args[0]).c_str(), Renvoi_Aide);
     return 2;
 }
