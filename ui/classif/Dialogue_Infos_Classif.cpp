@@ -52,8 +52,9 @@ QString Ligne_Infos_Classe(const TDescripteur_Classif& d, int k) {
                           Texte(d.Noms_Canaux[size_t(i)]),
                           QString::number(c.Centre[size_t(i)], 'f', 1).replace(QLatin1Char('.'),
                                                                               QLatin1Char(Separateur_Decimal)));
-        return debut + Texte(c.Nom) + QStringLiteral(" (") + centre.join(QStringLiteral(" ; ")) +
-               QStringLiteral(")  -  Effectif : %1 pixels").arg(c.Effectif);
+        // The count before the centre, so that it stays in view whatever the number of channels.
+        return debut + Texte(c.Nom) + QStringLiteral("  -  Effectif : %1 pixels  -  Centre (").arg(c.Effectif) +
+               centre.join(QStringLiteral(" ; ")) + QStringLiteral(")");
     }
     const int32_t effectif = d.Est_Polygonale() ? d.Classes_Polygonales[size_t(k)].Effectif
                                                 : d.Classes_Vraisemblance[size_t(k)].Effectif;

@@ -295,12 +295,12 @@ void Test_Classif_Non_Supervisee::commande_et_fenetre_de_classification() {
     QCOMPARE(etiquettes, (QStringList{"Type de classification : non supervisée", "Nombre de canaux : 2",
                                       "Nombre de classes : 2"}));
     const int n1 = (W / 2 - 1) * H, n2 = (W / 2) * H;
-    QCOMPARE(lignes, (QStringList{QStringLiteral("1) Classe 1 (XS1 : %1 ; XS2 : %2)  -  Effectif : %3 pixels")
-                                      .arg(Moyenne(1, 0), Moyenne(1, 1))
-                                      .arg(n1),
-                                  QStringLiteral("2) Classe 2 (XS1 : %1 ; XS2 : %2)  -  Effectif : %3 pixels")
-                                      .arg(Moyenne(2, 0), Moyenne(2, 1))
-                                      .arg(n2)}));
+    QCOMPARE(lignes, (QStringList{QStringLiteral("1) Classe 1  -  Effectif : %1 pixels  -  Centre (XS1 : %2 ; XS2 : %3)")
+                                      .arg(n1)
+                                      .arg(Moyenne(1, 0), Moyenne(1, 1)),
+                                  QStringLiteral("2) Classe 2  -  Effectif : %1 pixels  -  Centre (XS1 : %2 ; XS2 : %3)")
+                                      .arg(n2)
+                                      .arg(Moyenne(2, 0), Moyenne(2, 1))}));
 
     // Export and printing as for any classification; the display modes are not offered.
     QVERIFY(b.Actif("Menu_Export_Bitmap"));
