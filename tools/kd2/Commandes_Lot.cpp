@@ -204,6 +204,14 @@ bool Lire_Entiers(const TArguments& lus, const std::string& nom, size_t nombre, 
     return false;
 }
 
+// The commands that take an image and an output file as their positions: exactly those two.
+bool Image_Et_Sortie(const TArguments& lus, std::string& erreur) {
+    if (lus.Positions.size() == 2) return true;
+    erreur = lus.Positions.size() < 2 ? "il faut une image .KD2 et un fichier de sortie"
+                                      : "trop d'arguments : une image et un fichier de sortie";
+    return false;
+}
+
 // ---- Reporting ----
 
 // A failure text as one line: no doubled full stop, the engine's line breaks as spaces.
@@ -442,10 +450,7 @@ int Commande_Export(const std::vector<std::string>& args) {
                         lus, erreur))
         return Erreur_Usage("export", erreur);
     if (lus.Aide) return Ecrire_Resultat("export", Aide_Export());
-    if (lus.Positions.size() != 2)
-        return Erreur_Usage("export", lus.Positions.size() < 2
-                                          ? "il faut une image .KD2 et un fichier de sortie"
-                                          : "trop d'arguments : une image et un fichier de sortie");
+    if (!Image_Et_Sortie(lus, erreur)) return Erreur_Usage("export", erreur);
     TOptions_Export o;
     o.Image = lus.Positions[0];
     o.Sortie = lus.Positions[1];
@@ -499,16 +504,15 @@ int Commande_Cluster(const std::vector<std::string>& args) {
                         erreur))
         return Erreur_Usage("cluster", erreur);
     if (lus.Aide) return Ecrire_Resultat("cluster", Aide_Cluster);
-    if (lus.Positions.size() != 2)
-        return Erreur_Usage("cluster", lus.Positions.size() < 2
-                                           ? "il faut une image .KD2 et un fichier de sortie"
-                                           : "trop d'arguments : une image et un fichier de sortie");
+    if (!Image_Et_Sortie(lus, erreur)) return Erreur_Usage("cluster", erreur);
     TOptions_Regroupement o;
     o.Image = lus.Positions[0];
     o.Sortie = lus.Positions[1];
     o.Remplacer = lus.Drapeaux.count("--remplacer") > 0;
-    if (!lus.Valeurs.count("--canaux")) return Erreur_Usage("cluster", "choisissez les canaux : --canaux A,B (de 1 à 6 numéros)");
-    if (!lus.Valeurs.count("--classes")) return Erreur_Usage("cluster", "choisissez le nombre de classes : --classes N");
+    if (!lus.Valeurs.count("--canaux"))
+        return Erreur_Usage("cluster", "choisissez les canaux : --canaux A,B (de 1 à 6 numéros)");
+    if (!lus.Valeurs.count("--classes"))
+        return Erreur_Usage("cluster", "choisissez le nombre de classes : --classes N");
     const std::string& canaux = lus.Valeurs.at("--canaux");
     const std::vector<std::string> parties = Decouper(canaux);
     o.Canaux.assign(parties.size(), 0);

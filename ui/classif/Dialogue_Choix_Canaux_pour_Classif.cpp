@@ -116,19 +116,20 @@ std::vector<uint8_t> TChoix_Canaux_pour_Classif::Canaux_Choisis() const {
     return canaux;
 }
 
-void TChoix_Canaux_pour_Classif::OKBtnClick() {
-    // A classification needs at least one channel to read and a name to be found again in the
-    // list of stored classifications.
+bool Canaux_Et_Nom_Acceptes(int nb_canaux, const QString& nom) {
     QString refus;
-    if (Liste_Canaux_Selectionnes->count() == 0)
+    if (nb_canaux == 0)
         refus = QStringLiteral("Choisissez au moins un canal pour la classification (six au plus).");
-    else if (Edit1->text().trimmed().isEmpty())
+    else if (nom.trimmed().isEmpty())
         refus = QStringLiteral("Donnez un nom à la classification.");
-    if (!refus.isEmpty()) {
-        dialogues().Bip();
-        dialogues().Erreur(refus);
-        return;
-    }
+    if (refus.isEmpty()) return true;
+    dialogues().Bip();
+    dialogues().Erreur(refus);
+    return false;
+}
+
+void TChoix_Canaux_pour_Classif::OKBtnClick() {
+    if (!Canaux_Et_Nom_Acceptes(Liste_Canaux_Selectionnes->count(), Edit1->text())) return;
     if (Descripteur) {
         TDescripteur_Classif& d = *Descripteur;
         d.Nom = Couper_Cp1252(Edit1->text().toStdString(), 255);

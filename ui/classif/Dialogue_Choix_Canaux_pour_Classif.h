@@ -16,6 +16,11 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 
+// The check at OK of the dialogs that make a classification from chosen channels and a name: a
+// classification needs a channel to read and a name to be found again among the stored ones.
+// False, after the beep and the "Erreur" box, when no channel is chosen or the name is blank.
+bool Canaux_Et_Nom_Acceptes(int nb_canaux, const QString& nom);
+
 class TChoix_Canaux_pour_Classif : public TOKBottomDlg {
     Q_OBJECT
 

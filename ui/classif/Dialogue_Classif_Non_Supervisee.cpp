@@ -7,8 +7,8 @@
 #include <QSpinBox>
 
 #include "classif/Classif_Non_Supervisee.h"
+#include "classif/Dialogue_Choix_Canaux_pour_Classif.h"
 #include "image/CP1252.h"
-#include "shell/Dialogues.h"
 
 namespace {
 
@@ -70,16 +70,7 @@ void TDialogue_Classif_Non_Supervisee::Preparer(const TImage_KALDO2& image, TDes
 }
 
 void TDialogue_Classif_Non_Supervisee::OKBtnClick() {
-    QString refus;
-    if (Cases_Canaux->Nb_Coches == 0)
-        refus = QStringLiteral("Choisissez au moins un canal pour la classification (six au plus).");
-    else if (Edit_Nom_Classif->text().trimmed().isEmpty())
-        refus = QStringLiteral("Donnez un nom à la classification.");
-    if (!refus.isEmpty()) {
-        dialogues().Bip();
-        dialogues().Erreur(refus);
-        return;
-    }
+    if (!Canaux_Et_Nom_Acceptes(Cases_Canaux->Nb_Coches, Edit_Nom_Classif->text())) return;
     if (Descripteur) {
         TDescripteur_Classif& d = *Descripteur;
         d.Type_Classif = TDescripteur_Classif::Classif_Non_Supervisee;
