@@ -21,12 +21,11 @@ constexpr int Nb_Classes_Maxi = TDescripteur_Classif::Nb_Classes_Maxi;
 // operations lane by lane, so the same results as one pixel at a time.
 using TReels = float __attribute__((vector_size(16)));
 using TEntiers = int32_t __attribute__((vector_size(16)));
-using TOctets = uint8_t __attribute__((vector_size(16)));
 constexpr size_t Largeur = 4;
 
 const char* const Texte_Sans_Donnees =
     "Tous les pixels valent 0 dans les canaux choisis : la classification non supervisée ne peut pas être faite.";
-const char* const Texte_Lecture = "Echec procédure TCompo.Construire_Classif_Non_Supervisee";
+const char* const Texte_Echec = "Echec procédure TCompo.Construire_Classif_Non_Supervisee";
 const char* const Texte_Memoire = "Echec réservation mémoire";
 
 // The centres as the kernel reads them: each value in every lane.
@@ -351,7 +350,7 @@ bool Calculer_Classes_Non_Supervisees(const TParcours_Image& parcourir, int nb_c
     const int iterations = Iterations_Demandees(d);
     if (n < 1 || n > Nb_Canaux_Maxi || nb_classes < 1 || nb_classes > Nb_Classes_Maxi ||
         iterations > Nb_Iterations_Maxi || nb_colonnes < 0 || nb_lignes < 0) {
-        erreur = Texte_Lecture;
+        erreur = Texte_Echec;
         return false;
     }
     const size_t colonnes = size_t(nb_colonnes);
@@ -364,7 +363,7 @@ bool Calculer_Classes_Non_Supervisees(const TParcours_Image& parcourir, int nb_c
         progression.Passe(0);
         if (par_histogramme) {
             if (!Lire_Vecteurs(parcourir, n, colonnes, vecteurs, moments, progression)) {
-                erreur = Texte_Lecture;
+                erreur = Texte_Echec;
                 return false;
             }
         } else {
@@ -378,7 +377,7 @@ bool Calculer_Classes_Non_Supervisees(const TParcours_Image& parcourir, int nb_c
                 progression.Position(ligne);
             });
             if (!lu) {
-                erreur = Texte_Lecture;
+                erreur = Texte_Echec;
                 return false;
             }
         }
@@ -404,7 +403,7 @@ bool Calculer_Classes_Non_Supervisees(const TParcours_Image& parcourir, int nb_c
                     progression.Position(ligne);
                 });
                 if (!lu) {
-                    erreur = Texte_Lecture;
+                    erreur = Texte_Echec;
                     return false;
                 }
             }
@@ -438,7 +437,7 @@ bool Calculer_Classes_Non_Supervisees(const TParcours_Image& parcourir, int nb_c
         erreur = Texte_Memoire;
         return false;
     } catch (...) {
-        erreur = Texte_Lecture;
+        erreur = Texte_Echec;
         return false;
     }
 }
