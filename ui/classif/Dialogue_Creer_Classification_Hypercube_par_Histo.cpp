@@ -1,6 +1,5 @@
 #include "classif/Dialogue_Creer_Classification_Hypercube_par_Histo.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -38,35 +37,23 @@ TCreer_Classification_Hypercube_par_Histo::TCreer_Classification_Hypercube_par_H
     setWindowTitle(QStringLiteral("Créer une classification hypercube (par histogrammes)"));
     resize(637, 500);
 
-    TabControl1 = new QTabBar(this);
-    TabControl1->setObjectName(QStringLiteral("TabControl1"));
-    TabControl1->setExpanding(false);
+    const TGraphe_Onglets g = Creer_Graphe_Onglets(this, Titre, 320);
+    TabControl1 = g.Onglets;
+    Chart1 = g.Graphe;
+    Series1 = g.Aire;
     connect(TabControl1, &QTabBar::currentChanged, this, &TCreer_Classification_Hypercube_par_Histo::TabControl1Change);
-
-    auto* page = new QFrame(this);
-    page->setObjectName(QStringLiteral("Page"));
-    page->setFrameShape(QFrame::StyledPanel);
-
-    Chart1 = Creer_Graphe_Niveaux(page, QStringLiteral("Chart1"), Titre);
-    Chart1->setMinimumSize(580, 320);
-    Chart1->yAxis2->setVisible(true);
-    Series1 = Creer_Aire_Histogramme(Chart1);
     // The cursor is a widget over the chart, so that moving it never redraws the chart; a redraw
     // (a new tab, a resize) puts it back where its level now stands on the axis.
     Curseur = Creer_Curseur_Niveau(Chart1);
     connect(Chart1, &QCustomPlot::afterReplot, this, &TCreer_Classification_Hypercube_par_Histo::Placer_Curseur);
 
-    ScrollBar1 = new QScrollBar(Qt::Horizontal, page);
+    ScrollBar1 = new QScrollBar(Qt::Horizontal, g.Page);
     ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
     ScrollBar1->setRange(1, 255);
     ScrollBar1->setPageStep(2);
     ScrollBar1->setValue(1);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TCreer_Classification_Hypercube_par_Histo::ScrollBar1Change);
-
-    auto* contenu = new QVBoxLayout(page);
-    contenu->setContentsMargins(4, 4, 4, 4);
-    contenu->addWidget(Chart1, 1);
-    contenu->addWidget(ScrollBar1);
+    g.Contenu->addWidget(ScrollBar1);
 
     Label_Valeur = Libelle(this, "Label_Valeur");
     Label_Effectif = Libelle(this, "Label_Effectif");
@@ -96,7 +83,7 @@ TCreer_Classification_Hypercube_par_Histo::TCreer_Classification_Hypercube_par_H
     auto* principal = new QVBoxLayout(this);
     principal->setSpacing(0);
     principal->addWidget(TabControl1);
-    principal->addWidget(page, 1);
+    principal->addWidget(g.Page, 1);
     principal->addSpacing(8);
     principal->addLayout(lecture);
     principal->addSpacing(8);

@@ -42,18 +42,11 @@ TParametrer_Affichage_Lineaire_par_Segments::TParametrer_Affichage_Lineaire_par_
     setWindowTitle(QStringLiteral("Parametrer l'affichage linéaire par segments"));
     resize(637, 480);
 
-    TabControl1 = new QTabBar(this);
-    TabControl1->setObjectName(QStringLiteral("TabControl1"));
-    TabControl1->setExpanding(false);
+    const TGraphe_Onglets g = Creer_Graphe_Onglets(this, Titre, 300);
+    TabControl1 = g.Onglets;
+    Chart1 = g.Graphe;
+    Series1 = g.Aire;
     connect(TabControl1, &QTabBar::currentChanged, this, &TParametrer_Affichage_Lineaire_par_Segments::TabControl1Change);
-
-    auto* page = new QFrame(this);
-    page->setObjectName(QStringLiteral("Page"));
-    page->setFrameShape(QFrame::StyledPanel);
-
-    Chart1 = Creer_Graphe_Niveaux(page, QStringLiteral("Chart1"), Titre);
-    Chart1->setMinimumSize(580, 300);
-    Chart1->yAxis2->setVisible(true);
     Chart1->yAxis2->setRange(1, 255);
     // Output levels in steps of 5, or of a multiple of 5 where the chart is too short for all.
     auto pas_5 = QSharedPointer<QCPAxisTickerFixed>::create();
@@ -62,13 +55,12 @@ TParametrer_Affichage_Lineaire_par_Segments::TParametrer_Affichage_Lineaire_par_
     Chart1->yAxis2->setTicker(pas_5);
     connect(Chart1, &QCustomPlot::mousePress, this, &TParametrer_Affichage_Lineaire_par_Segments::Chart1MouseDown);
 
-    Series1 = Creer_Aire_Histogramme(Chart1);
     Points = Chart1->addGraph(Chart1->xAxis, Chart1->yAxis2);
     Points->setObjectName(QStringLiteral("Points"));
     Points->setPen(QPen(QColor(0, 0, 160), 1.5));
     Points->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssTriangle, QPen(QColor(0, 0, 160)), QColor(255, 255, 0), 9));
 
-    Panel2 = new QWidget(page);
+    Panel2 = new QWidget(g.Page);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Gradient = new QLabel(Panel2);
     Gradient->setObjectName(QStringLiteral("Gradient"));
@@ -79,10 +71,7 @@ TParametrer_Affichage_Lineaire_par_Segments::TParametrer_Affichage_Lineaire_par_
     bande->addWidget(Gradient);
     bande->addStretch();
 
-    auto* contenu = new QVBoxLayout(page);
-    contenu->setContentsMargins(4, 4, 4, 4);
-    contenu->addWidget(Chart1, 1);
-    contenu->addWidget(Panel2);
+    g.Contenu->addWidget(Panel2);
 
     Label_Valeur_Mini = new QLabel(QStringLiteral("Valeur radiométrique minimale :"), this);
     Label_Valeur_Mini->setObjectName(QStringLiteral("Label_Valeur_Mini"));
@@ -105,7 +94,7 @@ TParametrer_Affichage_Lineaire_par_Segments::TParametrer_Affichage_Lineaire_par_
     auto* principal = new QVBoxLayout(this);
     principal->setSpacing(0);
     principal->addWidget(TabControl1);
-    principal->addWidget(page, 1);
+    principal->addWidget(g.Page, 1);
     principal->addSpacing(8);
     principal->addLayout(bas);
 }

@@ -1,6 +1,9 @@
 #include "views/Graphe_Niveaux.h"
 
+#include <QFrame>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
@@ -30,6 +33,24 @@ QCPGraph* Creer_Aire_Histogramme(QCustomPlot* graphe) {
     serie->setPen(QPen(QColor(0, 128, 0)));
     serie->setBrush(QColor(0, 128, 0));
     return serie;
+}
+
+TGraphe_Onglets Creer_Graphe_Onglets(QWidget* dialogue, QCPTextElement*& titre, int hauteur_mini) {
+    TGraphe_Onglets g{};
+    g.Onglets = new QTabBar(dialogue);
+    g.Onglets->setObjectName(QStringLiteral("TabControl1"));
+    g.Onglets->setExpanding(false);
+    g.Page = new QFrame(dialogue);
+    g.Page->setObjectName(QStringLiteral("Page"));
+    g.Page->setFrameShape(QFrame::StyledPanel);
+    g.Graphe = Creer_Graphe_Niveaux(g.Page, QStringLiteral("Chart1"), titre);
+    g.Graphe->setMinimumSize(580, hauteur_mini);
+    g.Graphe->yAxis2->setVisible(true);
+    g.Aire = Creer_Aire_Histogramme(g.Graphe);
+    g.Contenu = new QVBoxLayout(g.Page);
+    g.Contenu->setContentsMargins(4, 4, 4, 4);
+    g.Contenu->addWidget(g.Graphe, 1);
+    return g;
 }
 
 void Donnees_Histogramme(const THistogramme& histogramme, QVector<double>& niveaux, QVector<double>& effectifs) {

@@ -15,7 +15,10 @@ class QCPBars;
 class QCPGraph;
 class QCPTextElement;
 class QCustomPlot;
+class QFrame;
 class QSpinBox;
+class QTabBar;
+class QVBoxLayout;
 class QWidget;
 
 // A new chart under `parent`, named `nom`; `titre` receives its title element.
@@ -24,6 +27,19 @@ QCustomPlot* Creer_Graphe_Niveaux(QWidget* parent, const QString& nom, QCPTextEl
 // The green area series "Canal 1" (object name Series1) that shows a channel's histogram on the
 // bottom and left axes.
 QCPGraph* Creer_Aire_Histogramme(QCustomPlot* graphe);
+
+// The channels' tab bar (TabControl1, each tab as wide as its name) over a framed page (Page)
+// holding a level chart (Chart1, its right axis shown, at least `hauteur_mini` high) and its
+// histogram area (Series1). `Contenu` is the page's layout, the chart already in it, for what
+// the dialog puts under the chart; the dialog places `Onglets` and `Page` in its own layout.
+struct TGraphe_Onglets {
+    QTabBar* Onglets;
+    QFrame* Page;
+    QVBoxLayout* Contenu;
+    QCustomPlot* Graphe;
+    QCPGraph* Aire;
+};
+TGraphe_Onglets Creer_Graphe_Onglets(QWidget* dialogue, QCPTextElement*& titre, int hauteur_mini);
 
 // The levels 1 .. 255 and their counts.
 void Donnees_Histogramme(const THistogramme& histogramme, QVector<double>& niveaux, QVector<double>& effectifs);
