@@ -58,11 +58,8 @@ void BM_Parcours(benchmark::State& state) {
     const int n = int(state.range(0));
     const int canaux = int(state.range(1));
     const int classes = int(state.range(2));
-    TImage_KALDO2* image = Scene_Six_Canaux(n);
-    if (!image) {
-        state.SkipWithError("scène non écrite");
-        return;
-    }
+    TImage_KALDO2* image = Scene_Du_Banc(state);
+    if (!image) return;
     TDescripteur_Classif d = Descripteur(canaux, classes);
     // Run as a resumed classification, so that the image's list does not grow from one
     // iteration to the next.
@@ -70,15 +67,7 @@ void BM_Parcours(benchmark::State& state) {
     uint32_t non_classes = 0;
     for (auto _ : state) {
         TCompo compo;
-        compo.Definir_Image(*image);
-        compo.Definir_Type_Compo(TCompo::Compo_Classification);
-        compo.Definir_Classification(d);
-        Progression_Muette progression;
-        std::string erreur;
-        if (!compo.Construire(progression, erreur)) {
-            state.SkipWithError(erreur.c_str());
-            return;
-        }
+        if (!Construire_Classification(state, compo, *image, d)) return;
         non_classes = compo.Stats_Classification->Histogramme[0];
         benchmark::DoNotOptimize(compo.Tampon.get());
     }
@@ -92,11 +81,8 @@ void BM_Lignes(benchmark::State& state) {
     const int n = int(state.range(0));
     const int canaux = int(state.range(1));
     const int classes = int(state.range(2));
-    TImage_KALDO2* image = Scene_Six_Canaux(n);
-    if (!image) {
-        state.SkipWithError("scène non écrite");
-        return;
-    }
+    TImage_KALDO2* image = Scene_Du_Banc(state);
+    if (!image) return;
     constexpr int Nb_Rangs = 64;
     std::vector<std::vector<uint8_t>> rangs(size_t(canaux), std::vector<uint8_t>(size_t(n) * Nb_Rangs));
     for (int c = 0; c < canaux; ++c) {

@@ -151,14 +151,7 @@ void BM_Max_Vraisemblance(benchmark::State& state) {
         compo.Classifieur_Substitut = [&options](TDescripteur_Classif& c) {
             return Creer_Classifieur_Max_Vraisemblance(c, options);
         };
-        compo.Definir_Image(image);
-        compo.Definir_Type_Compo(TCompo::Compo_Classification);
-        compo.Definir_Classification(d);
-        Progression_Muette progression;
-        if (!compo.Construire(progression, erreur)) {
-            state.SkipWithError(erreur.c_str());
-            return;
-        }
+        if (!Construire_Classification(state, compo, image, d)) return;
         non_classes = compo.Classification.Classes_Vraisemblance[0].Effectif;
         benchmark::DoNotOptimize(compo.Tampon.get());
         // The run stores each first classification; the list stays empty between iterations.

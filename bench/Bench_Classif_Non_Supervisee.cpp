@@ -42,24 +42,13 @@ TDescripteur_Classif Descripteur(int canaux, int classes) {
 // Arguments: scene size, channels, classes.
 void BM_Parcours(benchmark::State& state) {
     const int n = int(state.range(0));
-    TImage_KALDO2* image = Scene_Six_Canaux(n);
-    if (!image) {
-        state.SkipWithError("scène non écrite");
-        return;
-    }
+    TImage_KALDO2* image = Scene_Du_Banc(state);
+    if (!image) return;
     const TDescripteur_Classif d = Descripteur(int(state.range(1)), int(state.range(2)));
     int faites = 0;
     for (auto _ : state) {
         TCompo compo;
-        compo.Definir_Image(*image);
-        compo.Definir_Type_Compo(TCompo::Compo_Classification);
-        compo.Definir_Classification(d);
-        Progression_Muette progression;
-        std::string erreur;
-        if (!compo.Construire(progression, erreur)) {
-            state.SkipWithError(erreur.c_str());
-            return;
-        }
+        if (!Construire_Classification(state, compo, *image, d)) return;
         faites = compo.Classification.Nb_Iterations_Faites;
         benchmark::DoNotOptimize(compo.Tampon.get());
     }
@@ -71,11 +60,8 @@ void BM_Parcours(benchmark::State& state) {
 // route (1 the histogram of value vectors, 0 the pixels).
 void BM_Recherche(benchmark::State& state) {
     const int n = int(state.range(0));
-    TImage_KALDO2* image = Scene_Six_Canaux(n);
-    if (!image) {
-        state.SkipWithError("scène non écrite");
-        return;
-    }
+    TImage_KALDO2* image = Scene_Du_Banc(state);
+    if (!image) return;
     const int canaux = int(state.range(1));
     const TOptions_Non_Supervisee options{state.range(3) != 0};
     auto parcourir = [&](const TVisiteur_Ligne& visiteur) {

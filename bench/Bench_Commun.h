@@ -1,7 +1,8 @@
 #pragma once
 // What the bench programs on generated scenes share: a private temporary folder for the scenes,
-// removed when the program ends, and a main that takes --grandes_scenes (the full 10980 x 10980
-// scenes) besides Google Benchmark's own options.
+// removed when the program ends, a main that takes --grandes_scenes (the full 10980 x 10980
+// scenes) besides Google Benchmark's own options, and the classification run the classification
+// benches time.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -11,6 +12,8 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "compo/Compo.h"
 
 // Made at the first call; empty when it cannot be made.
 inline const std::filesystem::path& Dossier_Bench() {
@@ -38,4 +41,18 @@ inline int Executer_Bench(int argc, char** argv, void (*enregistrer)(bool grande
     std::error_code ec;
     if (!Dossier_Bench().empty()) std::filesystem::remove_all(Dossier_Bench(), ec);
     return 0;
+}
+
+// One classification of `image` by `d` into `compo`, as the classification window starts it;
+// false, with the benchmark marked in error, when the run fails.
+inline bool Construire_Classification(benchmark::State& state, TCompo& compo, TImage_KALDO2& image,
+                                      const TDescripteur_Classif& d) {
+    compo.Definir_Image(image);
+    compo.Definir_Type_Compo(TCompo::Compo_Classification);
+    compo.Definir_Classification(d);
+    Progression_Muette progression;
+    std::string erreur;
+    if (compo.Construire(progression, erreur)) return true;
+    state.SkipWithError(erreur.c_str());
+    return false;
 }

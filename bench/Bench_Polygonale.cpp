@@ -115,15 +115,7 @@ void BM_Parcours(benchmark::State& state) {
     d.Reprise = true;  // nothing stored in the image at each round
     for (auto _ : state) {
         TCompo compo;
-        compo.Definir_Image(*image);
-        compo.Definir_Type_Compo(TCompo::Compo_Classification);
-        compo.Definir_Classification(d);
-        Progression_Muette p;
-        std::string erreur;
-        if (!compo.Construire(p, erreur)) {
-            state.SkipWithError(erreur.c_str());
-            return;
-        }
+        if (!Construire_Classification(state, compo, *image, d)) return;
         benchmark::DoNotOptimize(compo.Classification.Classes_Polygonales[1].Effectif);
     }
     state.SetItemsProcessed(state.iterations() * int64_t(n) * n);

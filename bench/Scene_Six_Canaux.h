@@ -55,3 +55,10 @@ inline TImage_KALDO2* Scene_Six_Canaux(int n) {
     if (!image->Ouvrir()) image.reset();
     return image.get();
 }
+
+// The scene of the benchmark's first argument, or null with the benchmark marked in error.
+inline TImage_KALDO2* Scene_Du_Banc(benchmark::State& state) {
+    TImage_KALDO2* image = Scene_Six_Canaux(int(state.range(0)));
+    if (!image) state.SkipWithError("scène non écrite");
+    return image;
+}
