@@ -30,15 +30,7 @@ namespace {
 // channel 1 that overlap a little, each narrowed by a band of every other channel, so that
 // overlaps, several candidate classes per pixel and unclassified pixels all occur.
 TDescripteur_Classif Descripteur(int canaux, int classes) {
-    TDescripteur_Classif d;
-    d.Nom = "Banc";
-    d.Type_Classif = TDescripteur_Classif::Classif_Par_Mode_Numerique;
-    d.Nb_Canaux = uint8_t(canaux);
-    for (int c = 0; c < canaux; ++c) {
-        d.Canaux[size_t(c)] = uint8_t(c);
-        d.Noms_Canaux[size_t(c)] = "XS" + std::to_string(c + 1);
-    }
-    d.Nb_Classes = uint8_t(classes);
+    TDescripteur_Classif d = Descripteur_Scene(TDescripteur_Classif::Classif_Par_Mode_Numerique, canaux, classes);
     const int largeur = 256 / classes + 4;
     for (int k = 1; k <= classes; ++k) {
         TDescr_Classe_Hypercube& classe = d.Classes_Hypercube[size_t(k)];

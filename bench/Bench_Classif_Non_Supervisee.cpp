@@ -26,15 +26,7 @@ namespace {
 constexpr int Iterations = 10;
 
 TDescripteur_Classif Descripteur(int canaux, int classes) {
-    TDescripteur_Classif d;
-    d.Nom = "Banc";
-    d.Type_Classif = TDescripteur_Classif::Classif_Non_Supervisee;
-    d.Nb_Canaux = uint8_t(canaux);
-    for (int c = 0; c < canaux; ++c) {
-        d.Canaux[size_t(c)] = uint8_t(c);
-        d.Noms_Canaux[size_t(c)] = "XS" + std::to_string(c + 1);
-    }
-    d.Nb_Classes = uint8_t(classes);
+    TDescripteur_Classif d = Descripteur_Scene(TDescripteur_Classif::Classif_Non_Supervisee, canaux, classes);
     d.Nb_Iterations = Iterations;
     return d;
 }

@@ -2,7 +2,8 @@
 // The generated scene of six channels the classification benches share: n x n pixels (up to a
 // full 10980 x 10980, about 720 MB of channels) of broad gradients, different per channel, with
 // noise, so that classes of every method find pixels in every part of the scene. Written once
-// per size into the bench folder and kept open for the whole program.
+// per size into the bench folder and kept open for the whole program; and a classification
+// descriptor over its channels.
 
 #include <cstdint>
 #include <map>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "Bench_Commun.h"
+#include "classif/Descripteur_Classif.h"
 #include "image/Ecriture_Image.h"
 #include "image/KALDO2_Utilites.h"
 
@@ -61,4 +63,19 @@ inline TImage_KALDO2* Scene_Du_Banc(benchmark::State& state) {
     TImage_KALDO2* image = Scene_Six_Canaux(int(state.range(0)));
     if (!image) state.SkipWithError("scène non écrite");
     return image;
+}
+
+// A classification of kind `type` named "Banc" over the scene's first `canaux` channels, with
+// their names, and `classes` classes; what each class holds is the bench's to fill.
+inline TDescripteur_Classif Descripteur_Scene(uint8_t type, int canaux, int classes) {
+    TDescripteur_Classif d;
+    d.Nom = "Banc";
+    d.Type_Classif = type;
+    d.Nb_Canaux = uint8_t(canaux);
+    for (int c = 0; c < canaux; ++c) {
+        d.Canaux[size_t(c)] = uint8_t(c);
+        d.Noms_Canaux[size_t(c)] = "XS" + std::to_string(c + 1);
+    }
+    d.Nb_Classes = uint8_t(classes);
+    return d;
 }
