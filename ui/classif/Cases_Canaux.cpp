@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "classif/Descripteur_Classif.h"
 #include "image/CP1252.h"
 #include "image/KALDO2_Utilites.h"
 #include "shell/Dialogues.h"
@@ -18,6 +19,9 @@ TCases_Canaux::TCases_Canaux(QWidget* parent) : QGroupBox(QStringLiteral("Canaux
     Defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Defilement->setWidgetResizable(false);
     Defilement->setWidget(new QWidget);
+    // The group's own panel shows behind the boxes.
+    Defilement->widget()->setAutoFillBackground(false);
+    Defilement->viewport()->setAutoFillBackground(false);
 }
 
 void TCases_Canaux::resizeEvent(QResizeEvent* evenement) {
@@ -25,13 +29,15 @@ void TCases_Canaux::resizeEvent(QResizeEvent* evenement) {
     Defilement->setGeometry(2, 16, width() - 4, height() - 18);
 }
 
-void TCases_Canaux::Preparer(const TImage_KALDO2& image) {
+void TCases_Canaux::Preparer(const TImage_KALDO2& image, bool canaux_derives) {
     for (QCheckBox* c : Cases) delete c;
     Cases.clear();
     Nb_Coches = 0;
     QWidget* contenu = Defilement->widget();
+    const size_t nb_canaux =
+        canaux_derives ? image.Stats_Canaux.size() : std::min(size_t(image.Nb_Canaux()), image.Stats_Canaux.size());
     int bas = 0;
-    for (size_t c = 0; c < image.Stats_Canaux.size(); ++c) {
+    for (size_t c = 0; c < nb_canaux; ++c) {
         const auto& stats = image.Stats_Canaux[c];
         auto* boite =
             new QCheckBox(QString::fromStdString(stats ? Couper_Cp1252(stats->Nom, 20) : std::string()), contenu);
@@ -59,16 +65,14 @@ void TCases_Canaux::Case_Relachee(int canal) {
     Nb_Coches += boite->isChecked() ? 1 : -1;
 }
 
-std::vector<int> TCases_Canaux::Canaux_Coches() const {
-    std::vector<int> canaux;
-    for (size_t c = 0; c < Cases.size(); ++c)
-        if (Cases[c]->isChecked()) canaux.push_back(int(c));
-    return canaux;
-}
-
-std::vector<std::string> TCases_Canaux::Noms_Coches() const {
-    std::vector<std::string> noms;
-    for (QCheckBox* c : Cases)
-        if (c->isChecked()) noms.push_back(c->text().toStdString());
-    return noms;
+void TCases_Canaux::Remplir_Canaux(TDescripteur_Classif& d) const {
+    d.Nb_Canaux = 0;
+    d.Canaux = {};
+    d.Noms_Canaux = {};
+    for (size_t c = 0; c < Cases.size() && d.Nb_Canaux < TDescripteur_Classif::Nb_Canaux_Maxi; ++c)
+        if (Cases[c]->isChecked()) {
+            d.Canaux[d.Nb_Canaux] = uint8_t(c);
+            d.Noms_Canaux[d.Nb_Canaux] = Cases[c]->text().toStdString();
+            ++d.Nb_Canaux;
+        }
 }

@@ -4,12 +4,12 @@
 
 #include <QGroupBox>
 
-#include <string>
 #include <vector>
 
 class QCheckBox;
 class QScrollArea;
 class TImage_KALDO2;
+struct TDescripteur_Classif;
 
 class TCases_Canaux : public QGroupBox {
     Q_OBJECT
@@ -20,16 +20,16 @@ public:
     explicit TCases_Canaux(QWidget* parent = nullptr);
 
     // One unchecked box per channel record of the image (derived channels included, each has
-    // its file), captioned with the channel's name cut to 20 characters, named Canal_<index>,
-    // at 20, 40, 60 ... from the top of the group; many channels scroll.
-    void Preparer(const TImage_KALDO2& image);
+    // its file, unless `canaux_derives` is false: then the header's channels only), captioned
+    // with the channel's name cut to 20 characters, named Canal_<index>, at 10, 20 + 20 k in
+    // the group; many channels scroll.
+    void Preparer(const TImage_KALDO2& image, bool canaux_derives = true);
 
     // The box of channel `canal` was released: the six-channel rule.
     void Case_Relachee(int canal);
 
-    // The checked channels, in the image's order, with their captions.
-    std::vector<int> Canaux_Coches() const;
-    std::vector<std::string> Noms_Coches() const;
+    // The checked channels and their captions as the descriptor's channels (six at the most).
+    void Remplir_Canaux(TDescripteur_Classif& d) const;
 
     std::vector<QCheckBox*> Cases;  // in the order of the image's channels
     int Nb_Coches = 0;

@@ -75,16 +75,7 @@ void TDialogue_Classif_Non_Supervisee::OKBtnClick() {
         TDescripteur_Classif& d = *Descripteur;
         d.Type_Classif = TDescripteur_Classif::Classif_Non_Supervisee;
         d.Nom = Couper_Cp1252(Edit_Nom_Classif->text().toStdString(), 255);
-        const std::vector<int> canaux = Cases_Canaux->Canaux_Coches();
-        const std::vector<std::string> noms = Cases_Canaux->Noms_Coches();
-        d.Nb_Canaux = 0;
-        d.Canaux = {};
-        d.Noms_Canaux = {};
-        for (size_t i = 0; i < canaux.size() && i < size_t(TDescripteur_Classif::Nb_Canaux_Maxi); ++i) {
-            d.Canaux[i] = uint8_t(canaux[i]);
-            d.Noms_Canaux[i] = noms[i];
-            ++d.Nb_Canaux;
-        }
+        Cases_Canaux->Remplir_Canaux(d);
         d.Nb_Classes = uint8_t(Edit_Nb_Classes->value());
         d.Nb_Iterations = uint8_t(Edit_Nb_Iterations->value());
     }
