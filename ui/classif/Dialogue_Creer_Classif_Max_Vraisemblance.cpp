@@ -1,7 +1,5 @@
 #include "classif/Dialogue_Creer_Classif_Max_Vraisemblance.h"
 
-#include <QCheckBox>
-#include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,7 +7,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -27,7 +24,6 @@ constexpr int Haut_Ligne = 26, Pas_Ligne = 30, Haut_Premiere_Ligne = 26;
 constexpr int Largeur_Groupe_Classes = 470;
 constexpr int Hauteur_Groupes = Haut_Premiere_Ligne + TDialogue__Creer_Classif_Max_Vraisemblance::Nb_Lignes * Pas_Ligne;
 constexpr int Gauche_Canaux = 516, Largeur_Canaux = 176;
-constexpr int Nb_Canaux_Maxi = TDescripteur_Classif::Nb_Canaux_Maxi;
 
 QColor Couleur_Qt(TCouleur_RVB c) { return QColor(c.Rouge, c.Vert, c.Bleu); }
 
@@ -49,7 +45,10 @@ void TListe_Themes::keyPressEvent(QKeyEvent* evenement) {
 // ---- Dialog --------------------------------------------------------------------------------------
 
 TDialogue__Creer_Classif_Max_Vraisemblance::TDialogue__Creer_Classif_Max_Vraisemblance(QWidget* parent)
-    : TOKBottomDlg(parent) {
+    : TOKBottomDlg(parent),
+      GroupBox2(new TCases_Canaux),
+      Cases_Canaux(GroupBox2->Cases),
+      Nb_Canaux_Coches(GroupBox2->Nb_Coches) {
     setObjectName(QStringLiteral("Dialogue__Creer_Classif_Max_Vraisemblance"));
     setWindowTitle(QStringLiteral("Paramétrer la classification"));
     setFixedSize(Largeur, Hauteur);
@@ -104,20 +103,10 @@ TDialogue__Creer_Classif_Max_Vraisemblance::TDialogue__Creer_Classif_Max_Vraisem
     ScrollBar1->setPageStep(Nb_Lignes * Pas_Defilement);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
 
-    GroupBox2 = new QGroupBox(QStringLiteral("Canaux"), this);
+    // Given its parent here, so that it stands after the class rows in the focus chain.
+    GroupBox2->setParent(this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     GroupBox2->setGeometry(Gauche_Canaux, 8, Largeur_Canaux, Hauteur_Groupes);
-    // The boxes stand at 20, 40, 60 ... from the top of the group; an image with many channels
-    // scrolls them.
-    Defilement_Canaux = new QScrollArea(GroupBox2);
-    Defilement_Canaux->setObjectName(QStringLiteral("Defilement_Canaux"));
-    Defilement_Canaux->setFrameShape(QFrame::NoFrame);
-    Defilement_Canaux->setGeometry(0, 16, Largeur_Canaux - 2, Hauteur_Groupes - 18);
-    Defilement_Canaux->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Defilement_Canaux->setWidgetResizable(false);
-    Defilement_Canaux->setWidget(new QWidget);
-    Defilement_Canaux->widget()->setAutoFillBackground(false);
-    Defilement_Canaux->viewport()->setAutoFillBackground(false);
 
     constexpr int y_nom = 8 + Hauteur_Groupes + 14;
     Bevel1->setGeometry(8, y_nom - 8, Largeur - 16, 40);
@@ -140,26 +129,7 @@ void TDialogue__Creer_Classif_Max_Vraisemblance::Preparer(const TImage_KALDO2& i
 
     // Sites carry the values of the header's channels only, so a theme can be modelled over
     // those and no other.
-    for (QCheckBox* c : Cases_Canaux) delete c;
-    Cases_Canaux.clear();
-    QWidget* contenu = Defilement_Canaux->widget();
-    const size_t nb_canaux = std::min(size_t(image.Nb_Canaux()), image.Stats_Canaux.size());
-    int bas = 0;
-    for (size_t c = 0; c < nb_canaux; ++c) {
-        const auto& stats = image.Stats_Canaux[c];
-        auto* boite =
-            new QCheckBox(QString::fromStdString(stats ? Couper_Cp1252(stats->Nom, 20) : std::string()), contenu);
-        boite->setObjectName(QStringLiteral("Canal_%1").arg(c));
-        boite->setProperty("Tag", int(c));
-        boite->move(10, 4 + 20 * int(c));
-        boite->adjustSize();
-        boite->show();
-        bas = boite->geometry().bottom();
-        connect(boite, &QCheckBox::clicked, this, [this, c] { CheckBoxMouseUp(int(c)); });
-        Cases_Canaux.push_back(boite);
-    }
-    contenu->resize(Largeur_Canaux - 24, bas + 6);
-    Nb_Canaux_Coches = 0;
+    GroupBox2->Preparer(image, false);
 
     Themes.clear();
     for (const std::string& nom : image.Themes) {
@@ -248,18 +218,6 @@ void TDialogue__Creer_Classif_Max_Vraisemblance::Sites_TemoinsClick(int ligne) {
     for (size_t k = 0; k < sites.size(); ++k) sites[k].Choisi = choix.Coche(k) ? 1 : 0;
 }
 
-void TDialogue__Creer_Classif_Max_Vraisemblance::CheckBoxMouseUp(int canal) {
-    if (canal < 0 || size_t(canal) >= Cases_Canaux.size()) return;
-    QCheckBox* boite = Cases_Canaux[size_t(canal)];
-    if (boite->isChecked() && Nb_Canaux_Coches >= Nb_Canaux_Maxi) {
-        dialogues().Bip();
-        dialogues().Erreur(QStringLiteral("Pas plus de 6 canaux sélectionnés !"));
-        boite->setChecked(false);
-        return;
-    }
-    Nb_Canaux_Coches += boite->isChecked() ? 1 : -1;
-}
-
 void TDialogue__Creer_Classif_Max_Vraisemblance::OKBtnClick() {
     if (!Image || !Descripteur) return;
     // Classes 1 and 2 are what the first two rows show before any scrolling; the check looks at
@@ -274,15 +232,7 @@ void TDialogue__Creer_Classif_Max_Vraisemblance::OKBtnClick() {
     d.Nom = Couper_Cp1252(Edit_Nom_Classif->text().toStdString(), 255);
     d.Nb_Classes = 0;
     while (d.Nb_Classes < Nb_Classes && Classes[size_t(d.Nb_Classes) + 1].Theme >= 0) ++d.Nb_Classes;
-    d.Nb_Canaux = 0;
-    d.Canaux = {};
-    d.Noms_Canaux = {};
-    for (size_t c = 0; c < Cases_Canaux.size() && d.Nb_Canaux < Nb_Canaux_Maxi; ++c)
-        if (Cases_Canaux[c]->isChecked()) {
-            d.Canaux[d.Nb_Canaux] = uint8_t(c);
-            d.Noms_Canaux[d.Nb_Canaux] = Cases_Canaux[c]->text().toStdString();
-            ++d.Nb_Canaux;
-        }
+    GroupBox2->Remplir_Canaux(d);
     d.Seuil_Khi2 = Seuil_Khi2_Pour(d.Nb_Canaux);
     d.Classes_Vraisemblance = {};
     for (size_t k = 1; k <= d.Nb_Classes; ++k) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "classif/Cases_Canaux.h"
 #include "classif/Descripteur_Classif.h"
 #include "classif/Forme_Couleur.h"
 #include "image/KALDO2_Utilites.h"
@@ -23,7 +24,6 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QScrollArea;
 class QScrollBar;
 
 // A theme of the image and its sites, as the dialog lists them.
@@ -55,6 +55,12 @@ public:
 
     explicit TDialogue__Creer_Classif_Max_Vraisemblance(QWidget* parent = nullptr);
 
+    // The "Canaux" group, the six-channel rule with it, and under this dialog's names its boxes
+    // (in the order of the image's channels) and its count of checked ones.
+    TCases_Canaux* const GroupBox2;
+    std::vector<QCheckBox*>& Cases_Canaux;
+    int& Nb_Canaux_Coches;
+
     // One check box per channel of the image's header, the themes with their sites, twenty
     // classes without theme, black. `descripteur` is the command's, zero-filled with its kind
     // set; OK fills the rest. Both must outlive the dialog's use.
@@ -68,7 +74,6 @@ public:
     std::vector<TInfos_Theme> Themes;
     std::array<TClasse, Nb_Classes + 1> Classes{};  // 1..20
     int Decalage = 0;                               // the class of row i is i + Decalage
-    int Nb_Canaux_Coches = 0;
     // The sites ticked for class k with "Sites témoins": the chosen entries of its theme. They are
     // recorded only; the classifier pools every site of the theme that is not excluded.
     std::vector<std::string> Sites_Choisis(int classe) const;
@@ -80,8 +85,6 @@ public:
     std::array<TListe_Themes*, Nb_Lignes> ListBoxes{};
     std::array<TForme_Couleur*, Nb_Lignes> Shapes{};
     std::array<QPushButton*, Nb_Lignes> Sites_Temoins{};
-    QGroupBox* GroupBox2 = nullptr;
-    std::vector<QCheckBox*> Cases_Canaux;  // in the order of the image's channels
     QLabel* Label9 = nullptr;
     QLineEdit* Edit_Nom_Classif = nullptr;
     QPushButton* HelpBtn = nullptr;
@@ -92,8 +95,6 @@ public:
     void ListBoxMouseUp(int ligne);
     void ShapeMouseDown(int ligne);
     void Sites_TemoinsClick(int ligne);
-    // The check box of channel position `canal` was released.
-    void CheckBoxMouseUp(int canal);
     void OKBtnClick() override;
 
 private:
@@ -103,5 +104,4 @@ private:
 
     const TImage_KALDO2* Image = nullptr;
     TDescripteur_Classif* Descripteur = nullptr;
-    QScrollArea* Defilement_Canaux = nullptr;
 };
