@@ -1,6 +1,6 @@
 #pragma once
 // What the bench programs on generated scenes share: a private temporary folder for the scenes,
-// removed when the program ends, a main that takes --grandes_scenes (the full 10980 x 10980
+// removed when the program ends, each scene written there once and kept open, a main that takes --grandes_scenes (the full 10980 x 10980
 // scenes) besides Google Benchmark's own options, and the classification run the classification
 // benches time.
 
@@ -9,11 +9,15 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "compo/Compo.h"
+#include "image/Ecriture_Image.h"
+#include "image/KALDO2_Utilites.h"
 
 // Made at the first call; empty when it cannot be made.
 inline const std::filesystem::path& Dossier_Bench() {
@@ -22,6 +26,26 @@ inline const std::filesystem::path& Dossier_Bench() {
         return std::filesystem::path(::mkdtemp(modele.data()) ? modele : std::string());
     }();
     return dossier;
+}
+
+// The scene <nom><n>.KD2 of the bench folder: `remplir` makes its image set of n x n pixels at
+// the first call, and it is written, opened and kept open for the whole program. Null when it
+// cannot be written or opened (a later call tries again).
+inline TImage_KALDO2* Scene_Ecrite(const std::string& nom, int n, void (*remplir)(TJeu_Image& jeu, int n)) {
+    static std::map<std::string, std::unique_ptr<TImage_KALDO2>> scenes;
+    const std::string chemin = (Dossier_Bench() / (nom + std::to_string(n) + ".KD2")).string();
+    auto& image = scenes[chemin];
+    if (image) return image.get();
+    {
+        // Freed before the image is opened: a full scene's channels are hundreds of megabytes.
+        TJeu_Image jeu;
+        remplir(jeu, n);
+        std::string erreur;
+        if (!Ecrire_Jeu_Image(chemin, jeu, erreur)) return nullptr;
+    }
+    image = std::make_unique<TImage_KALDO2>(chemin);
+    if (!image->Ouvrir()) image.reset();
+    return image.get();
 }
 
 // Registers the benchmarks through `enregistrer`, runs them, then removes the scenes.

@@ -25,12 +25,7 @@
 namespace {
 
 // A scene of n x n pixels with three channels of broad, different histograms and a few zeros.
-TImage_KALDO2* Scene(int n) {
-    static std::map<int, std::unique_ptr<TImage_KALDO2>> scenes;
-    auto& image = scenes[n];
-    if (image) return image.get();
-
-    TJeu_Image jeu;
+void Remplir_Scene(TJeu_Image& jeu, int n) {
     jeu.Nb_Colonnes = uint16_t(n);
     jeu.Nb_Lignes = uint16_t(n);
     jeu.Noms = {"XS1", "XS2", "XS3"};
@@ -49,13 +44,9 @@ TImage_KALDO2* Scene(int n) {
             jeu.Canaux[2][i] = uint8_t((y * 255 / n) ^ bruit);
         }
     }
-    const std::string chemin = (Dossier_Bench() / ("scene" + std::to_string(n) + ".KD2")).string();
-    std::string erreur;
-    if (!Ecrire_Jeu_Image(chemin, jeu, erreur)) return nullptr;
-    image = std::make_unique<TImage_KALDO2>(chemin);
-    if (!image->Ouvrir()) image.reset();
-    return image.get();
 }
+
+TImage_KALDO2* Scene(int n) { return Scene_Ecrite("scene", n, Remplir_Scene); }
 
 bool Parametrer(TCompo& compo, TImage_KALDO2& image, bool couleur) {
     compo.Definir_Image(image);

@@ -28,37 +28,27 @@ constexpr int Nb_Canaux = 6;
 // Channels that follow one another as bands of a real scene do (a shared brightness, a
 // vegetation term the near infrared sees the other way, noise), so that the cloud of each pair
 // is a broad, correlated one.
-TImage_KALDO2* Scene(int n) {
-    static std::map<int, std::unique_ptr<TImage_KALDO2>> scenes;
-    auto& image = scenes[n];
-    if (image) return image.get();
-    const std::string chemin = (Dossier_Bench() / ("polygonale" + std::to_string(n) + ".KD2")).string();
-    {
-        TJeu_Image jeu;
-        jeu.Nb_Colonnes = uint16_t(n);
-        jeu.Nb_Lignes = uint16_t(n);
-        jeu.Canaux.assign(Nb_Canaux, std::vector<uint8_t>(size_t(n) * size_t(n)));
-        uint32_t alea = 97;
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                const size_t i = size_t(y) * size_t(n) + size_t(x);
-                const int clarte = 40 + (x * 7 / 97 + y * 3 / 89) % 120;
-                const int vegetation = ((x / 37) ^ (y / 41)) % 60;
-                for (int c = 0; c < Nb_Canaux; ++c) {
-                    alea = alea * 1664525u + 1013904223u;
-                    const int bruit = int(alea >> 28);  // 0..15
-                    const int v = c == 3 ? clarte / 2 + 2 * vegetation + bruit
-                                         : clarte + (c - 2) * 8 - vegetation / 2 + bruit;
-                    jeu.Canaux[size_t(c)][i] = uint8_t(v < 1 ? 1 : v > 255 ? 255 : v);
-                }
+void Remplir_Scene(TJeu_Image& jeu, int n) {
+    jeu.Nb_Colonnes = uint16_t(n);
+    jeu.Nb_Lignes = uint16_t(n);
+    jeu.Canaux.assign(Nb_Canaux, std::vector<uint8_t>(size_t(n) * size_t(n)));
+    uint32_t alea = 97;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const size_t i = size_t(y) * size_t(n) + size_t(x);
+            const int clarte = 40 + (x * 7 / 97 + y * 3 / 89) % 120;
+            const int vegetation = ((x / 37) ^ (y / 41)) % 60;
+            for (int c = 0; c < Nb_Canaux; ++c) {
+                alea = alea * 1664525u + 1013904223u;
+                const int bruit = int(alea >> 28);  // 0..15
+                const int v = c == 3 ? clarte / 2 + 2 * vegetation + bruit
+                                     : clarte + (c - 2) * 8 - vegetation / 2 + bruit;
+                jeu.Canaux[size_t(c)][i] = uint8_t(v < 1 ? 1 : v > 255 ? 255 : v);
             }
-        std::string erreur;
-        if (!Ecrire_Jeu_Image(chemin, jeu, erreur)) return nullptr;
-    }
-    image = std::make_unique<TImage_KALDO2>(chemin);
-    if (!image->Ouvrir()) image.reset();
-    return image.get();
+        }
 }
+
+TImage_KALDO2* Scene(int n) { return Scene_Ecrite("polygonale", n, Remplir_Scene); }
 
 // Argument: scene size.
 void BM_Matrices(benchmark::State& state) {

@@ -6,8 +6,6 @@
 // descriptor over its channels.
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,33 +28,24 @@ inline uint8_t Valeur_Scene(int c, int x, int y, int n, uint32_t bruit) {
     }
 }
 
-// Null when the scene cannot be written or opened.
-inline TImage_KALDO2* Scene_Six_Canaux(int n) {
-    static std::map<int, std::unique_ptr<TImage_KALDO2>> scenes;
-    auto& image = scenes[n];
-    if (image) return image.get();
-    const std::string chemin = (Dossier_Bench() / ("scene" + std::to_string(n) + ".KD2")).string();
-    {
-        TJeu_Image jeu;
-        jeu.Nb_Colonnes = uint16_t(n);
-        jeu.Nb_Lignes = uint16_t(n);
-        for (int c = 0; c < Nb_Canaux_Scene; ++c) jeu.Noms.push_back("XS" + std::to_string(c + 1));
-        jeu.Canaux.assign(Nb_Canaux_Scene, std::vector<uint8_t>(size_t(n) * size_t(n)));
-        uint32_t alea = 12345;
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                alea = alea * 1664525u + 1013904223u;
-                const size_t i = size_t(y) * size_t(n) + size_t(x);
-                for (int c = 0; c < Nb_Canaux_Scene; ++c)
-                    jeu.Canaux[size_t(c)][i] = Valeur_Scene(c, x, y, n, (alea >> (27 - c)) & 31);
-            }
-        std::string erreur;
-        if (!Ecrire_Jeu_Image(chemin, jeu, erreur)) return nullptr;
-    }
-    image = std::make_unique<TImage_KALDO2>(chemin);
-    if (!image->Ouvrir()) image.reset();
-    return image.get();
+// The channels of an n x n scene.
+inline void Remplir_Scene_Six_Canaux(TJeu_Image& jeu, int n) {
+    jeu.Nb_Colonnes = uint16_t(n);
+    jeu.Nb_Lignes = uint16_t(n);
+    for (int c = 0; c < Nb_Canaux_Scene; ++c) jeu.Noms.push_back("XS" + std::to_string(c + 1));
+    jeu.Canaux.assign(Nb_Canaux_Scene, std::vector<uint8_t>(size_t(n) * size_t(n)));
+    uint32_t alea = 12345;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            alea = alea * 1664525u + 1013904223u;
+            const size_t i = size_t(y) * size_t(n) + size_t(x);
+            for (int c = 0; c < Nb_Canaux_Scene; ++c)
+                jeu.Canaux[size_t(c)][i] = Valeur_Scene(c, x, y, n, (alea >> (27 - c)) & 31);
+        }
 }
+
+// Null when the scene cannot be written or opened.
+inline TImage_KALDO2* Scene_Six_Canaux(int n) { return Scene_Ecrite("scene", n, Remplir_Scene_Six_Canaux); }
 
 // The scene of the benchmark's first argument, or null with the benchmark marked in error.
 inline TImage_KALDO2* Scene_Du_Banc(benchmark::State& state) {
