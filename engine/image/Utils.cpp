@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <locale>
 #include <string>
 
 char Separateur_Decimal = '.';
@@ -134,16 +133,6 @@ int64_t Arrondir(double x) { return static_cast<int64_t>(std::nearbyint(x)); }
 void Definir_Separateur_Decimal(const std::string& separateur) {
     const char c = separateur.size() == 1 ? separateur[0] : '\0';
     Separateur_Decimal = (c > ' ' && static_cast<unsigned char>(c) < 0x80) ? c : '.';
-}
-
-char Lire_Separateur_Decimal() {
-    try {
-        const std::locale utilisateur("");
-        const char c = std::use_facet<std::numpunct<char>>(utilisateur).decimal_point();
-        return (c > ' ' && static_cast<unsigned char>(c) < 0x80) ? c : '.';
-    } catch (...) {
-        return '.';
-    }
 }
 
 void Normaliser_Separateur(std::string& texte) {

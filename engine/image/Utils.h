@@ -84,9 +84,6 @@ extern char Separateur_Decimal;
 // Sets Separateur_Decimal; an empty or non-ASCII separator falls back to '.'.
 void Definir_Separateur_Decimal(const std::string& separateur);
 
-// The decimal separator of the process's C++ locale taken from the environment ('.' if none).
-char Lire_Separateur_Decimal();
-
 // Replaces every '.' and ',' by Separateur_Decimal.
 void Normaliser_Separateur(std::string& texte);
 
