@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <QtGlobal>
 #include <QMenu>
 #include <QToolButton>
 #include <QString>
@@ -80,6 +81,16 @@ inline std::string Ecrire_Scene_Motifs(const Dossier_Temporaire& dossier, const 
     if (!Ecrire_Jeu_Image(chemin, Jeu_Simple(w, h, std::move(canaux), std::move(noms)), erreur)) return {};
     return chemin;
 }
+
+// Saves a screenshot under the folder KALDO_CAPTURES names, when it names one: a person looks at
+// the windows through it (KALDO_CAPTURES=/tmp/vues ctest ...), and a plain run writes nothing.
+inline void Capturer(const QImage& image, const char* nom) {
+    const QString dossier = qEnvironmentVariable("KALDO_CAPTURES");
+    if (dossier.isEmpty()) return;
+    const QString chemin = dossier + QLatin1Char('/') + QString::fromLatin1(nom);
+    if (!image.save(chemin)) qWarning("Capture impossible : %s", qPrintable(chemin));
+}
+inline void Capturer(QWidget& fenetre, const char* nom) { Capturer(fenetre.grab().toImage(), nom); }
 
 // How many pixels of a picture are drawn (mostly opaque).
 inline int Pixels_Opaques(const QImage& image) {

@@ -4,7 +4,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -375,8 +374,7 @@ private slots:
                 apercus << Lire_Apercu(*d.PrintPreview1);
                 tailles << QSize(d.SpinEdit_Largeur->value(), d.SpinEdit_Hauteur->value());
                 if (apercus.size() == 1) {
-                    QDir().mkpath(QStringLiteral("/work/notes/shots/issue-19"));
-                    d.grab().save(QStringLiteral("/work/notes/shots/issue-19/impression_apercu.png"));
+                    Capturer(d, "impression_apercu.png");
                 }
             }
             d.BT_Annuler->click();

@@ -84,14 +84,6 @@ void Montrer(QWidget& w) {
     (void)QTest::qWaitForWindowExposed(&w);
 }
 
-// Saves a screenshot for the README when KALDO_CAPTURES names a folder.
-void Capturer(const QImage& image, const char* nom) {
-    const QString dossier = qEnvironmentVariable("KALDO_CAPTURES");
-    if (dossier.isEmpty()) return;
-    const QString chemin = dossier + QLatin1Char('/') + QString::fromLatin1(nom);
-    if (!image.save(chemin)) qWarning("Capture impossible : %s", qPrintable(chemin));
-}
-
 // One site as the teacher draws it: the vertices she clicks on the composite (control pixels),
 // a rectangle of image pixels well inside it, its theme's colour in the classifications.
 struct Site_Dessine {

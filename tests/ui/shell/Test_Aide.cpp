@@ -3,7 +3,6 @@
 // dialog's help button, tied by the dialog service, opens that dialog's own topic.
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -117,15 +116,14 @@ void Test_Aide::sommaire_depuis_le_menu_et_la_barre() {
     QCOMPARE(aide->Navigateur->source().fragment(), Sujet_Sommaire);
     QVERIFY(aide->Navigateur->toPlainText().contains(QStringLiteral("Sommaire")));
     const int haut = aide->Navigateur->verticalScrollBar()->value();
-    QDir().mkpath(QStringLiteral("/work/notes/shots/issue-19"));
-    aide->grab().save(QStringLiteral("/work/notes/shots/issue-19/aide_sommaire.png"));
+    Capturer(*aide, "aide_sommaire.png");
 
     // A topic far down the page scrolls there; BT_Aide, still enabled under the tool lock, brings
     // back the contents in the same window.
     Afficher_Aide(QStringLiteral("vraisemblance"));
     QCOMPARE(Fenetre_Aide(), aide);
     QVERIFY(aide->Navigateur->verticalScrollBar()->value() > haut + 500);
-    aide->grab().save(QStringLiteral("/work/notes/shots/issue-19/aide_vraisemblance.png"));
+    Capturer(*aide, "aide_vraisemblance.png");
     auto* bouton = b.f.findChild<QToolButton*>(QStringLiteral("BT_Aide"));
     QVERIFY(bouton && bouton->isEnabled());
     bouton->click();

@@ -3,7 +3,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -262,8 +261,7 @@ void Test_Dialogues_Canaux::operation_sur_beaucoup_de_canaux() {
         liste->ensureWidgetVisible(dernier);
         QVERIFY(!dernier->visibleRegion().isEmpty());
     }
-    QDir().mkpath(QStringLiteral("/work/notes/shots/issue-19"));
-    choix.grab().save(QStringLiteral("/work/notes/shots/issue-19/operation_canaux_24.png"));
+    Capturer(choix, "operation_canaux_24.png");
     choix.Choix1->button(23)->setChecked(true);
     choix.OKBtnClick();
     QCOMPARE(choix.result(), int(QDialog::Accepted));

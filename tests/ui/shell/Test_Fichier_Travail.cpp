@@ -81,11 +81,6 @@ void Tracer_Site(TCompo& compo, TImage_KALDO2& image, std::vector<TPoint> sommet
     QVERIFY(compo.Ajouter_Site_Temoin(std::move(site)));
 }
 
-void Capturer(QWidget& fenetre, const char* nom) {
-    const QString dossier = qEnvironmentVariable("KALDO_CAPTURES");
-    if (!dossier.isEmpty()) fenetre.grab().save(dossier + QLatin1Char('/') + QString::fromLatin1(nom));
-}
-
 int Pixels_Jaunes(const QImage& image) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)

@@ -3,7 +3,6 @@
 // windows redrawn without the deleted site; a nameless site refused; Annuler changing nothing.
 
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -117,8 +116,7 @@ void Test_Gerer_Sites_Temoins::liste_renommer_changer_de_theme_supprimer() {
         for (int i = 0; i < theme->count(); ++i) offerts << theme->itemText(i);
         QCOMPARE(offerts, (QStringList{"Eau", "Forêt", "Culture"}));
         QCOMPARE(theme->currentText(), QStringLiteral("Forêt"));
-        QDir().mkpath(QStringLiteral("/work/notes/shots/issue-19"));
-        d.grab().save(QStringLiteral("/work/notes/shots/issue-19/gerer_sites.png"));
+        Capturer(d, "gerer_sites.png");
 
         // Rename the first (a name longer than the work file keeps is cut to 30 characters),
         // give the second the theme "Eau", delete the third.

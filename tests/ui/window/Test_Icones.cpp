@@ -3,7 +3,6 @@
 // stay on top (pointing, magnifier), the dialogs and the help window.
 
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
 #include <QPushButton>
 #include <QStyle>
@@ -89,8 +88,7 @@ void Test_Icones::icone_de_chaque_fenetre() {
     b.f.Zone_MDI()->removeSubWindow(&temoin_kaldo);
     b.f.Zone_MDI()->removeSubWindow(&temoin_defaut);
     b.f.Zone_MDI()->setActiveSubWindow(f);
-    QDir().mkpath(QStringLiteral("/work/notes/shots/issue-19"));
-    b.f.grab().save(QStringLiteral("/work/notes/shots/issue-19/icones_sous_fenetres.png"));
+    Capturer(b.f, "icones_sous_fenetres.png");
 
     b.Declencher("Menu_PointageXY");
     TFenetre_Compo* active = b.Active();
