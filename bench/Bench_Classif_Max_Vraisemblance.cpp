@@ -120,11 +120,8 @@ void BM_Max_Vraisemblance(benchmark::State& state) {
     const int mode = int(state.range(2));
     options.Regle_Directe = mode == 1;
     if (mode == 2) options.Vecteurs_Memorises_Maxi = 0;
-    Scene* scene = La_Scene(n);
-    if (!scene) {
-        state.SkipWithError("scène non écrite");
-        return;
-    }
+    Scene* scene = Scene_Ou_Erreur(state, La_Scene(n));
+    if (!scene) return;
     TImage_KALDO2& image = *scene->Image;
     TDescripteur_Classif d;
     d.Nom = "Paysage";

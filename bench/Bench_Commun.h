@@ -48,6 +48,13 @@ inline TImage_KALDO2* Scene_Ecrite(const std::string& nom, int n, void (*remplir
     return image.get();
 }
 
+// The benchmark's scene, or null with the benchmark marked in error when it could not be written.
+template <class T>
+T* Scene_Ou_Erreur(benchmark::State& state, T* scene) {
+    if (!scene) state.SkipWithError("scène non écrite");
+    return scene;
+}
+
 // Registers the benchmarks through `enregistrer`, runs them, then removes the scenes.
 inline int Executer_Bench(int argc, char** argv, void (*enregistrer)(bool grandes_scenes)) {
     bool grandes_scenes = false;

@@ -64,11 +64,8 @@ bool Parametrer(TCompo& compo, TImage_KALDO2& image, bool couleur) {
 
 void BM_Construire(benchmark::State& state, bool couleur) {
     const int n = int(state.range(0));
-    TImage_KALDO2* image = Scene(n);
-    if (!image) {
-        state.SkipWithError("scène non écrite");
-        return;
-    }
+    TImage_KALDO2* image = Scene_Ou_Erreur(state, Scene(n));
+    if (!image) return;
     for (auto _ : state) {
         TCompo compo;
         if (!Parametrer(compo, *image, couleur)) {
@@ -86,11 +83,8 @@ void BM_Construire(benchmark::State& state, bool couleur) {
 // file) are not timed. Argument: scene size; `filtre` false for NDVI, true for "Nord 1".
 void BM_Canal_Derive(benchmark::State& state, bool filtre) {
     const int n = int(state.range(0));
-    TImage_KALDO2* scene = Scene(n);
-    if (!scene) {
-        state.SkipWithError("scène non écrite");
-        return;
-    }
+    TImage_KALDO2* scene = Scene_Ou_Erreur(state, Scene(n));
+    if (!scene) return;
     const TFiltre_Numerique nord_1 = Filtre_De_Noyau(1, 0);
     for (auto _ : state) {
         state.PauseTiming();

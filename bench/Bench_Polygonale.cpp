@@ -53,11 +53,8 @@ TImage_KALDO2* Scene(int n) { return Scene_Ecrite("polygonale", n, Remplir_Scene
 // Argument: scene size.
 void BM_Matrices(benchmark::State& state) {
     const int n = int(state.range(0));
-    TImage_KALDO2* image = Scene(n);
-    if (!image) {
-        state.SkipWithError("scène non écrite");
-        return;
-    }
+    TImage_KALDO2* image = Scene_Ou_Erreur(state, Scene(n));
+    if (!image) return;
     for (auto _ : state) {
         TMatrices_Paires matrices;
         std::string erreur;
@@ -85,11 +82,8 @@ std::shared_ptr<TPolygone> Polygone(int cx, int cy, int rayon, int n) {
 // Argument: scene size.
 void BM_Parcours(benchmark::State& state) {
     const int n = int(state.range(0));
-    TImage_KALDO2* image = Scene(n);
-    if (!image) {
-        state.SkipWithError("scène non écrite");
-        return;
-    }
+    TImage_KALDO2* image = Scene_Ou_Erreur(state, Scene(n));
+    if (!image) return;
     TDescripteur_Classif d;
     d.Nom = "Banc";
     d.Type_Classif = TDescripteur_Classif::Classif_Polygonale;

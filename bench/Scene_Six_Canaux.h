@@ -49,9 +49,7 @@ inline TImage_KALDO2* Scene_Six_Canaux(int n) { return Scene_Ecrite("scene", n, 
 
 // The scene of the benchmark's first argument, or null with the benchmark marked in error.
 inline TImage_KALDO2* Scene_Du_Banc(benchmark::State& state) {
-    TImage_KALDO2* image = Scene_Six_Canaux(int(state.range(0)));
-    if (!image) state.SkipWithError("scène non écrite");
-    return image;
+    return Scene_Ou_Erreur(state, Scene_Six_Canaux(int(state.range(0))));
 }
 
 // A classification of kind `type` named "Banc" over the scene's first `canaux` channels, with
