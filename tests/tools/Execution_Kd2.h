@@ -63,15 +63,17 @@ struct TRefus {
     std::string Erreurs;
 };
 
-// Runs `commande` with each case's arguments: status 1, its message, nothing on standard output,
-// then `apres` for what the case must have left.
+// Runs `commande` with each case's arguments: its message, nothing on standard output, the status
+// of a usage error (2) when the message sends to the help, of a failure (1) otherwise, then
+// `apres` for what the case must have left.
 inline void Verifier_Refus(const std::string& commande, const std::vector<TRefus>& cas,
                            const std::function<void(const TRefus&)>& apres = {}) {
     for (const TRefus& c : cas) {
         std::vector<std::string> args = c.Args;
         args.insert(args.begin(), commande);
         const TExecution r = Executer_Kd2(args);
-        EXPECT_EQ(r.Statut, 1) << c.Erreurs;
+        const bool usage = c.Erreurs.find("--aide affiche l'aide.\n") != std::string::npos;
+        EXPECT_EQ(r.Statut, usage ? 2 : 1) << c.Erreurs;
         if (c.Erreurs.back() == '(') {
             EXPECT_EQ(r.Erreurs.rfind(c.Erreurs, 0), 0u) << r.Erreurs;
         } else {

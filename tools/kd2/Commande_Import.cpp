@@ -14,12 +14,21 @@ namespace {
 
 const char* const Aide = R"(Usage : kd2 import SOURCE... DESTINATION.KD2 [options]
 
-Convertit un raster (GeoTIFF, bandes d'un produit Landsat ou Sentinel-2, tout
-format que lit GDAL) en jeu de fichiers image KALDO 2 : DESTINATION.KD2
-(l'en-tête) et DESTINATION.CN1 à DESTINATION.CNn (un fichier par canal).
+Convertit un raster (GeoTIFF, tout format que lit GDAL) ou un produit
+satellitaire en jeu de fichiers image KALDO 2 : DESTINATION.KD2 (l'en-tête)
+et DESTINATION.CN1 à DESTINATION.CNn (un fichier par canal).
 
-SOURCE est un raster multibande, ou plusieurs rasters d'une seule bande pris
-dans l'ordre comme canaux 1, 2, 3...
+SOURCE est un raster multibande, plusieurs rasters d'une seule bande pris
+dans l'ordre comme canaux 1, 2, 3..., ou un produit :
+  - Landsat 4 à 9 (collections 1 et 2, niveaux 1 et 2) : son fichier
+    *_MTL.txt ou son dossier. Les bandes réfléchissantes sont importées dans
+    l'ordre, nommées B1, B2... ; thermiques, panchromatique et qualité
+    seulement sur demande (--bandes) ;
+  - Sentinel-2 L1C ou L2A : son dossier .SAFE, son fichier MTD_MSIL1C.xml ou
+    MTD_MSIL2A.xml, ou son .zip. Les bandes à 10 m B2, B3, B4, B8 par défaut ;
+    les autres sur demande, rééchantillonnées à 10 m.
+  Le satellite, le capteur, la date, l'heure, les angles solaires et les
+  canaux rouge, vert et proche infrarouge viennent des métadonnées.
 
 Les valeurs 8 bits sont copiées telles quelles. Les autres types (16 bits,
 réels...) sont réétalés linéairement sur 1 à 255 entre les points 0,5 % et
@@ -29,6 +38,12 @@ no-data, masque de la source) deviennent 0.
 Options :
   --remplacer          remplace un jeu existant du même nom (sinon, il n'est
                        jamais écrasé)
+  --bandes A,B,...     bandes d'un produit à importer, dans l'ordre des
+                       canaux (par exemple B2,B3,B4,B8,B11)
+  --reprojeter         une source en longitude et latitude (EPSG:4326...)
+                       est reprojetée dans la zone UTM de son centre, pour
+                       que surfaces et longueurs restent en mètres ; sans
+                       cette option elle est importée sans géoréférencement
   --echelle MIN,MAX    bornes du réétalement, les mêmes pour tous les canaux
   --fenetre X,Y,L,H    n'importe que L colonnes et H lignes à partir de la
                        colonne X et de la ligne Y de la source (depuis 0)
@@ -53,6 +68,9 @@ d'une source orientée nord en haut dans un système projeté.
 
 Exemples :
   kd2 import scene.tif SCENE.KD2
+  kd2 import LC09_L2SP_214065_20230412_20230414_02_T1_MTL.txt RECIFE.KD2
+  kd2 import S2A_MSIL2A_20230601T123456_N0509_R009_T25MGT_20230601T150000.zip \
+      RECIFE_S2.KD2 --bandes B2,B3,B4,B8,B11
   kd2 import B1.TIF B2.TIF B3.TIF B4.TIF B5.TIF B6.TIF B7.TIF LANDSAT.KD2 \
       --noms B1,B2,B3,B4,B5,B6,B7 --rouge 4 --vert 3 --pir 5
 )";
@@ -110,6 +128,10 @@ bool Appliquer(const std::string& nom, const std::string& valeur, TOptions_Impor
         o.Noms = Decouper(valeur);
         return true;
     }
+    if (nom == "--bandes") {
+        o.Bandes = Decouper(valeur);
+        return true;
+    }
     erreur = "option inconnue " + G(nom);
     return false;
 }
@@ -129,6 +151,8 @@ bool Analyser(const std::vector<std::string>& args, TOptions_Import& o, bool& ai
             return true;
         } else if (a == "--remplacer") {
             o.Remplacer = true;
+        } else if (a == "--reprojeter") {
+            o.Reprojeter = true;
         } else {
             std::string valeur;
             if (!Valeur_Option(args, i, valeur, erreur) || !Appliquer(a.substr(0, a.find('=')), valeur, o, erreur))
@@ -173,7 +197,7 @@ int Commande_Import(const std::vector<std::string>& args) {
     std::string erreur;
     if (!Analyser(args, options, aide, erreur)) {
         std::fprintf(stderr, "kd2 import : %s.\n%s", erreur.c_str(), Renvoi_Aide);
-        return 2;
+        return Statut_Usage;
     }
     if (aide) {
         std::fputs(Aide, stdout);
@@ -190,14 +214,14 @@ int Commande_Import(const std::vector<std::string>& args) {
     for (const auto& a : avertissements) std::fprintf(stderr, "kd2 import : attention, %s.\n", a.c_str());
     if (!ok) {
         std::fprintf(stderr, "kd2 import : échec, %s. Rien n'a été écrit.\n", erreur.c_str());
-        return 1;
+        return Statut_Echec;
     }
 
     // Read back what was written, as the application will.
     TImage_KALDO2 image(options.Destination.substr(0, options.Destination.size() - 4) + ".KD2");
     if (!image.Lire_Entete()) {
         std::fprintf(stderr, "kd2 import : échec, impossible de relire %s.\n", G(image.Nom_Fichier).c_str());
-        return 1;
+        return Statut_Echec;
     }
     std::printf("%s : %d x %d pixels, %d %s, %s.\n", image.Nom_Fichier.c_str(), image.Nb_Colonnes, image.Nb_Lignes,
                 image.Nb_Canaux(), image.Nb_Canaux() > 1 ? "canaux" : "canal",

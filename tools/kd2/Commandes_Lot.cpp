@@ -224,7 +224,7 @@ std::string Phrase(std::string texte) {
 
 int Erreur_Usage(const char* commande, const std::string& erreur) {
     std::fprintf(stderr, "kd2 %s : %s.\nkd2 %s --aide affiche l'aide.\n", commande, Phrase(erreur).c_str(), commande);
-    return 1;
+    return Statut_Usage;
 }
 
 // `ecriture`: the command writes files, and says that it has left none.
@@ -234,7 +234,7 @@ int Echec(const char* commande, const std::string& erreur, bool ecriture) {
     else
         std::fprintf(stderr, "kd2 %s : %s.%s\n", commande, Phrase(erreur).c_str(),
                      ecriture ? " Rien n'a été écrit." : "");
-    return 1;
+    return Statut_Echec;
 }
 
 // Standard output must really have received everything: a full disk is no success.
@@ -242,7 +242,7 @@ int Ecrire_Resultat(const char* commande, const std::string& texte) {
     std::fputs(texte.c_str(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "kd2 %s : impossible d'écrire sur la sortie standard.\n", commande);
-        return 1;
+        return Statut_Echec;
     }
     return 0;
 }
@@ -459,7 +459,7 @@ int Commande_Export(const std::vector<std::string>& args) {
 
     TResultat_Export r;
     if (!Executer_Ecriture("export", [&](Progression_Lot& p, std::string& e) { return Exporter_Lot(o, r, e, p); }))
-        return 1;
+        return Statut_Echec;
     return Ecrire_Resultat("export", "Composition " + G(r.Titre) + " (affichage " + Nom_Mode(o.Mode) +
                                          ") écrite dans " + Liste_Fichiers(r.Fichiers) + ".\n");
 }
@@ -489,7 +489,7 @@ int Commande_Classify(const std::vector<std::string>& args) {
 
     TResultat_Classif r;
     if (!Executer_Ecriture("classify", [&](Progression_Lot& p, std::string& e) { return Classer_Lot(o, r, e, p); }))
-        return 1;
+        return Statut_Echec;
     if (lus.Drapeaux.count("--json")) return Ecrire_Resultat("classify", Decrire_Classification_Json(r));
     return Ecrire_Resultat(
         "classify", Decrire_Classification(r) + "Image classée écrite dans " + Liste_Fichiers(r.Fichiers) + ".\n");
@@ -542,7 +542,7 @@ int Commande_Cluster(const std::vector<std::string>& args) {
 
     TResultat_Classif r;
     if (!Executer_Ecriture("cluster", [&](Progression_Lot& p, std::string& e) { return Regrouper_Lot(o, r, e, p); }))
-        return 1;
+        return Statut_Echec;
     if (lus.Drapeaux.count("--json")) return Ecrire_Resultat("cluster", Decrire_Classification_Json(r));
     return Ecrire_Resultat(
         "cluster", Decrire_Classification(r) + "Image classée écrite dans " + Liste_Fichiers(r.Fichiers) + ".\n");

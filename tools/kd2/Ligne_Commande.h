@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "Guillemets.h"
+#include "image/Guillemets.h"
+
+// Exit statuses, the same for every command: a command line that cannot be run (unknown
+// command or option, a value of the wrong form, a missing argument), and a failure of the work.
+inline constexpr int Statut_Usage = 2;
+inline constexpr int Statut_Echec = 1;
 
 // The commands; each returns the process's exit status.
 int Commande_Import(const std::vector<std::string>& args);

@@ -1,7 +1,7 @@
 // What the batch commands share: reading an image file set without touching it, and writing an
 // export the way the application writes it, but whole or not at all.
 
-#include "Guillemets.h"
+#include "image/Guillemets.h"
 #include "Lot.h"
 
 #include <cerrno>

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "Json.h"
-#include "Guillemets.h"
+#include "image/Guillemets.h"
 #include "Lot.h"
 #include "sites/Declarations.h"
 #include "sites/Sites_Temoins.h"

@@ -31,7 +31,8 @@ Commandes :
   kd2 cluster IMAGE.KD2 SORTIE.{BMP,TIF,BIL} --canaux A,B,... --classes N
                        classification non supervisée (k-moyennes)
 
-kd2 COMMANDE --aide affiche l'aide d'une commande.
+kd2 COMMANDE --aide affiche l'aide d'une commande ; kd2 --version, la version.
+Statut de sortie : 0 réussite, 1 échec, 2 ligne de commande incorrecte.
 )";
 
 const char* const Renvoi_Aide = "kd2 --aide affiche l'aide.\n";
@@ -46,7 +47,11 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         std::fprintf(stderr, "Usage : kd2 COMMANDE ...\n%s", Renvoi_Aide);
-        return 2;
+        return Statut_Usage;
+    }
+    if (args[0] == "--version") {
+        std::printf("kd2 (KALDO 2) %s\n", KALDO_VERSION);
+        return 0;
     }
     if (Demande_Aide(args[0]) || args[0] == "aide") {
         std::fputs(Aide, stdout);
@@ -59,5 +64,5 @@ int main(int argc, char** argv) {
     if (args[0] == "classify") return Commande_Classify(suite);
     if (args[0] == "cluster") return Commande_Cluster(suite);
     std::fprintf(stderr, "kd2 : commande inconnue %s.\n%s", G(args[0]).c_str(), Renvoi_Aide);
-    return 2;
+    return Statut_Usage;
 }

@@ -2,6 +2,7 @@
 
 #include <cpl_error.h>
 #include <gdal_priv.h>
+#include <gdal_utils.h>
 #include <ogr_spatialref.h>
 
 #include <algorithm>
@@ -11,7 +12,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "Guillemets.h"
+#include "Produits.h"
+#include "image/Guillemets.h"
 #include "image/CP1252.h"
 #include "image/Ecriture_Image.h"
 #include "image/Fichiers.h"
@@ -25,7 +27,6 @@ namespace {
 
 constexpr size_t Canaux_Maxi = 255;        // the header counts its records in one byte
 constexpr int64_t Cote_Maxi = 65535;       // sizes are 16-bit fields
-constexpr uint64_t Seuil_Progression = 16'000'000;  // samples to read before a progress line is worth it
 constexpr size_t Classes = 65536;          // histogram classes when looking for the cuts
 constexpr double Part_Basse = 0.005, Part_Haute = 0.995;
 
@@ -42,17 +43,24 @@ struct Silence_Gdal {
     Silence_Gdal& operator=(const Silence_Gdal&) = delete;
 };
 
+enum class Couleur { Aucune, Rouge, Vert, PIR };
+
 struct TCanal_Source {
     GDALRasterBand* Bande;
     std::string Source;
     int Numero_Bande;  // 1-based within its source
+    std::string Nom_Produit;  // the band's name in a product, else empty
+    Couleur Couleur_Produit = Couleur::Aucune;
     std::string Nom() const { return "la bande " + std::to_string(Numero_Bande) + " de " + G(Source); }
 };
 
-// Percentage of the samples read so far, sent only when it changes and only for large sources.
+// Percentage of the samples read so far, sent only when it changes and only for large sources;
+// it also says when the import must stop.
 class TAvance {
 public:
-    TAvance(Progression* p, uint64_t total) : P(total >= Seuil_Progression ? p : nullptr), Total(total) {}
+    TAvance(Progression* p, uint64_t total, const TOptions_Import& o)
+        : P(total >= o.Seuil_Progression ? p : nullptr), Total(total ? total : 1), Annule(o.Annule) {}
+    bool Interrompu() const { return Import_Interrompu || (Annule && Annule()); }
     void Ajouter(uint64_t n) { Aller_A(Fait + n); }
     void Aller_A(uint64_t fait) {
         Fait = std::min(fait, Total);
@@ -66,6 +74,7 @@ private:
     Progression* P;
     uint64_t Total, Fait = 0;
     int Dernier = -1;
+    const std::function<bool()>& Annule;
 };
 
 // Reads a band window a slab of lines at a time and hands each slab to `traiter` as doubles
@@ -79,8 +88,8 @@ bool Parcourir(const TCanal_Source& c, const TFenetre_Source& f, TAvance& avance
     std::vector<uint8_t> valides(valeurs.size());
     GDALRasterBand* masque = (c.Bande->GetMaskFlags() & GMF_ALL_VALID) ? nullptr : c.Bande->GetMaskBand();
     for (int y = 0; y < f.H; y += pas) {
-        if (Import_Interrompu) {
-            erreur = "importation interrompue";
+        if (avance.Interrompu()) {
+            erreur = Texte_Import_Interrompu;
             return false;
         }
         const int h = std::min(pas, f.H - y);
@@ -225,24 +234,33 @@ void Separer_Date_Heure(std::string& date, std::string& heure) {
 
 std::string Heure_Sans_Fraction(std::string heure) { return heure.substr(0, heure.find_first_of(".Z+")); }
 
-void Remplir_Description(const TOptions_Import& o, GDALDataset& ds, TDescription_Image& d, std::vector<std::string>& avertissements) {
-    auto texte = [&](const std::optional<std::string>& option, std::initializer_list<const char*> cles) {
-        return option ? *option : Metadonnee(ds, cles);
+// The options first, then a product's metadata, then the metadata GDAL finds in the raster.
+void Remplir_Description(const TOptions_Import& o, const TProduit* produit, GDALDataset& ds, TDescription_Image& d,
+                         std::vector<std::string>& avertissements) {
+    auto texte_produit = [&](const std::optional<std::string>& option, std::string TProduit::*champ,
+                             std::initializer_list<const char*> cles) {
+        if (option) return *option;
+        if (produit && !(produit->*champ).empty()) return produit->*champ;
+        return Metadonnee(ds, cles);
     };
-    std::string date = texte(o.Date, {"DATE_ACQUIRED", "ACQUISITION_DATE", "PRODUCT_START_TIME", "DATATAKE_1_DATATAKE_SENSING_START"});
-    std::string heure = texte(o.Heure, {"SCENE_CENTER_TIME"});
+    std::string date = texte_produit(o.Date, &TProduit::Date,
+                                     {"DATE_ACQUIRED", "ACQUISITION_DATE", "PRODUCT_START_TIME", "DATATAKE_1_DATATAKE_SENSING_START"});
+    std::string heure = texte_produit(o.Heure, &TProduit::Heure, {"SCENE_CENTER_TIME"});
     if (!o.Date) Separer_Date_Heure(date, heure);
     if (!o.Heure) heure = Heure_Sans_Fraction(heure);
 
-    d.Satellite = Ajuster(texte(o.Satellite, {"SPACECRAFT_NAME", "SPACECRAFT_ID", "SATELLITE"}), 20, "le satellite", avertissements);
-    d.Capteur = Ajuster(texte(o.Capteur, {"SENSOR_ID", "SENSOR", "INSTRUMENT"}), 20, "le capteur", avertissements);
-    d.Type_Canaux = Ajuster(o.Type_Canaux.value_or(""), 20, "le type des canaux", avertissements);
+    d.Satellite = Ajuster(texte_produit(o.Satellite, &TProduit::Satellite, {"SPACECRAFT_NAME", "SPACECRAFT_ID", "SATELLITE"}), 20,
+                          "le satellite", avertissements);
+    d.Capteur = Ajuster(texte_produit(o.Capteur, &TProduit::Capteur, {"SENSOR_ID", "SENSOR", "INSTRUMENT"}), 20, "le capteur",
+                        avertissements);
+    d.Type_Canaux = Ajuster(texte_produit(o.Type_Canaux, &TProduit::Type_Canaux, {}), 20, "le type des canaux", avertissements);
     d.Date = Ajuster(date, 20, "la date", avertissements);
     d.Heure = Ajuster(heure, 20, "l'heure", avertissements);
-    d.K_J = Ajuster(o.K_J.value_or(""), 20, "le champ K : J", avertissements);
-    d.Traitement = Ajuster(texte(o.Traitement, {"PROCESSING_LEVEL", "PRODUCT_TYPE"}), 40, "le niveau de traitement", avertissements);
+    d.K_J = Ajuster(texte_produit(o.K_J, &TProduit::K_J, {}), 20, "le champ K : J", avertissements);
+    d.Traitement = Ajuster(texte_produit(o.Traitement, &TProduit::Traitement, {"PROCESSING_LEVEL", "PRODUCT_TYPE"}), 40,
+                           "le niveau de traitement", avertissements);
     d.Calibration = Ajuster(o.Calibration.value_or(""), 200, "la calibration", avertissements);
-    d.Num_Orbite = o.Num_Orbite.value_or(0);
+    d.Num_Orbite = o.Num_Orbite ? *o.Num_Orbite : produit && produit->Num_Orbite ? *produit->Num_Orbite : 0;
     d.Sens = o.Sens.value_or(0);
     auto reel = [&](const std::optional<double>& option, const char* cle) {
         double v = 0;
@@ -250,12 +268,10 @@ void Remplir_Description(const TOptions_Import& o, GDALDataset& ds, TDescription
         if (!option && !t.empty()) std::from_chars(t.data(), t.data() + t.size(), v);
         return option.value_or(v);
     };
-    d.Azimuth = reel(o.Azimuth, "SUN_AZIMUTH");
-    d.Elevation = reel(o.Elevation, "SUN_ELEVATION");
+    d.Azimuth = !o.Azimuth && produit && produit->Azimuth ? *produit->Azimuth : reel(o.Azimuth, "SUN_AZIMUTH");
+    d.Elevation = !o.Elevation && produit && produit->Elevation ? *produit->Elevation : reel(o.Elevation, "SUN_ELEVATION");
     d.Incidence = o.Incidence.value_or(0);
 }
-
-enum class Couleur { Aucune, Rouge, Vert, PIR };
 
 // What a band says of itself: its colour interpretation, else the words of its description.
 Couleur Couleur_Bande(GDALRasterBand& b) {
@@ -273,12 +289,14 @@ Couleur Couleur_Bande(GDALRasterBand& b) {
     return Couleur::Aucune;
 }
 
-// The 1-based red, green and near-infrared channels: the options, else what the bands say,
-// else 3, 2 and 4 (never beyond the last channel).
+// The 1-based red, green and near-infrared channels: the options, else the product's band table,
+// else what the bands say, else 3, 2 and 4 (never beyond the last channel).
 void Choisir_Couleurs(const TOptions_Import& o, const std::vector<TCanal_Source>& canaux, TDescription_Image& d) {
     const int n = int(canaux.size());
     auto choisir = [&](const std::optional<int>& option, Couleur couleur, int defaut) {
         if (option) return uint8_t(*option);
+        for (int k = 0; k < n; ++k)
+            if (canaux[size_t(k)].Couleur_Produit == couleur) return uint8_t(k + 1);
         for (int k = 0; k < n; ++k)
             if (Couleur_Bande(*canaux[size_t(k)].Bande) == couleur) return uint8_t(k + 1);
         return uint8_t(std::min(defaut, n));
@@ -290,6 +308,7 @@ void Choisir_Couleurs(const TOptions_Import& o, const std::vector<TCanal_Source>
 
 std::string Nom_Canal(const TOptions_Import& o, const TCanal_Source& c, size_t k, std::vector<std::string>& avertissements) {
     std::string nom = k < o.Noms.size() ? o.Noms[k] : "";
+    if (nom.empty()) nom = c.Nom_Produit;
     if (nom.empty()) nom = c.Bande->GetDescription();
     if (nom.empty()) nom = "CN " + std::to_string(k + 1);
     return Ajuster(nom, 20, "le nom du canal " + std::to_string(k + 1), avertissements);
@@ -323,7 +342,7 @@ bool Ajuster_Georeferencement(TInfos_Georeferencement& g) {
 
 // The fourteen fields, when the source is north-up and projected; otherwise false and the reason.
 bool Georeferencer(GDALDataset& ds, const TFenetre_Source& f, const std::string& localisation, TInfos_Georeferencement& g,
-                   std::string& raison) {
+                   std::string& raison, TSysteme_Image* systeme) {
     double gt[6];
     if (ds.GetGeoTransform(gt) != CE_None) {
         raison = "la source n'a pas de géoréférencement";
@@ -357,6 +376,22 @@ bool Georeferencer(GDALDataset& ds, const TFenetre_Source& f, const std::string&
     srs->GetLinearUnits(&unite);
     g.Mapunits = Unite_En_Francais(unite ? unite : "", false);
     g.Unite = Unite_En_Francais(unite ? unite : "", true);
+    if (systeme) {
+        systeme->Present = true;
+        char* wkt = nullptr;
+        const char* options[] = {"FORMAT=WKT1", nullptr};
+        if (srs->exportToWkt(&wkt, options) != OGRERR_NONE) {
+            CPLFree(wkt);
+            wkt = nullptr;
+            srs->exportToWkt(&wkt);
+        }
+        systeme->Wkt = wkt ? wkt : "";
+        CPLFree(wkt);
+        const char* autorite = srs->GetAuthorityName(nullptr);
+        const char* code = srs->GetAuthorityCode(nullptr);
+        systeme->Epsg = autorite && code && EQUAL(autorite, "EPSG") ? std::atoi(code) : 0;
+        systeme->Geotransformation = {gt[0] + f.X * gt[1], gt[1], 0, gt[3] + f.Y * gt[5], 0, gt[5]};
+    }
     g.ULXMAP = Texte_Nombre(gt[0] + f.X * gt[1]);
     g.ULYMAP = Texte_Nombre(gt[3] + f.Y * gt[5]);
     g.XDIM = Texte_Nombre(gt[1]);
@@ -374,6 +409,75 @@ std::string Texte_Calibration(const std::vector<std::pair<int, std::pair<double,
         texte += element;
     }
     return texte;
+}
+
+// ---- Resampling and reprojection ----------------------------------------------------------
+
+// GDAL's utilities take their options as a command line.
+struct TArguments {
+    std::vector<std::string> Textes;
+    std::vector<char*> Pointeurs() {
+        std::vector<char*> p;
+        for (auto& t : Textes) p.push_back(t.data());
+        p.push_back(nullptr);
+        return p;
+    }
+};
+
+// The band of `source` resampled to `largeur` x `hauteur` over the same ground (a Sentinel-2 20 m
+// band onto the 10 m grid): a virtual dataset read on the fly, bilinear when enlarging, averaged
+// when reducing.
+GDALDatasetUniquePtr Reechantillonner(GDALDataset& source, int largeur, int hauteur) {
+    const bool agrandir = largeur > source.GetRasterXSize();
+    TArguments a{{"-of", "VRT", "-outsize", std::to_string(largeur), std::to_string(hauteur), "-r", agrandir ? "bilinear" : "average"}};
+    auto p = a.Pointeurs();
+    GDALTranslateOptions* options = GDALTranslateOptionsNew(p.data(), nullptr);
+    GDALDatasetH resultat = GDALTranslate("", GDALDataset::ToHandle(&source), options, nullptr);
+    GDALTranslateOptionsFree(options);
+    return GDALDatasetUniquePtr(GDALDataset::FromHandle(resultat));
+}
+
+// The UTM zone of the centre of a source in longitude and latitude, as an EPSG code on WGS 84
+// (326zz north, 327zz south), or 0 when the source has no usable geotransform.
+int Zone_UTM_Du_Centre(GDALDataset& ds) {
+    double gt[6];
+    const OGRSpatialReference* srs = ds.GetSpatialRef();
+    if (!srs || ds.GetGeoTransform(gt) != CE_None) return 0;
+    const double x = gt[0] + gt[1] * ds.GetRasterXSize() / 2 + gt[2] * ds.GetRasterYSize() / 2;
+    const double y = gt[3] + gt[4] * ds.GetRasterXSize() / 2 + gt[5] * ds.GetRasterYSize() / 2;
+    // The coordinates of the raster in its own axis order, turned into longitude and latitude.
+    OGRSpatialReference wgs84;
+    wgs84.SetWellKnownGeogCS("WGS84");
+    wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    std::unique_ptr<OGRCoordinateTransformation> t(OGRCreateCoordinateTransformation(srs, &wgs84));
+    double lon = x, lat = y;
+    if (!t || !t->Transform(1, &lon, &lat)) return 0;
+    if (!std::isfinite(lon) || !std::isfinite(lat) || lat < -90 || lat > 90) return 0;
+    lon = std::fmod(std::fmod(lon + 180.0, 360.0) + 360.0, 360.0) - 180.0;
+    const int zone = std::clamp(int(std::floor((lon + 180.0) / 6.0)) + 1, 1, 60);
+    return (lat >= 0 ? 32600 : 32700) + zone;
+}
+
+// `source` warped into EPSG `epsg` (nearest neighbour, so that the levels stay the source's),
+// on the grid `grille` gives when there is one (the first source's, for the next ones). Pixels
+// outside the source are masked and come in as 0.
+GDALDatasetUniquePtr Reprojeter(GDALDataset& source, int epsg, GDALDataset* grille) {
+    TArguments a{{"-of", "VRT", "-t_srs", "EPSG:" + std::to_string(epsg), "-r", "near", "-dstalpha"}};
+    if (grille) {
+        double gt[6];
+        grille->GetGeoTransform(gt);
+        const int l = grille->GetRasterXSize(), h = grille->GetRasterYSize();
+        for (const std::string& v : {std::string("-te"), Texte_Nombre(gt[0]), Texte_Nombre(gt[3] + h * gt[5]),
+                                     Texte_Nombre(gt[0] + l * gt[1]), Texte_Nombre(gt[3]), std::string("-ts"),
+                                     std::to_string(l), std::to_string(h)})
+            a.Textes.push_back(v);
+    }
+    auto p = a.Pointeurs();
+    GDALWarpAppOptions* options = GDALWarpAppOptionsNew(p.data(), nullptr);
+    GDALDatasetH entree = GDALDataset::ToHandle(&source);
+    GDALDatasetH resultat = GDALWarp("", nullptr, 1, &entree, options, nullptr);
+    GDALWarpAppOptionsFree(options);
+    return GDALDatasetUniquePtr(GDALDataset::FromHandle(resultat));
 }
 
 // ---- Files --------------------------------------------------------------------------------
@@ -414,7 +518,9 @@ std::string Texte_Nombre(double valeur) {
     return texte == "-0" ? "0" : texte;
 }
 
-bool Importer(const TOptions_Import& o, std::string& erreur, std::vector<std::string>& avertissements, Progression* progression) {
+bool Importer(const TOptions_Import& o, std::string& erreur, std::vector<std::string>& avertissements, Progression* progression,
+              TSysteme_Image* systeme) {
+    if (systeme) *systeme = TSysteme_Image{};
     Silence_Gdal silence;
     GDALAllRegister();
 
@@ -429,10 +535,32 @@ bool Importer(const TOptions_Import& o, std::string& erreur, std::vector<std::st
     const std::string base = o.Destination.substr(0, o.Destination.size() - 4);
     const std::string kd2 = base + ".KD2";
 
-    // Every source opened and checked before anything is written.
+    // A product gives its band files, one channel each, and the scene's description.
+    std::optional<TProduit> produit;
+    std::vector<std::string> sources = o.Sources;
+    std::vector<const TBande_Produit*> bandes;
+    if (o.Sources.size() == 1) {
+        TProduit p;
+        if (Reconnaitre_Produit(o.Sources[0], p, erreur)) {
+            produit = std::move(p);
+            if (!Choisir_Bandes(*produit, o.Bandes, bandes, erreur)) return false;
+            sources.clear();
+            for (const TBande_Produit* b : bandes) sources.push_back(b->Fichier);
+        } else if (!erreur.empty()) {
+            return false;
+        }
+    }
+    if (!produit && !o.Bandes.empty()) {
+        erreur = "--bandes ne s'applique qu'à un produit Landsat ou Sentinel-2";
+        return false;
+    }
+
+    // Every source opened and checked before anything is written. The originals stay open
+    // behind the virtual datasets (resampled, reprojected) read in their place.
+    std::vector<GDALDatasetUniquePtr> originaux;
     std::vector<GDALDatasetUniquePtr> jeux;
-    std::vector<TCanal_Source> canaux;
-    for (const std::string& source : o.Sources) {
+    std::vector<int> nb_bandes;
+    for (const std::string& source : sources) {
         CPLErrorReset();
         GDALDatasetUniquePtr ds(GDALDataset::Open(source.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR));
         if (!ds) {
@@ -450,25 +578,78 @@ bool Importer(const TOptions_Import& o, std::string& erreur, std::vector<std::st
                      (sous_jeux.empty() ? "" : " ; elle contient ces sous-ensembles, à donner comme source :" + sous_jeux);
             return false;
         }
-        if (o.Sources.size() > 1 && nb > 1) {
+        if (sources.size() > 1 && nb > 1) {
             erreur = "la source " + G(source) + " a " + std::to_string(nb) +
                      " bandes : avec plusieurs sources, chacune ne doit avoir qu'une bande";
             return false;
         }
-        if (!jeux.empty() && (ds->GetRasterXSize() != jeux[0]->GetRasterXSize() || ds->GetRasterYSize() != jeux[0]->GetRasterYSize())) {
+        if (!produit && !jeux.empty() &&
+            (ds->GetRasterXSize() != jeux[0]->GetRasterXSize() || ds->GetRasterYSize() != jeux[0]->GetRasterYSize())) {
             auto taille = [](GDALDataset& d) { return std::to_string(d.GetRasterXSize()) + " x " + std::to_string(d.GetRasterYSize()); };
-            erreur = "les sources n'ont pas la même taille : " + G(o.Sources[0]) + " fait " + taille(*jeux[0]) + " pixels, " +
+            erreur = "les sources n'ont pas la même taille : " + G(sources[0]) + " fait " + taille(*jeux[0]) + " pixels, " +
                      G(source) + " en fait " + taille(*ds);
             return false;
         }
-        for (int b = 1; b <= nb; ++b) {
-            canaux.push_back({ds->GetRasterBand(b), source, b});
+        nb_bandes.push_back(nb);
+        jeux.push_back(std::move(ds));
+    }
+    GDALDataset* const premiere_source = jeux[0].get();
+    auto remplacer = [&](size_t i, GDALDatasetUniquePtr vue) {
+        originaux.push_back(std::move(jeux[i]));
+        jeux[i] = std::move(vue);
+    };
+
+    // A product's coarser bands come onto the grid of its finest ones (Sentinel-2's 20 m bands
+    // onto the 10 m grid).
+    if (produit) {
+        int l = 0, h = 0;
+        for (const auto& ds : jeux)
+            if (int64_t(ds->GetRasterXSize()) * ds->GetRasterYSize() > int64_t(l) * h) l = ds->GetRasterXSize(), h = ds->GetRasterYSize();
+        for (size_t i = 0; i < jeux.size(); ++i) {
+            if (jeux[i]->GetRasterXSize() == l && jeux[i]->GetRasterYSize() == h) continue;
+            GDALDatasetUniquePtr vue = Reechantillonner(*jeux[i], l, h);
+            if (!vue) {
+                erreur = "impossible de rééchantillonner " + G(sources[i]) + Detail_Gdal();
+                return false;
+            }
+            remplacer(i, std::move(vue));
+        }
+    }
+
+    // Longitude and latitude warped to metres when asked for.
+    if (const OGRSpatialReference* srs = jeux[0]->GetSpatialRef(); o.Reprojeter && srs && srs->IsGeographic()) {
+        const int epsg = Zone_UTM_Du_Centre(*jeux[0]);
+        if (!epsg) {
+            erreur = "impossible de trouver la zone UTM du centre de " + G(sources[0]);
+            return false;
+        }
+        for (size_t i = 0; i < jeux.size(); ++i) {
+            GDALDatasetUniquePtr vue = Reprojeter(*jeux[i], epsg, i ? jeux[0].get() : nullptr);
+            if (!vue) {
+                erreur = "impossible de reprojeter " + G(sources[i]) + Detail_Gdal();
+                return false;
+            }
+            remplacer(i, std::move(vue));
+        }
+    }
+
+    std::vector<TCanal_Source> canaux;
+    for (size_t i = 0; i < jeux.size(); ++i) {
+        for (int b = 1; b <= nb_bandes[i]; ++b) {
+            canaux.push_back({jeux[i]->GetRasterBand(b), sources[i], b, {}, Couleur::Aucune});
+            if (produit) {
+                const std::string& nom = bandes[i]->Nom;
+                canaux.back().Nom_Produit = nom;
+                canaux.back().Couleur_Produit = nom == produit->Rouge ? Couleur::Rouge
+                                                : nom == produit->Vert ? Couleur::Vert
+                                                : nom == produit->PIR  ? Couleur::PIR
+                                                                       : Couleur::Aucune;
+            }
             if (GDALDataTypeIsComplex(canaux.back().Bande->GetRasterDataType())) {
                 erreur = canaux.back().Nom() + " a des valeurs complexes, que le format ne peut pas représenter";
                 return false;
             }
         }
-        jeux.push_back(std::move(ds));
     }
     const size_t n = canaux.size();
     if (n > Canaux_Maxi) {
@@ -526,12 +707,12 @@ bool Importer(const TOptions_Import& o, std::string& erreur, std::vector<std::st
     TImage_KALDO2 image(kd2);
     image.Nb_Colonnes = uint16_t(f.L);
     image.Nb_Lignes = uint16_t(f.H);
-    Remplir_Description(o, premier, image.Description, avertissements);
+    Remplir_Description(o, produit ? &*produit : nullptr, *premiere_source, image.Description, avertissements);
     image.Description.Nb_Canaux = uint16_t(n);
     Choisir_Couleurs(o, canaux, image.Description);
     std::string raison;
-    image.Georeferencee = Georeferencer(premier, f, o.Localisation.value_or(fs::path(o.Sources[0]).stem().string()),
-                                        image.Georeferencement, raison);
+    const std::string lieu = produit ? produit->Identifiant : fs::path(o.Sources[0]).stem().string();
+    image.Georeferencee = Georeferencer(premier, f, o.Localisation.value_or(lieu), image.Georeferencement, raison, systeme);
     if (!image.Georeferencee)
         avertissements.push_back(raison + " : l'image est importée sans géoréférencement");
     else if (Ajuster_Georeferencement(image.Georeferencement))
@@ -555,7 +736,7 @@ bool Importer(const TOptions_Import& o, std::string& erreur, std::vector<std::st
     const uint64_t pixels = uint64_t(f.L) * uint64_t(f.H);
     uint64_t total = 0;
     for (const auto& c : canaux) total += pixels * lectures(c);
-    TAvance avance(progression, total);
+    TAvance avance(progression, total, o);
     if (o.Echelle && std::none_of(canaux.begin(), canaux.end(), reechelonne))
         avertissements.push_back("--echelle est sans effet : les canaux 8 bits sont copiés tels quels");
 

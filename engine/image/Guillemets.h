@@ -1,5 +1,5 @@
 #pragma once
-// kd2's messages put names, paths and values between French quotation marks.
+// The command-line messages put names, paths and values between French quotation marks.
 
 #include <string>
 

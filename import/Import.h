@@ -1,0 +1,73 @@
+#pragma once
+// Import of rasters and satellite products read by GDAL into an image file set: <base>.KD2 and
+// <base>.CN1 .. CNn.
+
+#include <array>
+#include <csignal>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "image/Progression.h"
+
+// A window of the source in pixels: first column and line (from 0), width and height.
+struct TFenetre_Source {
+    int X = 0, Y = 0, L = 0, H = 0;
+};
+
+struct TOptions_Import {
+    // One multi-band raster, single-band rasters in order, or one product: a Landsat *_MTL.txt
+    // or its folder, a Sentinel-2 .SAFE folder, its MTD_MSIL1C.xml / MTD_MSIL2A.xml or its .zip.
+    std::vector<std::string> Sources;
+    std::string Destination;           // ends with .KD2 (any case)
+    bool Remplacer = false;
+    std::optional<std::pair<double, double>> Echelle;  // fixed cuts of the rescaling
+    std::optional<TFenetre_Source> Fenetre;
+
+    // Description fields given by the user; those left empty come from the source's metadata.
+    std::optional<std::string> Satellite, Capteur, Type_Canaux, Date, Heure, K_J, Traitement, Calibration;
+    std::optional<uint16_t> Num_Orbite, Sens;
+    std::optional<double> Azimuth, Elevation, Incidence;
+    std::optional<int> Canal_Rouge, Canal_Vert, Canal_PIR;  // 1-based
+    std::vector<std::string> Noms;                           // one per channel, or none
+    std::optional<std::string> Localisation;
+
+    // Bands of a product by name (B2, B8A, B10, QA_PIXEL...), in channel order; none gives the
+    // product's default bands (Landsat: the reflective ones; Sentinel-2: the 10 m ones).
+    std::vector<std::string> Bandes;
+    // A source in longitude and latitude is warped to the UTM zone of its centre, so that sizes
+    // stay in metres; otherwise it comes in without georeferencing.
+    bool Reprojeter = false;
+    // Asked at every slab of lines: true stops the import, which then leaves nothing behind.
+    std::function<bool()> Annule;
+    // Progress is reported only for sources of at least this many samples read (a terminal
+    // needs no progress line for a small file; a window shows it whatever the size).
+    uint64_t Seuil_Progression = 16'000'000;
+};
+
+// The coordinate system of the written image, as the source (or its reprojection) gives it:
+// what the header's fourteen texts cannot hold exactly, kept for side files.
+struct TSysteme_Image {
+    bool Present = false;          // the image is georeferenced
+    std::string Wkt;               // the coordinate system in WKT (version 1, as .prj files hold it)
+    int Epsg = 0;                  // its EPSG code when GDAL knows one, else 0
+    std::array<double, 6> Geotransformation{};  // GDAL's, of the image's first pixel (window applied)
+};
+
+// Text of an interrupted or cancelled import.
+inline constexpr const char* Texte_Import_Interrompu = "importation interrompue";
+
+// Set from a signal handler: the import stops at its next slab of lines and removes its files.
+extern volatile std::sig_atomic_t Import_Interrompu;
+
+// Writes the set. On failure `erreur` says why in French and nothing of the new set is left
+// (an existing set replaced with Remplacer stays as it was). Warnings (georeferencing left out,
+// texts cut) are appended to `avertissements`. For large sources the progression receives the
+// percentage done, ending with 100.
+bool Importer(const TOptions_Import& options, std::string& erreur, std::vector<std::string>& avertissements,
+              Progression* progression = nullptr, TSysteme_Image* systeme = nullptr);
+
+// Decimal text with a point, ten significant digits, no trailing zeros: 28.499999999274 -> "28.5".
+std::string Texte_Nombre(double valeur);
