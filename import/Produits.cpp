@@ -212,7 +212,7 @@ std::string Nom_Capteur_Landsat(const std::string& id) {
 // The channel name of an MTL file key: FILE_NAME_BAND_4 -> B4, FILE_NAME_BAND_ST_B10 -> B10,
 // FILE_NAME_QUALITY_L1_PIXEL -> QA_PIXEL. Empty for keys that name no band.
 std::string Nom_Bande_Mtl(const std::string& cle, std::string& numero) {
-    static const std::string bande = "FILE_NAME_BAND_", qualite = "FILE_NAME_QUALITY_";
+    const std::string bande = "FILE_NAME_BAND_", qualite = "FILE_NAME_QUALITY_";
     numero.clear();
     if (cle.rfind(bande, 0) == 0) {
         std::string suite = cle.substr(bande.size());
@@ -280,9 +280,7 @@ bool Lire_Landsat(const std::string& mtl, TProduit& p, std::string& erreur) {
         p.K_J = kj;
     }
 
-    bool mss_ancien = false;
-    for (const auto& [cle, v] : cles)
-        if (cle == "FILE_NAME_BAND_7" && cles.find("FILE_NAME_BAND_1") == cles.end()) mss_ancien = true;
+    const bool mss_ancien = cles.count("FILE_NAME_BAND_7") && !cles.count("FILE_NAME_BAND_1");
     const TCapteur_Landsat& table = Capteur_Landsat(capteur, mss_ancien);
     p.Rouge = table.Rouge;
     p.Vert = table.Vert;
@@ -370,6 +368,13 @@ Xml Lire_Xml(const std::string& chemin) {
     return racine;
 }
 
+// The document's element, after the <?xml ...?> declaration that comes first as its sibling.
+CPLXMLNode* Element_Racine(const Xml& xml) {
+    for (CPLXMLNode* n = xml.get(); n; n = n->psNext)
+        if (n->eType == CXT_Element && n->pszValue[0] != '?') return n;
+    return nullptr;
+}
+
 // The text of the first element named `nom` anywhere under `noeud`.
 std::string Texte_Xml(CPLXMLNode* noeud, const char* nom) {
     CPLXMLNode* n = CPLSearchXMLNode(noeud, nom);
@@ -381,7 +386,7 @@ void Angles_Solaires(const std::string& racine, const std::string& granule, TPro
     if (tl.empty()) return;
     Xml xml = Lire_Xml(tl);
     if (!xml) return;
-    CPLXMLNode* soleil = CPLSearchXMLNode(xml.get(), "Mean_Sun_Angle");
+    CPLXMLNode* soleil = CPLSearchXMLNode(Element_Racine(xml), "Mean_Sun_Angle");
     if (!soleil) return;
     const auto zenith = Reel(CPLGetXMLValue(soleil, "ZENITH_ANGLE", ""));
     p.Azimuth = Reel(CPLGetXMLValue(soleil, "AZIMUTH_ANGLE", ""));
@@ -394,7 +399,7 @@ bool Lire_Sentinel2(const std::string& mtd, TProduit& p, std::string& erreur) {
         erreur = "impossible de lire les métadonnées " + G(mtd);
         return false;
     }
-    CPLXMLNode* info = CPLSearchXMLNode(xml.get(), "Product_Info");
+    CPLXMLNode* info = CPLSearchXMLNode(Element_Racine(xml), "Product_Info");
     if (!info) {
         erreur = "les métadonnées " + G(mtd) + " ne décrivent pas un produit Sentinel-2 (Product_Info manque)";
         return false;
