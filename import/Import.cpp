@@ -550,10 +550,6 @@ bool Importer(const TOptions_Import& o, std::string& erreur, std::vector<std::st
             return false;
         }
     }
-    if (!produit && !o.Bandes.empty()) {
-        erreur = "--bandes ne s'applique qu'à un produit Landsat ou Sentinel-2";
-        return false;
-    }
 
     // Every source opened and checked before anything is written. The originals stay open
     // behind the virtual datasets (resampled, reprojected) read in their place.
@@ -650,6 +646,27 @@ bool Importer(const TOptions_Import& o, std::string& erreur, std::vector<std::st
                 return false;
             }
         }
+    }
+    // Bands of other sources chosen by their numbers.
+    if (!produit && !o.Bandes.empty()) {
+        std::vector<TCanal_Source> choisis;
+        std::vector<int> vus;
+        for (const std::string& texte : o.Bandes) {
+            int k = 0;
+            auto [fin, ec] = std::from_chars(texte.data(), texte.data() + texte.size(), k);
+            if (ec != std::errc() || fin != texte.data() + texte.size() || k < 1 || k > int(canaux.size())) {
+                erreur = "--bandes donne " + G(texte) + " : les bandes d'une source qui n'est pas un produit se numérotent de 1 à " +
+                         std::to_string(canaux.size());
+                return false;
+            }
+            if (std::find(vus.begin(), vus.end(), k) != vus.end()) {
+                erreur = "la bande " + G(texte) + " est demandée deux fois";
+                return false;
+            }
+            vus.push_back(k);
+            choisis.push_back(canaux[size_t(k - 1)]);
+        }
+        canaux = std::move(choisis);
     }
     const size_t n = canaux.size();
     if (n > Canaux_Maxi) {
@@ -776,5 +793,102 @@ bool Importer(const TOptions_Import& o, std::string& erreur, std::vector<std::st
     if (ancien_existe && Fichier_Existe(Chemin_Fichier_Travail(kd2)))
         avertissements.push_back("le fichier de travail " + G(Chemin_Fichier_Travail(kd2)) +
                                  " est conservé : ses sites et ses classifications se rapportent à l'image remplacée");
+    return true;
+}
+
+bool Decrire_Sources(const std::vector<std::string>& sources, TSources_Decrites& d, std::string& erreur) {
+    Silence_Gdal silence;
+    GDALAllRegister();
+    d = TSources_Decrites{};
+    erreur.clear();
+    if (sources.empty()) {
+        erreur = "aucune source à importer";
+        return false;
+    }
+    auto decrire_bande = [&](GDALDataset& ds, GDALRasterBand& b, TBande_Decrite& x) {
+        x.Largeur = ds.GetRasterXSize();
+        x.Hauteur = ds.GetRasterYSize();
+        x.Type = GDALGetDataTypeName(b.GetRasterDataType());
+        if (b.GetRasterDataType() != GDT_Byte) d.Reetalement = true;
+    };
+    auto ouvrir = [&](const std::string& source) {
+        CPLErrorReset();
+        GDALDatasetUniquePtr ds(GDALDataset::Open(source.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR));
+        if (!ds) erreur = "impossible d'ouvrir la source " + G(source) + Detail_Gdal();
+        return ds;
+    };
+    auto nommer = [](const fs::path& p) {
+        std::string nom = p.stem().string();
+        for (char& c : nom)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        return nom.empty() ? std::string("IMAGE") : nom;
+    };
+    const fs::path premiere(sources[0]);
+    TProduit produit;
+    if (sources.size() == 1 && Reconnaitre_Produit(sources[0], produit, erreur)) {
+        d.Produit = true;
+        d.Genre = "Produit " + produit.Satellite + " " +
+                  produit.Capteur + (produit.Traitement.empty() ? "" : ", " + produit.Traitement);
+        d.Satellite = produit.Satellite;
+        d.Capteur = produit.Capteur;
+        for (const TBande_Produit& b : produit.Bandes) {
+            TBande_Decrite x;
+            x.Nom = x.Nom_Canal = x.Choix = b.Nom;
+            x.Longueur_Onde = Texte_Longueur_Onde(b);
+            x.Par_Defaut = b.Par_Defaut;
+            x.Couleur = b.Nom == produit.Rouge ? 'R' : b.Nom == produit.Vert ? 'V' : b.Nom == produit.PIR ? 'P' : 0;
+            if (b.Fichier.empty()) {
+                x.Absence = "fichier " + b.Nom_Metadonnees + " introuvable";
+                x.Par_Defaut = false;
+            } else if (GDALDatasetUniquePtr ds = ouvrir(b.Fichier); ds && ds->GetRasterCount() > 0) {
+                decrire_bande(*ds, *ds->GetRasterBand(1), x);
+                if (!d.Geographique && ds->GetSpatialRef() && ds->GetSpatialRef()->IsGeographic()) d.Geographique = true;
+            } else {
+                x.Absence = "fichier illisible";
+                x.Par_Defaut = false;
+            }
+            d.Bandes.push_back(std::move(x));
+        }
+        erreur.clear();
+        // Beside the product: in the folder that holds its MTL, next to its .SAFE folder or zip.
+        fs::path chemin(sources[0]);
+        while (chemin.has_filename() == false && chemin.has_parent_path() && chemin != chemin.parent_path()) chemin = chemin.parent_path();
+        fs::path dossier = fs::is_directory(chemin) ? chemin : chemin.parent_path();
+        if (Minuscules(dossier.filename().string()).ends_with(".safe")) dossier = dossier.parent_path();
+        if (dossier.empty()) dossier = ".";
+        std::string nom = produit.Identifiant;
+        for (char& c : nom)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        d.Destination = (dossier / (nom + ".KD2")).string();
+        return true;
+    }
+    if (!erreur.empty()) return false;
+    int numero = 1;
+    for (const std::string& source : sources) {
+        GDALDatasetUniquePtr ds = ouvrir(source);
+        if (!ds) return false;
+        if (ds->GetRasterCount() == 0) {
+            erreur = "la source " + G(source) + " n'a aucune bande";
+            return false;
+        }
+        if (numero == 1) {
+            d.Genre = std::string("Raster ") + ds->GetDriver()->GetDescription();
+            if (ds->GetSpatialRef() && ds->GetSpatialRef()->IsGeographic()) d.Geographique = true;
+        }
+        for (int k = 1; k <= ds->GetRasterCount(); ++k, ++numero) {
+            GDALRasterBand& b = *ds->GetRasterBand(k);
+            TBande_Decrite x;
+            x.Nom = sources.size() > 1 ? fs::path(source).filename().string() : "Bande " + std::to_string(k);
+            x.Nom_Canal = b.GetDescription();
+            x.Choix = std::to_string(numero);
+            const Couleur c = Couleur_Bande(b);
+            x.Couleur = c == Couleur::Rouge ? 'R' : c == Couleur::Vert ? 'V' : c == Couleur::PIR ? 'P' : 0;
+            decrire_bande(*ds, b, x);
+            d.Bandes.push_back(std::move(x));
+        }
+    }
+    d.Genre += sources.size() > 1 ? ", " + std::to_string(sources.size()) + " fichiers" : "";
+    d.Genre += ", " + std::to_string(d.Bandes.size()) + (d.Bandes.size() > 1 ? " bandes" : " bande");
+    d.Destination = ((premiere.has_parent_path() ? premiere.parent_path() : fs::path(".")) / (nommer(premiere) + ".KD2")).string();
     return true;
 }

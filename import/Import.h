@@ -34,8 +34,9 @@ struct TOptions_Import {
     std::vector<std::string> Noms;                           // one per channel, or none
     std::optional<std::string> Localisation;
 
-    // Bands of a product by name (B2, B8A, B10, QA_PIXEL...), in channel order; none gives the
-    // product's default bands (Landsat: the reflective ones; Sentinel-2: the 10 m ones).
+    // The bands to import, in channel order: a product's by name (B2, B8A, B10, QA_PIXEL...),
+    // other sources' by number from 1 over all their bands. None gives every band of a raster,
+    // and a product's default bands (Landsat: the reflective ones; Sentinel-2: the 10 m ones).
     std::vector<std::string> Bandes;
     // A source in longitude and latitude is warped to the UTM zone of its centre, so that sizes
     // stay in metres; otherwise it comes in without georeferencing.
@@ -58,6 +59,33 @@ struct TSysteme_Image {
 
 // Text of an interrupted or cancelled import.
 inline constexpr const char* Texte_Import_Interrompu = "importation interrompue";
+
+// What the import would find in its sources, for a window that lets the person choose: each
+// band with what is known of it, and the scene's description.
+struct TBande_Decrite {
+    std::string Nom;             // as a product names it (B4), else "Bande k" or the file's name
+    std::string Nom_Canal;       // the channel name the import gives by default
+    std::string Choix;           // what TOptions_Import::Bandes takes to choose it: B4, or k
+    int Largeur = 0, Hauteur = 0;
+    std::string Type;            // GDAL's name of the sample type: Byte, UInt16, Float32...
+    std::string Longueur_Onde;   // "0,64-0,67 µm", or empty
+    char Couleur = 0;            // 'R' red, 'V' green, 'P' near infrared, 0 unknown
+    bool Par_Defaut = true;      // imported unless the person unticks it
+    std::string Absence;         // why it cannot be imported (its file is missing), else empty
+};
+
+struct TSources_Decrites {
+    bool Produit = false;
+    std::string Genre;           // "Produit Landsat 9 OLI/TIRS, L2SP, collection 2", "Raster GTiff, 3 bandes"...
+    std::string Satellite, Capteur;
+    std::vector<TBande_Decrite> Bandes;
+    bool Geographique = false;   // in longitude and latitude: reprojection is worth offering
+    bool Reetalement = false;    // some band is not 8-bit
+    std::string Destination;     // a .KD2 beside the sources, named after them
+};
+
+// False with a French text naming the source when a source cannot be read.
+bool Decrire_Sources(const std::vector<std::string>& sources, TSources_Decrites& description, std::string& erreur);
 
 // Set from a signal handler: the import stops at its next slab of lines and removes its files.
 extern volatile std::sig_atomic_t Import_Interrompu;

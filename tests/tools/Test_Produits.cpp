@@ -196,7 +196,8 @@ TEST(Produits, RefusNommantLeFichierSansRienEcrire) {
         {Options(mtl, d / "x.KD2", {"B4", "B12"}), "le produit n'a pas de bande « B12 » ; ses bandes : B1, B2, B3, B4, B5, B6, B7, "
                                                    "B10, QA_PIXEL"},
         {Options(mtl, d / "x.KD2", {"B4", "b4"}), "la bande « B4 » est demandée deux fois"},
-        {Options(d / "simple.tif", d / "x.KD2", {"B4"}), "--bandes ne s'applique qu'à un produit Landsat ou Sentinel-2"},
+        {Options(d / "simple.tif", d / "x.KD2", {"B4"}),
+         "--bandes donne « B4 » : les bandes d'une source qui n'est pas un produit se numérotent de 1 à 1"},
         {Options(d / "vide.SAFE", d / "x.KD2"), "le dossier « " + (d / "vide.SAFE") + " » ne contient ni MTD_MSIL1C.xml ni MTD_MSIL2A.xml"},
         {Options(d / "rien", d / "x.KD2"), "le dossier « " + (d / "rien") + " » n'est pas un produit reconnu (ni fichier *_MTL.txt "
                                            "de Landsat, ni métadonnées de Sentinel-2)"},
@@ -301,6 +302,61 @@ TEST(Kd2, VersionEtProduitParLaLigneDeCommande) {
     EXPECT_EQ(e.Statut, 1);
     e = Executer_Kd2({"import", d / "LC09", d / "L9b.KD2", "--bandes"});
     EXPECT_EQ(e.Statut, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Produits, BandesDUnRasterParNumeroEtDescriptionDesSources) {
+    Dossier_Temporaire d;
+    TRaster_Essai r = Raster_Octets(3, 2, 4);
+    r.Bandes[2].Couleur = GCI_RedBand;
+    Ecrire_Raster(d / "quatre.tif", r);
+    TOptions_Import o = Options(d / "quatre.tif", d / "choix.KD2", {"4", "1"});
+    std::string erreur;
+    std::vector<std::string> avertissements;
+    ASSERT_TRUE(Importer(o, erreur, avertissements)) << erreur;
+    auto image = Relire(d / "choix.KD2");
+    EXPECT_EQ(Noms(*image), (std::vector<std::string>{"CN 1", "CN 2"}));  // named after their place in the image
+    EXPECT_EQ(Lire_Tout(image->Fichiers_Canaux[0]), std::vector<uint8_t>(6, 4));
+
+    // What a window shows before the import: a raster's bands, a product's with their wavelengths.
+    TSources_Decrites s;
+    ASSERT_TRUE(Decrire_Sources({d / "quatre.tif"}, s, erreur)) << erreur;
+    EXPECT_FALSE(s.Produit);
+    EXPECT_EQ(s.Genre, "Raster GTiff, 4 bandes");
+    ASSERT_EQ(s.Bandes.size(), 4u);
+    EXPECT_EQ(s.Bandes[2].Nom, "Bande 3");
+    EXPECT_EQ(s.Bandes[2].Choix, "3");
+    EXPECT_EQ(s.Bandes[2].Nom_Canal, "");  // no description: named after its place at the import
+    EXPECT_EQ(s.Bandes[2].Couleur, 'R');
+    EXPECT_EQ(s.Bandes[2].Type, "Byte");
+    EXPECT_FALSE(s.Reetalement);
+    EXPECT_EQ(s.Destination, d / "QUATRE.KD2");
+
+    Ecrire_Landsat_C2(d / "LC09");
+    std::filesystem::remove(d / "LC09/lc09_l2sp_214065_20230412_20230414_02_t1_qa_pixel.tif");
+    ASSERT_TRUE(Decrire_Sources({d / "LC09"}, s, erreur)) << erreur;
+    EXPECT_TRUE(s.Produit);
+    EXPECT_EQ(s.Genre, "Produit Landsat 9 OLI/TIRS, L2SP, collection 2");
+    ASSERT_EQ(s.Bandes.size(), 9u);
+    EXPECT_EQ(s.Bandes[3].Nom, "B4");
+    EXPECT_EQ(s.Bandes[3].Longueur_Onde, "0,64-0,67 µm");
+    EXPECT_EQ(s.Bandes[3].Couleur, 'R');
+    EXPECT_EQ(s.Bandes[3].Largeur, 6);
+    EXPECT_EQ(s.Bandes[3].Type, "UInt16");
+    EXPECT_TRUE(s.Bandes[3].Par_Defaut);
+    EXPECT_FALSE(s.Bandes[7].Par_Defaut);  // B10, thermal
+    EXPECT_EQ(s.Bandes[8].Absence, "fichier LC09_L2SP_214065_20230412_20230414_02_T1_QA_PIXEL.TIF introuvable");
+    EXPECT_TRUE(s.Reetalement);
+    EXPECT_EQ(s.Destination, d / "LC09/LC09_L2SP_214065_20230412_20230414_02_T1.KD2");
+    const std::string safe = d / "S2A_MSIL2A_20230601T123456_N0509_R009_T25MGT_20230601T150000.SAFE";
+    Ecrire_Sentinel2(safe, true);
+    ASSERT_TRUE(Decrire_Sources({safe + "/"}, s, erreur)) << erreur;
+    EXPECT_EQ(s.Destination, d / "S2A_MSIL2A_20230601T123456_N0509_R009_T25MGT_20230601T150000.KD2");
+    EXPECT_FALSE(Decrire_Sources({d / "absent.tif"}, s, erreur));
+    EXPECT_EQ(erreur.rfind("impossible d'ouvrir la source « " + (d / "absent.tif") + " »", 0), 0u) << erreur;
 }
 
 }  // namespace
