@@ -38,6 +38,17 @@ QString Dialogues_Scriptes::Fichier_A_Ouvrir(const QString& titre, const QString
     return Prendre_Fichier();
 }
 
+QStringList Dialogues_Scriptes::Fichiers_A_Ouvrir(const QString& titre, const QString& dossier, const QString& filtre) {
+    Journal.push_back({Entree::Genre::Fichier_Ouvrir, {}, titre, filtre, dossier, {}});
+    const QString f = Prendre_Fichier();
+    return f.isEmpty() ? QStringList() : f.split(QLatin1Char('\n'));
+}
+
+QString Dialogues_Scriptes::Dossier_A_Ouvrir(const QString& titre, const QString& dossier) {
+    Journal.push_back({Entree::Genre::Fichier_Ouvrir, {}, titre, QStringLiteral("(dossier)"), dossier, {}});
+    return Prendre_Fichier();
+}
+
 QString Dialogues_Scriptes::Fichier_A_Enregistrer(const QString& titre, const QString& dossier, const QString& filtre,
                                                   QString* filtre_choisi) {
     Journal.push_back({Entree::Genre::Fichier_Enregistrer, {}, titre, filtre, dossier, {}});
@@ -97,7 +108,8 @@ QString Dialogues_Scriptes::Resume() const {
         switch (e.Genre_Entree) {
         case Entree::Genre::Bip: lignes << QStringLiteral("Bip"); break;
         case Entree::Genre::Boite: lignes << e.Titre + QStringLiteral(": ") + e.Boite_Montree.Texte; break;
-        case Entree::Genre::Fichier_Ouvrir: lignes << QStringLiteral("Ouvrir: ") + e.Filtre; break;
+        // The first filter only: the one the dialog opens on (the whole list is in the journal).
+        case Entree::Genre::Fichier_Ouvrir: lignes << QStringLiteral("Ouvrir: ") + e.Filtre.section(QStringLiteral(";;"), 0, 0); break;
         case Entree::Genre::Fichier_Enregistrer: lignes << QStringLiteral("Enregistrer: ") + e.Filtre; break;
         case Entree::Genre::Couleur: lignes << QStringLiteral("Couleur"); break;
         case Entree::Genre::Dialogue: lignes << QStringLiteral("Dialogue: ") + e.Classe; break;

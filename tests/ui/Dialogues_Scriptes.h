@@ -29,7 +29,9 @@ public:
     // Answers, taken from the front. When a queue is empty the interaction is refused (the box
     // answers its last button, a file dialog is cancelled, ...) and Reponses_Manquantes counts it.
     std::deque<Bouton_Boite> Reponses_Boites;
-    std::deque<QString> Fichiers;      // empty text = cancelled
+    // Every file or folder dialog takes the next answer; empty text = cancelled, and the
+    // several files of one answer are separated by "\n".
+    std::deque<QString> Fichiers;
     // The filter chosen in each save dialog, as its text; the first of the list when empty.
     std::deque<QString> Filtres_Choisis;
     std::deque<std::optional<QColor>> Couleurs;
@@ -47,6 +49,8 @@ public:
     void Bip() override;
     Bouton_Boite Afficher(const Boite& boite) override;
     QString Fichier_A_Ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override;
+    QStringList Fichiers_A_Ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override;
+    QString Dossier_A_Ouvrir(const QString& titre, const QString& dossier) override;
     QString Fichier_A_Enregistrer(const QString& titre, const QString& dossier, const QString& filtre,
                                   QString* filtre_choisi) override;
     bool Choisir_Couleur(QColor& couleur) override;

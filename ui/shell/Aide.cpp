@@ -23,6 +23,7 @@ const std::vector<std::pair<QString, QString>>& Sujets_Aide() {
     static const std::vector<std::pair<QString, QString>> sujets = {
         {QStringLiteral("TFenetre_Principale"), Sujet_Sommaire},
         {QStringLiteral("TChoix_Canaux"), QStringLiteral("compositions")},
+        {QStringLiteral("TDialogue_Importer_Image"), QStringLiteral("importer")},
         {QStringLiteral("TChoix_Operation_Canaux"), QStringLiteral("indices")},
         {QStringLiteral("TChoix_Filtre"), QStringLiteral("filtres")},
         {QStringLiteral("TParametrer_Affichage_Lineaire_par_Segments"), QStringLiteral("lineaire_segments")},

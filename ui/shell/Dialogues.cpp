@@ -104,6 +104,14 @@ QString Dialogues_Qt::Fichier_A_Ouvrir(const QString& titre, const QString& doss
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), titre, dossier, filtre);
 }
 
+QStringList Dialogues_Qt::Fichiers_A_Ouvrir(const QString& titre, const QString& dossier, const QString& filtre) {
+    return QFileDialog::getOpenFileNames(QApplication::activeWindow(), titre, dossier, filtre);
+}
+
+QString Dialogues_Qt::Dossier_A_Ouvrir(const QString& titre, const QString& dossier) {
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), titre, dossier);
+}
+
 QString Dialogues_Qt::Fichier_A_Enregistrer(const QString& titre, const QString& dossier, const QString& filtre,
                                             QString* filtre_choisi) {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), titre, dossier, filtre, filtre_choisi);

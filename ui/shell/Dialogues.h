@@ -36,6 +36,11 @@ public:
     // several filters are separated by ";;".
     virtual QString Fichier_A_Ouvrir(const QString& titre, const QString& dossier, const QString& filtre) = 0;
 
+    // Several files at once (the band files of a scene); empty when the person cancels.
+    virtual QStringList Fichiers_A_Ouvrir(const QString& titre, const QString& dossier, const QString& filtre) = 0;
+    // A folder (a satellite product); empty when the person cancels.
+    virtual QString Dossier_A_Ouvrir(const QString& titre, const QString& dossier) = 0;
+
     // `filtre_choisi` receives the filter the person chose (may be null).
     virtual QString Fichier_A_Enregistrer(const QString& titre, const QString& dossier, const QString& filtre,
                                           QString* filtre_choisi = nullptr) = 0;
@@ -66,6 +71,8 @@ public:
     void Bip() override;
     Bouton_Boite Afficher(const Boite& boite) override;
     QString Fichier_A_Ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override;
+    QStringList Fichiers_A_Ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override;
+    QString Dossier_A_Ouvrir(const QString& titre, const QString& dossier) override;
     QString Fichier_A_Enregistrer(const QString& titre, const QString& dossier, const QString& filtre,
                                   QString* filtre_choisi) override;
     bool Choisir_Couleur(QColor& couleur) override;

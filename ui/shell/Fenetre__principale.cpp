@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,12 +23,12 @@
 
 namespace {
 
-// Icons of the toolbar in the order of their index.
-const char* const Icones[23] = {
+// Icons of the toolbar in the order of their index; the import's comes after the original set.
+const char* const Icones[24] = {
     "choisir_image", "fermer_image", "compo_mono_canal", "compo_coloree_standard", "autre_compo_coloree",
     "indices_filtres", "classification", "quitter", "imprimer", "exporter", "zoom_avant", "taille_reelle",
     "zoom_arriere", "loupe", "modifier_affichage", "deplacement_souris", "infos_image", "valeurs_numeriques",
-    "histogramme", "cascade", "mosaique", "tout_fermer", "aide",
+    "histogramme", "cascade", "mosaique", "tout_fermer", "aide", "importer_image",
 };
 
 }  // namespace
@@ -57,6 +58,7 @@ TFenetre_Principale::TFenetre_Principale(QWidget* parent) : QMainWindow(parent) 
     Creer_Barre_Etat();
     disposition->addWidget(Panel1);
     Etats_Initiaux();
+    Remplir_Images_Recentes();
 }
 
 TFenetre_Principale::~TFenetre_Principale() = default;
@@ -83,6 +85,7 @@ void TFenetre_Principale::Creer_Barre_Outils() {
     addToolBar(Qt::TopToolBarArea, Barre_Outils);
 
     BT_Choisir_Image = Bouton("BT_Choisir_Image", 0, QStringLiteral("Ouvrir une image KALDO 2"));
+    BT_Importer_Image = Bouton("BT_Importer_Image", 23, QStringLiteral("Importer une image (raster, produit Landsat ou Sentinel-2)"));
     BT_Fermer_Image = Bouton("BT_Fermer_Image", 1, QStringLiteral("Fermer l'image active"));
     Barre_Outils->addSeparator();
     BT_Compo_MonoCanal = Bouton("BT_Compo_MonoCanal", 2, QStringLiteral("Compo mono-canal"));
@@ -127,6 +130,7 @@ void TFenetre_Principale::Creer_Barre_Outils() {
     Barre_Outils->addWidget(Zoom_Compo_);
 
     connect(BT_Choisir_Image, &QToolButton::clicked, this, &TFenetre_Principale::Menu_Choisir_ImageClick);
+    connect(BT_Importer_Image, &QToolButton::clicked, this, &TFenetre_Principale::Menu_Importer_ImageClick);
     connect(BT_Fermer_Image, &QToolButton::clicked, this, &TFenetre_Principale::Menu_Fermer_ImageClick);
     connect(BT_Compo_MonoCanal, &QToolButton::clicked, this, &TFenetre_Principale::Menu_Compo_Mono_CanalClick);
     connect(BT_Compo_Coloree_Standard, &QToolButton::clicked, this,
@@ -282,6 +286,8 @@ void TFenetre_Principale::Creer_Menus() {
 
     Menu_Fichier = Menu_Barre(barre, "Menu_Fichier", QStringLiteral("Fichier"));
     Menu_Choisir_Image = Action(Menu_Fichier, "Menu_Choisir_Image", QStringLiteral("Choisir une image"));
+    Menu_Importer_Image = Action(Menu_Fichier, "Menu_Importer_Image", QStringLiteral("Importer une image..."));
+    Menu_Importer_Image->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     Menu_Compo_Mono_Canal = Action(Menu_Fichier, "Menu_Compo_Mono_Canal", QStringLiteral("Afficher un canal"));
     Menu_Compo_Coloree_Standard =
         Action(Menu_Fichier, "Menu_Compo_Coloree_Standard", QStringLiteral("Composition colorée standard"));
@@ -292,8 +298,16 @@ void TFenetre_Principale::Creer_Menus() {
     Menu_Imprimer = Action(Menu_Fichier, "Menu_Imprimer", QStringLiteral("Imprimer"));
     Menu_Export_Bitmap = Action(Menu_Fichier, "Menu_Export_Bitmap", QStringLiteral("Exporter"));
     Menu_Fichier->addSeparator();
+    for (int k = 0; k < 5; ++k) {
+        Menu_Images_Recentes[k] = Action(Menu_Fichier, QStringLiteral("Menu_Image_Recente_%1").arg(k + 1).toLatin1().constData(), {});
+        Menu_Images_Recentes[k]->setVisible(false);
+        connect(Menu_Images_Recentes[k], &QAction::triggered, this, [this, k] { Menu_Image_RecenteClick(k); });
+    }
+    Menu_Fichier->addSeparator();
+    connect(Menu_Fichier, &QMenu::aboutToShow, this, &TFenetre_Principale::Remplir_Images_Recentes);
     QAction* quitter = Action(Menu_Fichier, "Menu_Quitter", QStringLiteral("Quitter"));
     connect(Menu_Choisir_Image, &QAction::triggered, this, &TFenetre_Principale::Menu_Choisir_ImageClick);
+    connect(Menu_Importer_Image, &QAction::triggered, this, &TFenetre_Principale::Menu_Importer_ImageClick);
     connect(Menu_Compo_Mono_Canal, &QAction::triggered, this, &TFenetre_Principale::Menu_Compo_Mono_CanalClick);
     connect(Menu_Compo_Coloree_Standard, &QAction::triggered, this,
             &TFenetre_Principale::Menu_Compo_Coloree_StandardClick);
@@ -473,6 +487,11 @@ void TFenetre_Principale::Creer_Barre_Etat() {
     ProgressBar1_->setTextVisible(false);
     ProgressBar1_->setGeometry(285, 2, 150, 16);
     ProgressBar1_->hide();
+    // Shown beside the bar only while an operation that can stop midway runs (an import).
+    BT_Annuler_Operation_ = new QPushButton(QStringLiteral("Annuler"), Panel1);
+    BT_Annuler_Operation_->setObjectName(QStringLiteral("BT_Annuler_Operation"));
+    BT_Annuler_Operation_->setFixedHeight(18);
+    BT_Annuler_Operation_->hide();
 }
 
 void TFenetre_Principale::Ouvrir_Popup(QMenu* popup, QToolButton* bouton) {

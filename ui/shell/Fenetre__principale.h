@@ -23,6 +23,8 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QProgressBar;
+class QPushButton;
+struct TOptions_Import;
 class QToolBar;
 class QToolButton;
 class Fenetre_Compo_Interface;
@@ -121,9 +123,24 @@ public:
     // image, is refused with a message naming it. True when the image is open.
     bool Ouvrir_Image_Demarrage(const QString& chemin);
 
+    // "Importer une image..." on `sources` (none: the person chooses them in the dialog). True
+    // when the imported image is open.
+    bool Importer_Image(const QStringList& sources = {});
+    // The import itself in the long-operation frame, with the "Annuler" button of the status
+    // strip; then the current image is closed (with the work-file question) and the new one
+    // opened. Nothing is left behind on failure or cancel. True when the new image is open.
+    bool Executer_Import(const TOptions_Import& options);
+    // The button of the status strip that cancels an import.
+    QPushButton* BT_Annuler_Operation() const { return BT_Annuler_Operation_; }
+    // "Fichier" lists the images opened last again (a missing file greyed).
+    void Remplir_Images_Recentes();
+
 public slots:
     // Image and compositions.
     void Menu_Choisir_ImageClick();
+    void Menu_Importer_ImageClick();
+    // The k-th (0-based) image of the recent list: the open image is closed first.
+    void Menu_Image_RecenteClick(int k);
     // False when the work file could not be written: the image then stays open.
     bool Menu_Fermer_ImageClick();
     void Menu_Compo_Mono_CanalClick();
@@ -229,6 +246,8 @@ private:
     QToolBar* Barre_Outils = nullptr;
     QFrame* Panel1 = nullptr;
     QLabel* Libelle_Operation_ = nullptr;
+    QPushButton* BT_Annuler_Operation_ = nullptr;
+    bool Import_En_Cours = false;
     QProgressBar* ProgressBar1_ = nullptr;
     QComboBox* Zoom_Compo_ = nullptr;
 
@@ -250,6 +269,8 @@ private:
 
     // Items the rules touch.
     QAction* Menu_Choisir_Image = nullptr;
+    QAction* Menu_Importer_Image = nullptr;
+    QAction* Menu_Images_Recentes[5] = {};
     QAction* Menu_Compo_Mono_Canal = nullptr;
     QAction* Menu_Compo_Coloree_Standard = nullptr;
     QAction* Menu_Autre_Compo_Coloree = nullptr;
@@ -276,6 +297,7 @@ private:
     QAction* Modes_Popup[6] = {};
 
     QToolButton* BT_Choisir_Image = nullptr;
+    QToolButton* BT_Importer_Image = nullptr;
     QToolButton* BT_Fermer_Image = nullptr;
     QToolButton* BT_Compo_MonoCanal = nullptr;
     QToolButton* BT_Compo_Coloree_Standard = nullptr;

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -16,12 +17,22 @@
 #include "shell/Dialogues.h"
 #include "shell/Fenetre_Infos_Image.h"
 #include "shell/Fenetre__principale.h"
+#include "shell/Images_Recentes.h"
 
 void TFenetre_Principale::Menu_Choisir_ImageClick() {
     if (Image_Courante) return;
-    const QString chemin = dialogues().Fichier_A_Ouvrir(QStringLiteral("Choisir une image"), QDir::currentPath(),
-                                                        QStringLiteral("Image KALDO 2 (*.KD2 *.kd2)"));
+    const QString chemin = dialogues().Fichier_A_Ouvrir(
+        QStringLiteral("Choisir une image"), QDir::currentPath(),
+        QStringLiteral("Image KALDO 2 (*.KD2 *.kd2);;Tous les rasters (*.KD2 *.kd2 *.tif *.TIF *.tiff *.TIFF *.jp2 *.JP2 *.img "
+                       "*.IMG *.bil *.BIL *.png *.PNG *.jpg *.JPG *_MTL.txt *_MTL.TXT MTD_MSIL*.xml *.zip *.ZIP);;"
+                       "Tous les fichiers (*)"));
     if (chemin.isEmpty()) return;
+    // Any other raster or product is brought in through the import rather than refused.
+    if (!chemin.endsWith(QStringLiteral(".KD2"), Qt::CaseInsensitive)) {
+        if (dialogues().Question(QStringLiteral("« %1 » n'est pas une image KALDO 2. Voulez-vous l'importer ?").arg(chemin)))
+            Importer_Image({chemin});
+        return;
+    }
     Ouvrir_Image(chemin, QStringLiteral("Impossible de lire le fichier"));
 }
 
@@ -56,6 +67,8 @@ bool TFenetre_Principale::Ouvrir_Image(const QString& chemin, const QString& tex
         dialogues().Erreur(texte_echec);
         return false;
     }
+    Images_Recentes::Ajouter(chemin);
+    Remplir_Images_Recentes();
     TDialogue_Infos_Image infos(this);
     infos.Preparer(*Image_Courante);
     dialogues().Executer(infos);
@@ -138,6 +151,12 @@ void TFenetre_Principale::Quitter_ApplicationClick() {
 
 bool TFenetre_Principale::Terminer_Application() {
     if (Terminaison_Faite) return true;
+    // An import running stops first; its command removes what it had written, then the
+    // application can end.
+    if (Import_En_Cours) {
+        BT_Annuler_Operation_->click();
+        return false;
+    }
     Fermer_Fenetres_Filles();
     // A work file that could not be written keeps the image, and the application, open.
     if (Image_Courante && !Menu_Fermer_ImageClick()) return false;

@@ -126,7 +126,13 @@ void TFenetre_Principale::Verrouiller_Menus(const Fenetre_Compo_Interface* Fenet
         Activer_Menus_Image(false);
         Menu_Choisir_Image->setEnabled(false);
         BT_Choisir_Image->setEnabled(false);
+        Menu_Importer_Image->setEnabled(false);
+        BT_Importer_Image->setEnabled(false);
+        for (QAction* a : Menu_Images_Recentes) a->setEnabled(false);
     } else {
+        Menu_Importer_Image->setEnabled(true);
+        BT_Importer_Image->setEnabled(true);
+        Remplir_Images_Recentes();
         Activer_Menus_Compo(Fenetre, true);
         Activer_Menus_Image(true);
     }

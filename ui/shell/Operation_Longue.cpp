@@ -13,7 +13,7 @@ TProgression_Barre::TProgression_Barre(QProgressBar& barre) : Barre(barre) { Hor
 void TProgression_Barre::Position(int position) {
     Barre.setValue(position);
     if (Horloge.elapsed() >= Intervalle_Affichage_ms) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(Entrees_Utilisateur ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         Horloge.restart();
     }
 }

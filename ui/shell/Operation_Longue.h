@@ -22,6 +22,9 @@ class TProgression_Barre final : public Progression {
 public:
     explicit TProgression_Barre(QProgressBar& barre);
     void Position(int position) override;
+    // The person's clicks reach the window too (its "Annuler" button) while the work runs; the
+    // caller disables everything else.
+    bool Entrees_Utilisateur = false;
 
 private:
     QProgressBar& Barre;
@@ -39,6 +42,8 @@ public:
     TOperation_Longue& operator=(const TOperation_Longue&) = delete;
 
     Progression& Avancement() { return Progression_; }
+    // For work that can be stopped midway: clicks are delivered while it runs.
+    void Permettre_Interruption() { Progression_.Entrees_Utilisateur = true; }
 
     // Bar to 0 and hidden, label emptied, cursor restored. Runs once.
     void Terminer();

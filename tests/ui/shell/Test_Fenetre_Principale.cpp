@@ -40,8 +40,9 @@ struct Bouton_Attendu {
     bool Infobulle;
     bool Actif;
 };
-const Bouton_Attendu Boutons[23] = {
+const Bouton_Attendu Boutons[24] = {
     {"BT_Choisir_Image", "Ouvrir une image KALDO 2", true, true},
+    {"BT_Importer_Image", "Importer une image (raster, produit Landsat ou Sentinel-2)", true, true},
     {"BT_Fermer_Image", "Fermer l'image active", true, false},
     {"BT_Compo_MonoCanal", "Compo mono-canal", true, false},
     {"BT_Compo_Coloree_Standard", "Compo colorée standard", true, false},
@@ -78,6 +79,7 @@ struct Element_Attendu {
 const Element_Attendu Menus[] = {
     {"Menu_Fichier", "Fichier", true, true, false, -1},
     {"Menu_Choisir_Image", "Choisir une image", true, true, false, -1},
+    {"Menu_Importer_Image", "Importer une image...", true, true, false, -1},
     {"Menu_Compo_Mono_Canal", "Afficher un canal", false, true, false, -1},
     {"Menu_Compo_Coloree_Standard", "Composition colorée standard", false, true, false, -1},
     {"Menu_Autre_Compo_Coloree", "Autre composition colorée", false, true, false, -1},
@@ -210,7 +212,8 @@ void Test_Fenetre_Principale::cadre_et_barre_d_outils() {
     QCOMPARE(zone->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(f.menuBar()->objectName() == QStringLiteral("MainMenu1"));
 
-    // The 23 buttons, left to right, then the zoom list at the right end.
+    // The 24 buttons (the 23 of the original set and the import's), left to right, then the zoom
+    // list at the right end.
     auto* barre = f.findChild<QToolBar*>(QStringLiteral("Barre_Outils"));
     QVERIFY(barre);
     QList<QWidget*> ordre;
@@ -219,10 +222,10 @@ void Test_Fenetre_Principale::cadre_et_barre_d_outils() {
     QStringList noms;
     for (QWidget* w : ordre)
         if (qobject_cast<QToolButton*>(w)) noms << w->objectName();
-    QCOMPARE(noms.size(), 23);
+    QCOMPARE(noms.size(), 24);
     QCOMPARE(ordre.back()->objectName(), QStringLiteral("Zoom_Compo"));
     QCOMPARE(f.Zoom_Compo()->width(), 50);
-    for (int i = 0; i < 23; ++i) {
+    for (int i = 0; i < 24; ++i) {
         const Bouton_Attendu& b = Boutons[i];
         QCOMPARE(noms[i], QString::fromLatin1(b.Nom));
         auto* bouton = f.findChild<QToolButton*>(QString::fromLatin1(b.Nom));
