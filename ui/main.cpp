@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
     // Numbers read from headers and written to world files follow the user's settings; the
     // engine learns the separator once, before any window exists.
     Definir_Separateur_Decimal(QLocale::system().decimalPoint().toStdString());
+    // Set once: the user's settings (the images opened last) are kept under these names.
+    QApplication::setOrganizationName(QStringLiteral("KALDO"));
     QApplication::setApplicationName(QStringLiteral("KALDO 2"));
     Terminer_Sur_Signal();
 

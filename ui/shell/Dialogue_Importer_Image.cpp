@@ -223,7 +223,10 @@ bool TDialogue_Importer_Image::Charger_Sources(const QStringList& sources) {
 std::vector<int> TDialogue_Importer_Image::Lignes_Cochees() const {
     std::vector<int> lignes;
     for (int l = 0; l < Table_Bandes->rowCount(); ++l)
-        if (Table_Bandes->item(l, Bande)->checkState() == Qt::Checked) lignes.push_back(l);
+        // A band whose file is missing cannot be ticked, whatever set its box.
+        if (const QTableWidgetItem* i = Table_Bandes->item(l, Bande);
+            i->checkState() == Qt::Checked && (i->flags() & Qt::ItemIsUserCheckable))
+            lignes.push_back(l);
     return lignes;
 }
 
