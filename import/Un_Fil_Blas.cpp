@@ -1,20 +1,20 @@
 // GDAL needs a linear-algebra library for a few small transforms, and with it the system's BLAS.
-// Where that BLAS is the multithreaded one, it starts a pool of one thread per core as soon as
-// it is loaded, before main, and the pool spins for a while after any call: for a program that
-// does no matrix work at all, several cores burned for nothing on every run. The library reads
-// its thread count from the environment while it initialises, so the count is set here, in the
-// executable's pre-initialisation array, which the loader runs before any shared library's
-// initialiser. A value the user set is kept.
+// Where that BLAS is the multithreaded OpenBLAS (Debian installs it in place of the reference
+// one as soon as some package asks for it), loading it starts a pool of one thread per core
+// before main, and each thread spins, waiting for work, for a while: several cores burned on
+// every run of a program that does no matrix work. Its thread count cannot be set from inside
+// the program early enough (the C library resets the environment after the pre-initialisation
+// functions), so at the start of main the pool is brought down to the one calling thread with
+// the library's own call, and the pool's threads, idle, are stopped. With another BLAS neither
+// function exists and nothing is done.
 
-#include <cstdlib>
+#include "Un_Fil_Blas.h"
 
-namespace {
+#include <dlfcn.h>
 
-void Un_Seul_Fil_Blas(int, char**, char**) {
-    ::setenv("OPENBLAS_NUM_THREADS", "1", 0);
+void Un_Seul_Fil_Blas() {
+    using Fixer_Fils = void (*)(int);
+    using Arreter_Fils = int (*)();
+    if (auto fixer = reinterpret_cast<Fixer_Fils>(::dlsym(RTLD_DEFAULT, "openblas_set_num_threads"))) fixer(1);
+    if (auto arreter = reinterpret_cast<Arreter_Fils>(::dlsym(RTLD_DEFAULT, "blas_thread_shutdown_"))) arreter();
 }
-
-}  // namespace
-
-__attribute__((section(".preinit_array"), used)) static void (*const Avant_Les_Bibliotheques)(int, char**, char**) =
-    Un_Seul_Fil_Blas;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Un_Fil_Blas.h"
 #include "image/Utils.h"
 #include "shell/Fenetre__principale.h"
 
@@ -54,6 +55,7 @@ const char* const Usage =
 }  // namespace
 
 int main(int argc, char** argv) {
+    Un_Seul_Fil_Blas();
     // Answered before the window system is reached, so that they work from a terminal without a
     // display.
     for (int i = 1; i < argc; ++i) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Ligne_Commande.h"
+#include "Un_Fil_Blas.h"
 #include "image/Utils.h"
 
 namespace {
@@ -40,6 +41,7 @@ const char* const Renvoi_Aide = "kd2 --aide affiche l'aide.\n";
 }  // namespace
 
 int main(int argc, char** argv) {
+    Un_Seul_Fil_Blas();
     // Numbers written with the system's decimal separator (world files, the text of kd2 info)
     // use the one the application takes from the same settings.
     Definir_Separateur_Decimal(QLocale::system().decimalPoint().toStdString());
