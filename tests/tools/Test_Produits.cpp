@@ -47,6 +47,23 @@ void Verifier_Canaux(const TImage_KALDO2& image, const Attendu& a) {
     EXPECT_EQ(image.Description.Canal_PIR, a.pir);
 }
 
+// The description fields the metadata fill.
+struct Description_Attendue {
+    const char *satellite, *capteur, *type, *date, *heure, *traitement;
+    double azimuth, elevation;
+};
+
+void Verifier_Description(const TDescription_Image& e, const Description_Attendue& a) {
+    EXPECT_EQ(e.Satellite, a.satellite);
+    EXPECT_EQ(e.Capteur, a.capteur);
+    EXPECT_EQ(e.Type_Canaux, a.type);
+    EXPECT_EQ(e.Date, a.date);
+    EXPECT_EQ(e.Heure, a.heure);
+    EXPECT_EQ(e.Traitement, a.traitement);
+    EXPECT_DOUBLE_EQ(e.Azimuth, a.azimuth);
+    EXPECT_DOUBLE_EQ(e.Elevation, a.elevation);
+}
+
 TEST(Produits, LandsatCollection2ParSonDossierOuSonMtl) {
     Dossier_Temporaire d;
     const std::string mtl = Ecrire_Landsat_C2(d / "LC09");
@@ -57,16 +74,9 @@ TEST(Produits, LandsatCollection2ParSonDossierOuSonMtl) {
     EXPECT_TRUE(avertissements.empty());
     auto image = Relire(d / "L9.KD2");
     Verifier_Canaux(*image, {{"B1", "B2", "B3", "B4", "B5", "B6", "B7"}, 4, 3, 5});
-    const TDescription_Image& e = image->Description;
-    EXPECT_EQ(e.Satellite, "Landsat 9");
-    EXPECT_EQ(e.Capteur, "OLI/TIRS");
-    EXPECT_EQ(e.Type_Canaux, "Réflectance sol");
-    EXPECT_EQ(e.Date, "2023-04-12");
-    EXPECT_EQ(e.Heure, "12:31:12");
-    EXPECT_EQ(e.K_J, "214/065");
-    EXPECT_EQ(e.Traitement, "L2SP, collection 2");
-    EXPECT_DOUBLE_EQ(e.Azimuth, 70.12345678);
-    EXPECT_DOUBLE_EQ(e.Elevation, 55.25);
+    Verifier_Description(image->Description, {"Landsat 9", "OLI/TIRS", "Réflectance sol", "2023-04-12", "12:31:12",
+                                              "L2SP, collection 2", 70.12345678, 55.25});
+    EXPECT_EQ(image->Description.K_J, "214/065");
     // Band k is the k-th file written, rescaled from 16 bits.
     for (int k = 1; k <= 7; ++k)
         EXPECT_EQ(Lire_Tout(image->Fichiers_Canaux[size_t(k - 1)]), Niveaux_Reetales(k, 30)) << "B" << k;
@@ -95,13 +105,8 @@ TEST(Produits, LandsatCollection1HuitBitsEtPanchromatique) {
     ASSERT_TRUE(Importer(Options(mtl, d / "L7.KD2"), erreur, avertissements)) << erreur;
     auto image = Relire(d / "L7.KD2");
     Verifier_Canaux(*image, {{"B1", "B2", "B3", "B4", "B5", "B7"}, 3, 2, 4});
-    EXPECT_EQ(image->Description.Satellite, "Landsat 7");
-    EXPECT_EQ(image->Description.Capteur, "ETM+");
-    EXPECT_EQ(image->Description.Type_Canaux, "Comptes numériques");
-    EXPECT_EQ(image->Description.Traitement, "L1TP, collection 1");
-    EXPECT_EQ(image->Description.Heure, "12:22:10");
-    EXPECT_DOUBLE_EQ(image->Description.Azimuth, 52.5152893);
-    EXPECT_DOUBLE_EQ(image->Description.Elevation, 51.04306412);
+    Verifier_Description(image->Description, {"Landsat 7", "ETM+", "Comptes numériques", "2002-05-03", "12:22:10",
+                                              "L1TP, collection 1", 52.5152893, 51.04306412});
     // 8-bit bands copied as they are: B7 is the eighth file written (after B6's two gains).
     const int fichier[] = {1, 2, 3, 4, 5, 8};
     for (size_t k = 0; k < 6; ++k) {
@@ -135,16 +140,9 @@ TEST(Produits, Sentinel2DossierMetadonneesOuZip) {
         Verifier_Canaux(*image, {{"B2", "B3", "B4", "B8"}, 3, 2, 4});
         EXPECT_EQ(image->Nb_Colonnes, 6);
         EXPECT_EQ(image->Nb_Lignes, 4);
-        const TDescription_Image& e = image->Description;
-        EXPECT_EQ(e.Satellite, "Sentinel-2A");
-        EXPECT_EQ(e.Capteur, "MSI");
-        EXPECT_EQ(e.Date, "2023-06-01");
-        EXPECT_EQ(e.Heure, "12:34:56");
-        EXPECT_EQ(e.Traitement, "Level-2A");
-        EXPECT_EQ(e.Type_Canaux, "Réflectance sol");
-        EXPECT_EQ(e.Num_Orbite, 9);
-        EXPECT_DOUBLE_EQ(e.Elevation, 59.5);
-        EXPECT_DOUBLE_EQ(e.Azimuth, 40.25);
+        Verifier_Description(image->Description,
+                             {"Sentinel-2A", "MSI", "Réflectance sol", "2023-06-01", "12:34:56", "Level-2A", 40.25, 59.5});
+        EXPECT_EQ(image->Description.Num_Orbite, 9);
         // B2 from its 10 m file (the first written), not from the 20 m copy.
         for (int k = 1; k <= 4; ++k) EXPECT_EQ(Lire_Tout(image->Fichiers_Canaux[size_t(k - 1)]), Niveaux_Reetales(k, 24)) << k;
         EXPECT_EQ(image->Georeferencement.Localisation, "S2A_MSIL2A_20230601T123456_N0509_R009_T25MGT_20230601T150000");
