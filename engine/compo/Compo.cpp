@@ -2,20 +2,6 @@
 
 #include "image/CP1252.h"
 
-// ---- TBitmap ------------------------------------------------------------------------------
-
-void TBitmap::Definir_Format(int octets_par_pixel) {
-    Octets_Par_Pixel = octets_par_pixel == 3 ? 3 : 1;
-    Dimensionner(0, 0);
-}
-
-void TBitmap::Dimensionner(int32_t largeur, int32_t hauteur) {
-    Largeur = largeur > 0 ? largeur : 0;
-    Hauteur = hauteur > 0 ? hauteur : 0;
-    Pas = (int64_t(Largeur) * Octets_Par_Pixel + 3) / 4 * 4;
-    Octets.resize(size_t(Pas) * size_t(Hauteur));
-}
-
 // ---- TCompo -------------------------------------------------------------------------------
 
 TCompo::TCompo() = default;

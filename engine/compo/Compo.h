@@ -16,74 +16,15 @@
 
 #include "classif/Classifieur_Ligne.h"
 #include "classif/Descripteur_Classif.h"
+#include "export/Source_Export.h"
+#include "image/Bitmap.h"
+#include "image/Canevas.h"
 #include "image/KALDO2_Utilites.h"
 #include "image/Progression.h"
 #include "image/Utils.h"
 
 class TFichier_Canal;
 class TSite_Temoin;
-
-// ---- Display bitmap -----------------------------------------------------------------------
-
-// Rows top to bottom, each padded to a multiple of 4 bytes. One byte per pixel is a grey level
-// (an index into Palette); three bytes per pixel are blue, green, red in memory order.
-struct TBitmap {
-    int32_t Largeur = 0;
-    int32_t Hauteur = 0;
-    int Octets_Par_Pixel = 1;
-    int64_t Pas = 0;                // bytes per row
-    std::vector<uint8_t> Octets;    // Pas x Hauteur
-    std::vector<uint32_t> Palette;  // one-byte bitmaps: 0xFFRRGGBB per level (opaque ARGB)
-
-    // Changes the pixel format (1 or 3 bytes); the size becomes 0 x 0.
-    void Definir_Format(int octets_par_pixel);
-    // Sizes the bitmap, keeping its format and palette. Negative sizes count as 0.
-    void Dimensionner(int32_t largeur, int32_t hauteur);
-
-    uint8_t* Ligne(int32_t y) { return Octets.data() + int64_t(y) * Pas; }
-    const uint8_t* Ligne(int32_t y) const { return Octets.data() + int64_t(y) * Pas; }
-};
-
-// Description of the whole buffer as a device-independent bitmap, read by the exporters.
-struct TEntete_Bitmap {
-    uint32_t Taille_Entete = 0;
-    int32_t Largeur = 0;
-    int32_t Hauteur = 0;  // negative: rows stored top-down
-    uint16_t Plans = 0;
-    uint16_t Bits_Par_Pixel = 0;
-    uint32_t Compression = 0;
-    uint64_t Taille_Image = 0;  // the buffer size; wider than the file field so it never wraps
-    int32_t Pixels_Par_Metre_X = 0;
-    int32_t Pixels_Par_Metre_Y = 0;
-    uint32_t Couleurs_Utilisees = 0;
-    uint32_t Couleurs_Importantes = 0;
-    // Colour table as stored in a bitmap file: blue, green, red, 0 (0x00RRGGBB little-endian).
-    std::array<uint32_t, 256> Couleurs{};
-};
-
-// ---- Drawing surface ----------------------------------------------------------------------
-
-// What the composition draws on. The window implements it over its painter; tests record it.
-class Canevas {
-public:
-    virtual ~Canevas() = default;
-
-    virtual TCouleur_RVB Couleur_Stylo() const = 0;
-    virtual void Definir_Couleur_Stylo(TCouleur_RVB couleur) = 0;
-    virtual int Epaisseur_Stylo() const = 0;
-    virtual void Definir_Epaisseur_Stylo(int epaisseur) = 0;
-    // A dashed pen (control sites) instead of a solid one.
-    virtual bool Stylo_Pointille() const = 0;
-    virtual void Definir_Stylo_Pointille(bool pointille) = 0;
-
-    // With the current pen.
-    virtual void Ligne(TPoint debut, TPoint fin) = 0;
-    virtual void Polyligne(std::span<const TPoint> points) = 0;
-    // With a solid brush of that colour, no outline.
-    virtual void Remplir_Rectangle(int x, int y, int largeur, int hauteur, TCouleur_RVB couleur) = 0;
-    // The bitmap drawn over the rectangle, stretched when the sizes differ (each pixel a block).
-    virtual void Dessiner_Bitmap(const TBitmap& bitmap, int x, int y, int largeur, int hauteur) = 0;
-};
 
 // ---- Filter record ------------------------------------------------------------------------
 
@@ -132,13 +73,9 @@ using TValeur_Pixel = std::array<uint8_t, 3>;
 // c - 1 + i and line l - 1 + j around the centre (c, l).
 using TVoisinage_3_3 = std::array<uint8_t, 9>;
 
-// Frees the pixel buffer, which is reserved zero-filled with calloc so that a large buffer costs
-// nothing until its pages are written.
-struct TLiberation_Tampon {
-    void operator()(uint8_t* p) const { std::free(p); }
-};
-
-class TCompo {
+// A composition is also what the export writes: its whole buffer, each row through the active
+// display stretch.
+class TCompo final : public Source_Export {
 public:
     // Kinds of composition; the numbers are stored and used everywhere.
     static constexpr uint8_t Compo_Mono_Canal = 1;
@@ -164,7 +101,7 @@ public:
     static constexpr int Epaisseur_Transect = 3;
 
     TCompo();
-    ~TCompo();
+    ~TCompo() override;
     TCompo(const TCompo&) = delete;
     TCompo& operator=(const TCompo&) = delete;
 
@@ -339,6 +276,14 @@ public:
     // The class of a classification pixel (its three bytes blue, green, red as in the buffer):
     // the last class whose colour is the pixel's, 0 when none is.
     uint8_t Chercher_Classe(const uint8_t* pixel) const;
+
+    // ---- Export (Source_Export) ----
+    const TImage_KALDO2* Image_Exportee() const override { return Image; }
+    const TEntete_Bitmap& Entete_Exportee() const override { return Entete_Bitmap; }
+    // Built, with an image of at least one pixel and the buffer its description says.
+    bool Exportable() const override;
+    // Buffer row y copied into the one-row bitmap, then stretched with the active mode.
+    bool Lire_Ligne_Exportee(int y, TBitmap& ligne) override;
 
     // ---- Reading the buffer ----
     int Octets_Par_Pixel() const;  // 1 or 3, from the kind

@@ -213,21 +213,10 @@ void TCompo::Creer_Palette_256_Niveaux_de_Gris() {
 bool TCompo::Preparer_Bitmap() {
     try {
         const bool huit_bits = Octets_Par_Pixel() == 1;
-        Entete_Bitmap = TEntete_Bitmap{};
-        Entete_Bitmap.Taille_Entete = 40;
-        Entete_Bitmap.Largeur = Nb_Colonnes();
-        Entete_Bitmap.Hauteur = -Nb_Lignes();
-        Entete_Bitmap.Plans = 1;
-        Entete_Bitmap.Bits_Par_Pixel = huit_bits ? 8 : 24;
-        Entete_Bitmap.Compression = 0;
-        Entete_Bitmap.Taille_Image = Taille_Tampon;
-        Entete_Bitmap.Couleurs_Utilisees = huit_bits ? 256 : 0;
-        Entete_Bitmap.Couleurs_Importantes = 0;
-
+        Entete_Bitmap = Entete_Tampon(Nb_Colonnes(), Nb_Lignes(), Octets_Par_Pixel(), Taille_Tampon);
         Bitmap.Definir_Format(huit_bits ? 1 : 3);
         if (huit_bits) {
             Creer_Palette_256_Niveaux_de_Gris();
-            for (uint32_t i = 0; i < 256; ++i) Entete_Bitmap.Couleurs[i] = Palette_Gris[i] & 0x00FFFFFFu;
             Bitmap.Palette.assign(Palette_Gris.begin(), Palette_Gris.end());
         } else {
             Bitmap.Palette.clear();

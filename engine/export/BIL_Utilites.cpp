@@ -2,22 +2,19 @@
 
 #include <vector>
 
-#include "export/Export_Utilites.h"
+#include "export/Export_Commun.h"
 #include "image/CP1252.h"
 #include "image/Fichiers.h"
+#include "image/KALDO2_Utilites.h"
+#include "image/Textes_Erreurs.h"
 
-namespace {
-
-const char* const Echec_BIL = "Erreur à la création du fichier d'entête";
-
-}  // namespace
-
-std::string Entete_BIL(const TCompo& compo) {
-    const TInfos_Georeferencement& g = compo.Image->Georeferencement;
+std::string Entete_BIL(const Source_Export& source) {
+    const TInfos_Georeferencement& g = source.Image_Exportee()->Georeferencement;
+    const TTaille_Export taille = Taille_Export(source);
     // The georeferencing strings go out as the header file stores them.
-    return "NROWS " + std::to_string(compo.Nb_Lignes()) + "\r\n" +
-           "NCOLS " + std::to_string(compo.Nb_Colonnes()) + "\r\n" +
-           "NBANDS " + std::to_string(compo.Octets_Par_Pixel()) + "\r\n" +
+    return "NROWS " + std::to_string(taille.Nb_Lignes) + "\r\n" +
+           "NCOLS " + std::to_string(taille.Nb_Colonnes) + "\r\n" +
+           "NBANDS " + std::to_string(taille.Octets_Par_Pixel) + "\r\n" +
            "NBITS 8\r\n" +
            "ULXMAP " + g.ULXMAP + "\r\n" +
            "ULYMAP " + g.ULYMAP + "\r\n" +
@@ -26,18 +23,19 @@ std::string Entete_BIL(const TCompo& compo) {
            "BAND_RGB 3 2 1\r\n";
 }
 
-bool Ecrire_Fichier_BIL(TCompo& compo, const std::string& nom, Progression& progression, std::string& erreur) {
-    if (!Compo_Exportable(compo)) { erreur = Echec_BIL; return false; }
-    const std::string entete = Utf8_Vers_Cp1252(Entete_BIL(compo));
+bool Ecrire_Fichier_BIL(Source_Export& source, const std::string& nom, Progression& progression, std::string& erreur) {
+    if (!source.Exportable()) { erreur = Texte_Echec_BIL; return false; }
+    const std::string entete = Utf8_Vers_Cp1252(Entete_BIL(source));
     bool ok = Ecrire_Fichier(Remplacer_Extension(nom, ".HDR"), entete.data(), entete.size());
 
-    const size_t W = size_t(compo.Nb_Colonnes());
-    const bool trois_bandes = compo.Octets_Par_Pixel() == 3;
+    const TTaille_Export taille = Taille_Export(source);
+    const size_t W = size_t(taille.Nb_Colonnes);
+    const bool trois_bandes = taille.Octets_Par_Pixel == 3;
     TFichier_Export fichier;
-    TLigne_Export ligne(compo);
+    TLigne_Export ligne(source);
     std::vector<uint8_t> bandes(trois_bandes ? 3 * W : 0);
     bool donnees = fichier.Ouvrir(nom);
-    for (int y = 0; donnees && y < compo.Nb_Lignes(); ++y) {
+    for (int y = 0; donnees && y < taille.Nb_Lignes; ++y) {
         const uint8_t* octets = ligne.Lire(y);
         if (octets && trois_bandes) {
             // Band 1 is the blue byte of each pixel, band 2 the green, band 3 the red.
@@ -49,6 +47,6 @@ bool Ecrire_Fichier_BIL(TCompo& compo, const std::string& nom, Progression& prog
         progression.Position(y + 1);
     }
     donnees = fichier.Fermer() && donnees;
-    if (!ok || !donnees) { erreur = Echec_BIL; return false; }
+    if (!ok || !donnees) { erreur = Texte_Echec_BIL; return false; }
     return true;
 }

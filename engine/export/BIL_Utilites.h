@@ -1,17 +1,17 @@
 #pragma once
 // The BIL writer: raw lines, band after band within each line (blue, green, red for a
-// three-byte composition), and the nine-line ".HDR" text header that carries the size and the
+// three-byte picture), and the nine-line ".HDR" text header that carries the size and the
 // georeferencing.
 
 #include <string>
 
-#include "compo/Compo.h"
+#include "export/Source_Export.h"
 #include "image/Progression.h"
 
 // The nine lines of the header, each ended by CR LF.
-std::string Entete_BIL(const TCompo& compo);
+std::string Entete_BIL(const Source_Export& source);
 
 // Writes the header beside `nom` (extension ".HDR"), then the data under `nom`; a failed header
 // does not stop the data. On failure of either: false and "Erreur à la création du fichier
 // d'entête".
-bool Ecrire_Fichier_BIL(TCompo& compo, const std::string& nom, Progression& progression, std::string& erreur);
+bool Ecrire_Fichier_BIL(Source_Export& source, const std::string& nom, Progression& progression, std::string& erreur);

@@ -4,15 +4,12 @@
 #include <limits>
 #include <vector>
 
-#include "export/Export_Utilites.h"
+#include "export/Export_Commun.h"
 #include "image/Octets.h"
+#include "image/Textes_Erreurs.h"
 #include "image/Utils.h"
 
 namespace {
-
-const char* const Echec_TIFF = "Erreur de l'export TIFF";
-const char* const TIFF_Trop_Grand =
-    "Erreur de l'export TIFF : l'image dépasse les 4 Go qu'un fichier TIFF peut contenir";
 
 constexpr uint16_t Type_Court = 3;
 constexpr uint16_t Type_Long = 4;
@@ -36,20 +33,21 @@ void Entree(Ecrivain_Octets& e, uint16_t etiquette, uint16_t type, uint32_t nomb
 
 }  // namespace
 
-bool Ecrire_Fichier_TIFF(TCompo& compo, const std::string& nom, Progression& progression, std::string& erreur) {
-    if (!Compo_Exportable(compo)) { erreur = Echec_TIFF; return false; }
-    const uint32_t S = uint32_t(compo.Octets_Par_Pixel());
-    const uint32_t W = uint32_t(compo.Nb_Colonnes()), H = uint32_t(compo.Nb_Lignes());
+bool Ecrire_Fichier_TIFF(Source_Export& source, const std::string& nom, Progression& progression, std::string& erreur) {
+    if (!source.Exportable()) { erreur = Texte_Echec_TIFF; return false; }
+    const TTaille_Export taille = Taille_Export(source);
+    const uint32_t S = uint32_t(taille.Octets_Par_Pixel);
+    const uint32_t W = uint32_t(taille.Nb_Colonnes), H = uint32_t(taille.Nb_Lignes);
     const uint64_t R = uint64_t(W) * S;
     const uint32_t N = H / Lignes_Par_Bande_TIFF + (H % Lignes_Par_Bande_TIFF != 0);
     // Every offset is a 32-bit field: the whole file must stay below 4 GB. Checked before the
     // file is created, so an existing file of that name is left as it was.
     const uint64_t fin_donnees = 8 + uint64_t(H) * R;
     const uint64_t fin_fichier = fin_donnees + 1 + Taille_Repertoire + 2 * S + 8 * uint64_t(N) + 16;
-    if (fin_fichier > std::numeric_limits<uint32_t>::max()) { erreur = TIFF_Trop_Grand; return false; }
+    if (fin_fichier > std::numeric_limits<uint32_t>::max()) { erreur = Texte_TIFF_Trop_Grand; return false; }
 
     TFichier_Export fichier;
-    TLigne_Export ligne(compo);
+    TLigne_Export ligne(source);
     std::vector<uint8_t> rvb(S == 3 ? R : 0);
     std::vector<uint32_t> debuts_bandes, tailles_bandes;
 
@@ -105,6 +103,6 @@ bool Ecrire_Fichier_TIFF(TCompo& compo, const std::string& nom, Progression& pro
         ok = fichier.Ecrire(r.Octets);
     }
     ok = fichier.Fermer() && ok;
-    if (!ok) { erreur = Echec_TIFF; return false; }
-    return Ecrire_Monde_Export(compo, nom, ".tfw", erreur);
+    if (!ok) { erreur = Texte_Echec_TIFF; return false; }
+    return Ecrire_Monde_Export(source, nom, ".tfw", erreur);
 }

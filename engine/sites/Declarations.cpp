@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "compo/Compo.h"
+#include "image/Canevas.h"
 #include "image/CP1252.h"
 #include "image/Octets.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <new>
 
-#include "compo/Compo.h"
+#include "image/Canevas.h"
 #include "image/CP1252.h"
 #include "image/Fichiers.h"
 #include "image/KALDO2_Utilites.h"

@@ -9,6 +9,7 @@
 #include "classif/Classifieur_Essai.h"
 #include "compo/Outils_Compo.h"
 #include "export/BIL_Utilites.h"
+#include "export/BMP_Utilites.h"
 #include "export/Export_Utilites.h"
 #include "export/TIFF_Utilites.h"
 #include "image/Octets.h"

@@ -1,0 +1,73 @@
+#include "export/Export_Commun.h"
+
+#include "image/KALDO2_Utilites.h"
+
+namespace {
+
+constexpr size_t Taille_Tampon_Fichier = size_t(1) << 20;
+
+}  // namespace
+
+std::string Remplacer_Extension(const std::string& chemin, const std::string& extension) {
+    const size_t barre = chemin.find_last_of('/');
+    const size_t debut_nom = barre == std::string::npos ? 0 : barre + 1;
+    const size_t point = chemin.find_last_of('.');
+    if (point == std::string::npos || point <= debut_nom) return chemin + extension;
+    return chemin.substr(0, point) + extension;
+}
+
+// ---- TFichier_Export ----------------------------------------------------------------------
+
+TFichier_Export::~TFichier_Export() {
+    if (Fichier) std::fclose(Fichier);
+}
+
+bool TFichier_Export::Ouvrir(const std::string& chemin) {
+    if (Fichier) std::fclose(Fichier);
+    Compte = 0;
+    Fichier = std::fopen(chemin.c_str(), "wb");
+    Intact = Fichier != nullptr;
+    if (Intact) {
+        Tampon.resize(Taille_Tampon_Fichier);
+        Intact = std::setvbuf(Fichier, Tampon.data(), _IOFBF, Tampon.size()) == 0;
+    }
+    return Intact;
+}
+
+bool TFichier_Export::Ecrire(const void* octets, size_t n) {
+    if (!Fichier || !Intact) return false;
+    if (n > 0 && std::fwrite(octets, 1, n, Fichier) != n) Intact = false;
+    else Compte += n;
+    return Intact;
+}
+
+bool TFichier_Export::Fermer() {
+    if (!Fichier) return false;
+    bool ok = std::fflush(Fichier) == 0 && Intact;
+    ok = std::fclose(Fichier) == 0 && ok;
+    Fichier = nullptr;
+    Intact = false;
+    return ok;
+}
+
+// ---- Rows and sizes -----------------------------------------------------------------------
+
+TTaille_Export Taille_Export(const Source_Export& source) {
+    const TEntete_Bitmap& e = source.Entete_Exportee();
+    return {e.Largeur, -e.Hauteur, e.Bits_Par_Pixel == 24 ? 3 : 1};
+}
+
+TLigne_Export::TLigne_Export(Source_Export& source) : Source(source) {
+    const TTaille_Export taille = Taille_Export(source);
+    Ligne.Definir_Format(taille.Octets_Par_Pixel);
+    Ligne.Dimensionner(taille.Nb_Colonnes, 1);
+}
+
+const uint8_t* TLigne_Export::Lire(int y) { return Source.Lire_Ligne_Exportee(y, Ligne) ? Ligne.Ligne(0) : nullptr; }
+
+bool Ecrire_Monde_Export(const Source_Export& source, const std::string& nom, const char* extension,
+                         std::string& erreur) {
+    const TImage_KALDO2* image = source.Image_Exportee();
+    if (!image->Georeferencee) return true;
+    return image->Ecrire_Fichier_Monde(Remplacer_Extension(nom, extension), erreur);
+}

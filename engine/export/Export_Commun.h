@@ -1,0 +1,71 @@
+#pragma once
+// What the three writers share: the buffered output file, the reading of a picture's rows as
+// shown, the size of a picture, the extension rule of side files and the world file. The
+// writers include this header and no other writer's; the dispatcher includes them all.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "export/Source_Export.h"
+#include "image/Bitmap.h"
+
+// The path with the extension of its file name (from its last dot) replaced by `extension`, or
+// with `extension` appended when the name has none. A dot that opens the name is no extension.
+std::string Remplacer_Extension(const std::string& chemin, const std::string& extension);
+
+// An output file written in order through a large buffer, counting the bytes written. Every
+// call is checked; once one has failed the file counts as failed, and Fermer reports it, so a
+// full disk is never taken for a success.
+class TFichier_Export {
+public:
+    TFichier_Export() = default;
+    ~TFichier_Export();
+    TFichier_Export(const TFichier_Export&) = delete;
+    TFichier_Export& operator=(const TFichier_Export&) = delete;
+
+    // Creates the file, or empties an existing one.
+    bool Ouvrir(const std::string& chemin);
+    bool Ecrire(const void* octets, size_t n);
+    bool Ecrire(const std::vector<uint8_t>& octets) { return Ecrire(octets.data(), octets.size()); }
+    uint64_t Octets_Ecrits() const { return Compte; }
+    // Flushes and closes; false when this or any earlier call failed.
+    bool Fermer();
+
+private:
+    std::FILE* Fichier = nullptr;
+    std::vector<char> Tampon;
+    uint64_t Compte = 0;
+    bool Intact = false;
+};
+
+// The size of a picture as its description gives it.
+struct TTaille_Export {
+    int32_t Nb_Colonnes = 0;
+    int32_t Nb_Lignes = 0;
+    int Octets_Par_Pixel = 1;
+};
+TTaille_Export Taille_Export(const Source_Export& source);
+
+// One row as the screen shows it: the source writes it into a one-row bitmap of the picture's
+// pixel format, stretched as shown. The row keeps the picture's stride and its zero padding.
+class TLigne_Export {
+public:
+    explicit TLigne_Export(Source_Export& source);
+
+    // The bytes of row y as shown, or null when the source could not give them (it has
+    // reported why).
+    const uint8_t* Lire(int y);
+    size_t Octets_Pixels() const { return size_t(Ligne.Largeur) * size_t(Ligne.Octets_Par_Pixel); }
+    size_t Pas() const { return size_t(Ligne.Pas); }
+
+private:
+    Source_Export& Source;
+    TBitmap Ligne;
+};
+
+// The world file of a georeferenced image beside an export (`extension` ".bpw" or ".tfw");
+// nothing for an image without georeferencing. On failure `erreur` gets the world-file text.
+bool Ecrire_Monde_Export(const Source_Export& source, const std::string& nom, const char* extension,
+                         std::string& erreur);
