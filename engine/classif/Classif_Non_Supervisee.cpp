@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "image/Textes_Erreurs.h"
+
 namespace {
 
 constexpr int Nb_Canaux_Maxi = TDescripteur_Classif::Nb_Canaux_Maxi;
@@ -22,11 +24,6 @@ constexpr int Nb_Classes_Maxi = TDescripteur_Classif::Nb_Classes_Maxi;
 using TReels = float __attribute__((vector_size(16)));
 using TEntiers = int32_t __attribute__((vector_size(16)));
 constexpr size_t Largeur = 4;
-
-const char* const Texte_Sans_Donnees =
-    "Tous les pixels valent 0 dans les canaux choisis : la classification non supervisée ne peut pas être faite.";
-const char* const Texte_Echec = "Echec procédure TCompo.Construire_Classif_Non_Supervisee";
-const char* const Texte_Memoire = "Echec réservation mémoire";
 
 // The centres as the kernel reads them: each value in every lane.
 struct TCentres {
@@ -350,7 +347,7 @@ bool Calculer_Classes_Non_Supervisees(const TParcours_Image& parcourir, int nb_c
     const int iterations = Iterations_Demandees(d);
     if (n < 1 || n > Nb_Canaux_Maxi || nb_classes < 1 || nb_classes > Nb_Classes_Maxi ||
         iterations > Nb_Iterations_Maxi || nb_colonnes < 0 || nb_lignes < 0) {
-        erreur = Texte_Echec;
+        erreur = Texte_Echec_Non_Supervisee;
         return false;
     }
     const size_t colonnes = size_t(nb_colonnes);
@@ -363,7 +360,7 @@ bool Calculer_Classes_Non_Supervisees(const TParcours_Image& parcourir, int nb_c
         progression.Passe(0);
         if (par_histogramme) {
             if (!Lire_Vecteurs(parcourir, n, colonnes, vecteurs, moments, progression)) {
-                erreur = Texte_Echec;
+                erreur = Texte_Echec_Non_Supervisee;
                 return false;
             }
         } else {
@@ -377,7 +374,7 @@ bool Calculer_Classes_Non_Supervisees(const TParcours_Image& parcourir, int nb_c
                 progression.Position(ligne);
             });
             if (!lu) {
-                erreur = Texte_Echec;
+                erreur = Texte_Echec_Non_Supervisee;
                 return false;
             }
         }
@@ -403,7 +400,7 @@ bool Calculer_Classes_Non_Supervisees(const TParcours_Image& parcourir, int nb_c
                     progression.Position(ligne);
                 });
                 if (!lu) {
-                    erreur = Texte_Echec;
+                    erreur = Texte_Echec_Non_Supervisee;
                     return false;
                 }
             }
@@ -434,10 +431,10 @@ bool Calculer_Classes_Non_Supervisees(const TParcours_Image& parcourir, int nb_c
         d.Nb_Iterations_Faites = uint8_t(faites);
         return true;
     } catch (const std::bad_alloc&) {
-        erreur = Texte_Memoire;
+        erreur = Texte_Echec_Reservation;
         return false;
     } catch (...) {
-        erreur = Texte_Echec;
+        erreur = Texte_Echec_Non_Supervisee;
         return false;
     }
 }

@@ -10,6 +10,7 @@
 
 #include "classif/Descripteur_Classif.h"
 #include "compo/Histogrammes.h"
+#include "image/Bitmap.h"
 #include "image/Progression.h"
 
 class TImage_KALDO2;
@@ -44,8 +45,6 @@ struct TAvancement_Matrices {
     int64_t Lectures_Par_Pas = 1;
 };
 TAvancement_Matrices Avancement_Matrices(int nb_canaux, int nb_lignes);
-
-extern const char* const Texte_Echec_Construire_Matrices;
 
 // Fills the tables of the image's header channels (matrices dimensioned for Nb_Canaux()) in one
 // pass: every channel file is read once, row after row, and every pair is counted from the same

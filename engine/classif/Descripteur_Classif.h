@@ -109,29 +109,29 @@ struct TDescripteur_Classif {
     bool Max_Vraisemblance() const { return Type_Classif == Classif_Max_Vraisemblance; }
     bool Non_Supervisee() const { return Type_Classif == Classif_Non_Supervisee; }
 
-    // Which classifier runs: hypercube for either hypercube flag, otherwise polygonal,
-    // otherwise unsupervised, otherwise maximum likelihood.
-    bool Est_Hypercube() const { return Par_Histogrammes() || Par_Mode_Numerique(); }
-    bool Est_Polygonale() const { return !Est_Hypercube() && Polygonale(); }
-    bool Est_Non_Supervisee() const { return Non_Supervisee(); }
-    bool Est_Max_Vraisemblance() const { return !Est_Hypercube() && !Est_Polygonale() && !Est_Non_Supervisee(); }
+    // Which classifier runs: hypercube for either hypercube flag, polygonal, unsupervised, and
+    // maximum likelihood for 4 and for any other value. The one place the kind byte is read;
+    // everything a kind decides (builder, title, class table, storing) is its entry in the
+    // table of kinds (Genres_Classif.h).
+    enum class TGenre : uint8_t { Hypercube, Polygonale, Max_Vraisemblance, Non_Supervisee };
+    TGenre Genre() const {
+        switch (Type_Classif) {
+            case Classif_Par_Histogrammes:
+            case Classif_Par_Mode_Numerique: return TGenre::Hypercube;
+            case Classif_Polygonale: return TGenre::Polygonale;
+            case Classif_Non_Supervisee: return TGenre::Non_Supervisee;
+            default: return TGenre::Max_Vraisemblance;
+        }
+    }
+    bool Est_Hypercube() const { return Genre() == TGenre::Hypercube; }
+    bool Est_Polygonale() const { return Genre() == TGenre::Polygonale; }
+    bool Est_Non_Supervisee() const { return Genre() == TGenre::Non_Supervisee; }
+    bool Est_Max_Vraisemblance() const { return Genre() == TGenre::Max_Vraisemblance; }
 
     // Name and colour of class i (1 .. Nb_Classes_Maxi) in the table of the descriptor's kind;
-    // an empty name and black for any other number.
-    std::string Nom_Classe(int i) const {
-        if (i < 1 || i > Nb_Classes_Maxi) return {};
-        if (Est_Hypercube()) return Classes_Hypercube[size_t(i)].Nom;
-        if (Est_Polygonale()) return Classes_Polygonales[size_t(i)].Nom;
-        if (Est_Non_Supervisee()) return Classes_Non_Supervisees[size_t(i)].Nom;
-        return Classes_Vraisemblance[size_t(i)].Nom;
-    }
-    TCouleur_RVB Couleur_Classe(int i) const {
-        if (i < 1 || i > Nb_Classes_Maxi) return {};
-        if (Est_Hypercube()) return Classes_Hypercube[size_t(i)].Couleur;
-        if (Est_Polygonale()) return Classes_Polygonales[size_t(i)].Couleur;
-        if (Est_Non_Supervisee()) return Classes_Non_Supervisees[size_t(i)].Couleur;
-        return Classes_Vraisemblance[size_t(i)].Couleur;
-    }
+    // an empty name and black for any other number. Defined with the table of kinds.
+    std::string Nom_Classe(int i) const;
+    TCouleur_RVB Couleur_Classe(int i) const;
 
     // Drops every theme reference: a theme points at the image's sites and must not outlive
     // the run it was built for.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "compo/Compo.h"
 #include "image/KALDO2_Utilites.h"
 #include "sites/Sites_Temoins.h"
 
@@ -134,13 +133,9 @@ bool Evaluer_Classification(const TImage_KALDO2& image, const TDescripteur_Class
     return true;
 }
 
-bool Evaluer_Compo_Classification(const TCompo& compo, TEvaluation_Classif& evaluation, std::string& erreur) {
+bool Evaluer_Image_Classee(const TImage_KALDO2& image, const TDescripteur_Classif& d, const uint8_t* octets, int64_t pas,
+                           TEvaluation_Classif& evaluation, std::string& erreur) {
     evaluation = {};
-    if (compo.Type_Compo != TCompo::Compo_Classification || !compo.Construite || !compo.Image || !compo.Tampon) {
-        erreur = "Cette fenêtre ne montre pas une classification : il n'y a rien à évaluer.";
-        return false;
-    }
-    const TDescripteur_Classif& d = compo.Classification;
     const int n = std::min<int>(d.Nb_Classes, TDescripteur_Classif::Nb_Classes_Maxi);
     for (int k = 1; k <= n; ++k) {
         const TCouleur_RVB c = d.Couleur_Classe(k);
@@ -162,13 +157,13 @@ bool Evaluer_Compo_Classification(const TCompo& compo, TEvaluation_Classif& eval
     }
     // The picture is what the person sees: a pixel's class is the class of its colour.
     const TClasse_Pixel classe = [&](int x, int y) {
-        const uint8_t* p = compo.Ligne_Tampon(y) + size_t(x) * 3;  // blue, green, red
+        const uint8_t* p = octets + int64_t(y) * pas + int64_t(x) * 3;  // blue, green, red
         const TCouleur_RVB c{p[2], p[1], p[0]};
         for (int k = 1; k <= n; ++k)
             if (d.Couleur_Classe(k) == c) return k;
         return 0;
     };
-    return Evaluer_Classification(*compo.Image, d, classe, evaluation, erreur);
+    return Evaluer_Classification(image, d, classe, evaluation, erreur);
 }
 
 // ---- Texts ---------------------------------------------------------------------------------

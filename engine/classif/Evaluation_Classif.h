@@ -15,7 +15,6 @@
 
 #include "Descripteur_Classif.h"
 
-class TCompo;
 class TImage_KALDO2;
 class TSite_Temoin;
 
@@ -71,10 +70,13 @@ using TClasse_Pixel = std::function<int(int colonne, int ligne)>;
 bool Evaluer_Classification(const TImage_KALDO2& image, const TDescripteur_Classif& descripteur,
                             const TClasse_Pixel& classe, TEvaluation_Classif& evaluation, std::string& erreur);
 
-// The same for a built classification composition, the class of each pixel read from its
-// picture. The picture holds colours, so two classes of the same colour, or a black class
-// (the colour of unclassified pixels), cannot be told apart: refused with a text saying so.
-bool Evaluer_Compo_Classification(const TCompo& compo, TEvaluation_Classif& evaluation, std::string& erreur);
+// The same for a classified picture as the run writes it (three bytes per pixel, blue, green,
+// red, row y at octets + y x pas), the class of each pixel read from its colour, as the person
+// sees it. The picture holds colours, so two classes of the same colour, or a black class (the
+// colour of unclassified pixels), cannot be told apart: refused with a text saying so. A
+// composition's picture: Evaluer_Compo_Classification (compo/Compo.h).
+bool Evaluer_Image_Classee(const TImage_KALDO2& image, const TDescripteur_Classif& descripteur, const uint8_t* octets,
+                           int64_t pas, TEvaluation_Classif& evaluation, std::string& erreur);
 
 // ---- The matrix as a table of texts ------------------------------------------------------------
 

@@ -8,8 +8,7 @@
 #include "Classif_Polygonale.h"
 #include "image/Fichiers.h"
 #include "image/KALDO2_Utilites.h"
-
-const char* const Texte_Echec_Construire_Matrices = "Erreur dans la proicédure Construire_Matrices";
+#include "image/Textes_Erreurs.h"
 
 bool TMatrices_Paires::Dimensionner(int nb_canaux) {
     Liberer();

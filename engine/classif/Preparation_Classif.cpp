@@ -1,5 +1,6 @@
 #include "Preparation_Classif.h"
 
+#include "Genres_Classif.h"
 #include "sites/Themes_Utilites.h"
 
 bool Verifier_Canaux_Classification(const TDescripteur_Classif& descripteur, std::string& erreur) {
@@ -11,6 +12,6 @@ bool Verifier_Canaux_Classification(const TDescripteur_Classif& descripteur, std
 
 bool Preparer_Classification(TDescripteur_Classif& descripteur, const TImage_KALDO2& image, std::string& erreur) {
     if (!Verifier_Canaux_Classification(descripteur, erreur)) return false;
-    if (!descripteur.Est_Max_Vraisemblance()) return true;
+    if (!Genre_Classif(descripteur).Avec_Themes) return true;
     return Construire_Themes_Classification(descripteur, image, erreur);
 }

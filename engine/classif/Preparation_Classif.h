@@ -14,7 +14,7 @@ class TImage_KALDO2;
 // The dialogs never hand over anything else, but a damaged work file can.
 bool Verifier_Canaux_Classification(const TDescripteur_Classif& descripteur, std::string& erreur);
 
-// The channel check, then for a descriptor that runs as maximum likelihood its themes, built
-// from the class names and the image's current sites (a resumed classification included). False
+// The channel check, then for a kind whose classes are themes (maximum likelihood) their themes,
+// built from the class names and the image's current sites (a resumed classification included). False
 // with the text to show, no theme left in the descriptor.
 bool Preparer_Classification(TDescripteur_Classif& descripteur, const TImage_KALDO2& image, std::string& erreur);

@@ -21,6 +21,7 @@
 #include "image/Canevas.h"
 #include "image/KALDO2_Utilites.h"
 #include "image/Progression.h"
+#include "image/Textes_Erreurs.h"
 #include "image/Utils.h"
 
 class TFichier_Canal;
@@ -173,9 +174,9 @@ public:
     void Definir_Filtre(const TFiltre_Numerique& filtre);
     void Definir_Classification(const TDescripteur_Classif& descripteur);
 
-    // Reads the channels into the buffer. False on failure; `erreur` then holds the text to show,
-    // and stays empty when the memory check refused the buffer.
-    bool Construire(Progression& progression, std::string& erreur);
+    // Reads the channels into the buffer. False on failure, with the text to show in `erreur`; a
+    // buffer the memory check refused is TIssue::Memoire_Refusee, with Texte_Echec_Reservation.
+    TIssue Construire(Progression& progression, std::string& erreur);
 
     // ---- Display state ----
     void Definir_Origine(TPoint origine);
@@ -239,10 +240,10 @@ public:
     // (mean, deviation, display bounds, stretch factor); the name is kept. False when the
     // histogram counts no pixel.
     static bool Calculer_Statistiques_Neo_Canal(TStats_Canal& stats);
-    // The run the three classifiers share: the 24-bit buffer (after Construire's memory check has
-    // set Pas_Ligne and Taille_Tampon), the "Classification" record, one row of every channel
-    // per call of the classifier that `fabrique` makes, progress per row, statistics and title.
-    // On failure `erreur` is "Echec réservation mémoire" or `echec`.
+    // The classification run (Executer_Classifieur) into the 24-bit buffer, reserved here after
+    // Construire's memory check has set Pas_Ligne and Taille_Tampon, with the classifier that
+    // `fabrique` (or Classifieur_Substitut) makes; then the "Classification" record, its
+    // statistics and the title. On failure `erreur` is Texte_Echec_Reservation or `echec`.
     bool Executer_Classification(TFabrique_Classifieur fabrique, const char* echec, Progression& progression,
                                  std::string& erreur);
     // Registers the built channel with the image: the buffer goes to a file of its own and the
@@ -322,16 +323,18 @@ private:
     // title. On failure `erreur` receives the statistics' text or `echec`.
     bool Enregistrer_Canal_Derive(std::unique_ptr<TStats_Canal> stats, const std::string& nom, const char* echec,
                                   std::string& erreur);
-    // Kind 5: the builder of the descriptor's kind, each the common run with its classifier.
+    // Kind 5: what the descriptor's kind does (Genres_Classif.h): the search of its classes
+    // where it has one, then the run with its classifier, all on one sweep of the progress bar.
     bool Construire_Classification(Progression& progression, std::string& erreur);
-    bool Construire_Classif_Hypercube(Progression& progression, std::string& erreur);
-    bool Construire_Classif_Polygonale(Progression& progression, std::string& erreur);
-    bool Construire_Classif_Max_Vraisemblance(Progression& progression, std::string& erreur);
-    // Unsupervised: the passes of the centre search over the channel files, then the common run
-    // with the nearest-centre classifier, all on one sweep of the progress bar.
-    bool Construire_Classif_Non_Supervisee(Progression& progression, std::string& erreur);
     // After a successful build: a copy of the descriptor joins the image's stored
     // classifications and the work file is marked modified, unless the run was a resumed one
-    // or an unsupervised one (the work file has no kind for it).
+    // or its kind is not stored (the work file has no kind for an unsupervised one).
     void Enregistrer_Classification();
 };
+
+struct TEvaluation_Classif;
+
+// Evaluer_Image_Classee on a built classification composition: the class of each pixel read
+// from the picture the window shows. Refused with Texte_Pas_Une_Classification for any other
+// composition.
+bool Evaluer_Compo_Classification(const TCompo& compo, TEvaluation_Classif& evaluation, std::string& erreur);

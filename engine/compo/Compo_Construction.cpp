@@ -5,16 +5,11 @@
 #include <vector>
 
 #include "Compo.h"
+#include "classif/Genres_Classif.h"
 #include "image/Fichiers.h"
 
-namespace {
-
-const char* const Texte_Echec_Construire = "Echec procédure TCompo.Construire";
-const char* const Texte_Echec_Reservation = "Echec réservation mémoire";
-
-}  // namespace
-
-bool TCompo::Construire(Progression& progression, std::string& erreur) {
+TIssue TCompo::Construire(Progression& progression, std::string& erreur) {
+    const TIssue echec{TIssue::Echec};
     erreur.clear();
     try {
         Construite = false;
@@ -24,14 +19,16 @@ bool TCompo::Construire(Progression& progression, std::string& erreur) {
         Tampon.reset();
         if (!Image) {
             erreur = Texte_Echec_Construire;
-            return false;
+            return echec;
         }
 
         const TVerification_Memoire memoire = Verifier_Memoire(Image->Nb_Colonnes, Image->Nb_Lignes, Octets_Par_Pixel());
         Pas_Ligne = memoire.Pas_Ligne;
         Taille_Tampon = memoire.Taille;
-        // The caller knows a refused buffer by the empty text.
-        if (!memoire.Suffisante) return false;
+        if (!memoire.Suffisante) {
+            erreur = Texte_Echec_Reservation;
+            return TIssue{TIssue::Memoire_Refusee};
+        }
 
         bool ok = false;
         switch (Type_Compo) {
@@ -47,22 +44,22 @@ bool TCompo::Construire(Progression& progression, std::string& erreur) {
             // may be left pointing at it.
             Stats_Canaux.clear();
             Stats_Classification.reset();
-            return false;
+            return echec;
         }
 
         if (!Preparer_Bitmap()) {
             if (erreur.empty()) erreur = Texte_Echec_Construire;
-            return false;
+            return echec;
         }
         // Last, once nothing can fail any more: the image's list never keeps a classification
         // whose composition was not built.
         if (Type_Compo == Compo_Classification) Enregistrer_Classification();
         Construite = true;
         Mode_Affichage = Affichage_Brut;
-        return true;
+        return {};
     } catch (...) {
         if (erreur.empty()) erreur = Texte_Echec_Construire;
-        return false;
+        return echec;
     }
 }
 
@@ -88,7 +85,7 @@ bool TCompo::Ouvrir_Canal(size_t canal, TFichier_Canal& fichier) {
 
 bool TCompo::Construire_Compo_Mono_Canal(Progression& progression, std::string& erreur) {
     erreur.clear();
-    const char* const echec = "Echec procédure TCompo.Construire_Compo_Mono_Canal";
+    const char* const echec = Texte_Echec_Mono_Canal;
     if (!Reserver_Tampon()) {
         erreur = Texte_Echec_Reservation;
         return false;
@@ -119,7 +116,7 @@ bool TCompo::Construire_Compo_Mono_Canal(Progression& progression, std::string& 
 
 bool TCompo::Construire_Compo_Coloree(Progression& progression, std::string& erreur) {
     erreur.clear();
-    const char* const echec = "Echec procédure TCompo.Construire_Compo_Coloree";
+    const char* const echec = Texte_Echec_Coloree;
     if (!Reserver_Tampon()) {
         erreur = Texte_Echec_Reservation;
         return false;
@@ -184,24 +181,7 @@ void TCompo::Calculer_Titre() {
         case Compo_Filtre:
             Titre = base + " (" + Nom_Canal(Canal_1) + " : " + Filtre.Nom_Filtre + ")";
             break;
-        case Compo_Classification: {
-            const TDescripteur_Classif& c = Classification;
-            const int n = c.Nb_Canaux < TDescripteur_Classif::Nb_Canaux_Maxi ? c.Nb_Canaux : TDescripteur_Classif::Nb_Canaux_Maxi;
-            auto noms = [&](int combien) {
-                std::string texte;
-                for (int i = 0; i < combien && i < n; ++i) texte += (i ? ", " : "") + c.Noms_Canaux[size_t(i)];
-                return texte;
-            };
-            if (c.Type_Classif == 1 || c.Type_Classif == 2)
-                Titre = c.Nom + " (hypercube) : " + noms(n);
-            else if (c.Type_Classif == 3)
-                Titre = c.Nom + " (polygonale) : " + noms(2);
-            else if (c.Est_Non_Supervisee())
-                Titre = c.Nom + " (non supervisée) : " + noms(n);
-            else
-                Titre = c.Nom + " (max de vraisemblance) : " + noms(n);
-            break;
-        }
+        case Compo_Classification: Titre = Titre_Classification(Classification); break;
         default: Titre = base; break;
     }
 }
@@ -223,7 +203,7 @@ bool TCompo::Preparer_Bitmap() {
         }
         return true;
     } catch (...) {
-        Signaler_Erreur("Erreur procédure TCompo.Preparer_Bitmap");
+        Signaler_Erreur(Texte_Erreur_Preparer_Bitmap);
         return false;
     }
 }

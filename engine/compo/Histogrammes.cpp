@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <new>
 
+#include "compo/Compo.h"
 #include "image/CP1252.h"
+#include "image/Textes_Erreurs.h"
 
 std::string Titre_Histogramme(const std::string& nom_fichier, const std::string& nom_canal) {
     return std::filesystem::path(nom_fichier).filename().string() + " (" + Couper_Cp1252(nom_canal, 20) + ")";
@@ -21,7 +23,7 @@ bool Calculer_Matrice_Histo_Bidirectionnel(const TCompo& compo, int px, int py, 
         const bool valide = compo.Construite && compo.Tampon && compo.Octets_Par_Pixel() == 3 && px >= 0 && px <= 2 &&
                             py >= 0 && py <= 2;
         if (!valide) {
-            erreur = "Erreur indéterminée";
+            erreur = Texte_Erreur_Indeterminee;
             return false;
         }
         matrice.Effacer();
@@ -34,9 +36,9 @@ bool Calculer_Matrice_Histo_Bidirectionnel(const TCompo& compo, int px, int py, 
         }
         return true;
     } catch (const std::bad_alloc&) {
-        erreur = "Pas assez de mémoire pour l'opération";
+        erreur = Texte_Memoire_Operation;
     } catch (...) {
-        erreur = "Erreur indéterminée";
+        erreur = Texte_Erreur_Indeterminee;
     }
     return false;
 }

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "compo/Compo.h"
+#include "image/Utils.h"
+
+class TCompo;
 
 // ---- One channel ----------------------------------------------------------------------------
 

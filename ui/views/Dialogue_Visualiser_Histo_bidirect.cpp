@@ -14,6 +14,7 @@
 
 #include <qcustomplot.h>
 
+#include "compo/Compo.h"
 #include "image/CP1252.h"
 #include "shell/Dialogues.h"
 #include "views/Dialogue_Visualiser_Matrice_Histo_bidirect.h"

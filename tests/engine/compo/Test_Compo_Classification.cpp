@@ -199,12 +199,12 @@ TEST(Classification, ReservationImpossible) {
         EXPECT_TRUE(c.Compo.Stats_Canaux.empty());
         EXPECT_TRUE(c.J.Lignes.empty());
     }
-    // Refused by the memory check before: no text (the window supplies the same one).
+    // Refused by the memory check before: the same text, the refusal told by the value.
     {
         Classif_Test c(image, Descripteur());
         Plafond_Memoire plafond(16);  // below the 48 bytes of the buffer
-        EXPECT_FALSE(c.Construire());
-        EXPECT_EQ(c.Erreur, "");
+        EXPECT_EQ(c.Compo.Construire(c.P, c.Erreur).Cause, TIssue::Memoire_Refusee);
+        EXPECT_EQ(c.Erreur, "Echec réservation mémoire");
         EXPECT_FALSE(c.Compo.Construite);
     }
     EXPECT_TRUE(image.Classifications.empty());

@@ -131,15 +131,20 @@ TEST(Construction, UnFichierCanalCourtLaisseDesZeros) {
     EXPECT_EQ(l1[8], 208);
 }
 
-TEST(Construction, MemoireRefuseeEchecSansTexte) {
+TEST(Construction, MemoireRefuseeDiteParUneValeur) {
     Scene_Test scene(Jeu_Impair());
     Compo_Test c;
     std::string erreur = "avant";
     {
         Plafond_Memoire plafond(16);  // below the 48 bytes of the colour buffer
         EXPECT_FALSE(c.Coloree(*scene.Image, 0, 1, 2, &erreur));
+        // The refusal is the value, and the text to show comes with it.
+        Progression_Muette p;
+        std::string texte;
+        EXPECT_EQ(c.Compo.Construire(p, texte).Cause, TIssue::Memoire_Refusee);
+        EXPECT_EQ(texte, "Echec réservation mémoire");
     }
-    EXPECT_EQ(erreur, "");
+    EXPECT_EQ(erreur, "Echec réservation mémoire");
     EXPECT_FALSE(c.Compo.Construite);
     EXPECT_EQ(c.Compo.Tampon, nullptr);
     EXPECT_TRUE(c.Compo.Titre.empty());

@@ -196,7 +196,7 @@ TEST(Indices, EchecsSansRienEnregistrer) {
         EXPECT_EQ(scene.Image->Bornes_Canaux.size(), 3u) << k.nom;
     }
 
-    // A refused buffer: no text (the window says why), nothing registered.
+    // A refused buffer: the memory text, nothing registered.
     Scene_Test scene(Jeu_Indices());
     Compo_Test c;
     std::string erreur = "avant";
@@ -204,6 +204,6 @@ TEST(Indices, EchecsSansRienEnregistrer) {
         Plafond_Memoire plafond(16);
         EXPECT_FALSE(c.Indice(*scene.Image, 1, 0, 0, &erreur));
     }
-    EXPECT_EQ(erreur, "");
+    EXPECT_EQ(erreur, "Echec réservation mémoire");
     EXPECT_EQ(scene.Image->Stats_Canaux.size(), 3u);
 }
