@@ -3,13 +3,11 @@
 #include <cstring>
 
 #include "Compo.h"
+#include "export/Export_Commun.h"
 
 bool TCompo::Exportable() const {
-    if (!Construite || !Tampon || !Image) return false;
-    if (Nb_Colonnes() <= 0 || Nb_Lignes() <= 0) return false;
-    // The one-row bitmap the writers read through takes the buffer's stride: both pad to 4 bytes.
-    const int64_t pas = (int64_t(Nb_Colonnes()) * Octets_Par_Pixel() + 3) / 4 * 4;
-    return Pas_Ligne == pas && Taille_Tampon == uint64_t(pas) * uint64_t(Nb_Lignes());
+    return Construite && Tampon && Image &&
+           Tampon_Exportable(Nb_Colonnes(), Nb_Lignes(), Octets_Par_Pixel(), Pas_Ligne, Taille_Tampon);
 }
 
 bool TCompo::Lire_Ligne_Exportee(int y, TBitmap& ligne) {

@@ -52,6 +52,12 @@ bool TFichier_Export::Fermer() {
 
 // ---- Rows and sizes -----------------------------------------------------------------------
 
+bool Tampon_Exportable(int32_t largeur, int32_t hauteur, int octets_par_pixel, int64_t pas, uint64_t taille) {
+    if (largeur <= 0 || hauteur <= 0) return false;
+    const int64_t attendu = (int64_t(largeur) * octets_par_pixel + 3) / 4 * 4;
+    return pas == attendu && taille == uint64_t(attendu) * uint64_t(hauteur);
+}
+
 TTaille_Export Taille_Export(const Source_Export& source) {
     const TEntete_Bitmap& e = source.Entete_Exportee();
     return {e.Largeur, -e.Hauteur, e.Bits_Par_Pixel == 24 ? 3 : 1};

@@ -40,6 +40,11 @@ private:
     bool Intact = false;
 };
 
+// Whether a buffer of largeur x hauteur pixels of `octets_par_pixel` bytes, rows `pas` bytes
+// apart and `taille` bytes in all, can be read through TLigne_Export: at least one pixel, and the
+// stride of a one-row bitmap of that width (both pad to 4 bytes).
+bool Tampon_Exportable(int32_t largeur, int32_t hauteur, int octets_par_pixel, int64_t pas, uint64_t taille);
+
 // The size of a picture as its description gives it.
 struct TTaille_Export {
     int32_t Nb_Colonnes = 0;

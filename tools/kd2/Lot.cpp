@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "compo/Compo.h"
 #include "export/Export_Utilites.h"
 #include "image/Fichiers.h"
 
@@ -94,7 +93,7 @@ bool Verifier_Sortie(const std::string& sortie, std::string& erreur) {
     return false;
 }
 
-bool Ecrire_Sortie(TCompo& compo, const std::string& sortie, bool remplacer, std::vector<std::string>& fichiers,
+bool Ecrire_Sortie(Source_Export& source, const std::string& sortie, bool remplacer, std::vector<std::string>& fichiers,
                    std::string& erreur, Progression_Lot& progression) {
     fichiers.clear();
     if (!Verifier_Sortie(sortie, erreur)) return false;
@@ -115,8 +114,8 @@ bool Ecrire_Sortie(TCompo& compo, const std::string& sortie, bool remplacer, std
         return false;
     }
     const fs::path ecrit = fs::path(provisoire.Chemin()) / cible.filename();
-    progression.Etape("écriture", compo.Nb_Lignes());
-    if (!Exporter_Composition(compo, format, ecrit.string(), progression, erreur)) return false;
+    progression.Etape("écriture", Taille_Export(source).Nb_Lignes);
+    if (!Exporter_Composition(source, format, ecrit.string(), progression, erreur)) return false;
 
     // The raster and whatever side files the writer made beside it (world file, .HDR).
     std::vector<fs::path> faits{ecrit};

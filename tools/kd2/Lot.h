@@ -17,7 +17,7 @@
 #include "image/KALDO2_Utilites.h"
 #include "image/Progression.h"
 
-class TCompo;
+class Source_Export;
 
 // Set from a signal handler: the next progress step stops the command, which then removes
 // what it had begun to write.
@@ -137,8 +137,9 @@ int Format_De_Sortie(const std::string& sortie);
 // True for such a name; otherwise `erreur` says which extensions there are.
 bool Verifier_Sortie(const std::string& sortie, std::string& erreur);
 
-// Writes the built composition as the application's export does (Exporter_Composition), first
-// into a private folder beside the destination, then moved into place: a failure, or an
-// existing file when `remplacer` is false, leaves the destination folder as it was.
-bool Ecrire_Sortie(TCompo& compo, const std::string& sortie, bool remplacer, std::vector<std::string>& fichiers,
+// Writes the picture (a built composition, a classified image) as the application's export does
+// (Exporter_Composition), first into a private folder beside the destination, then moved into
+// place: a failure, or an existing file when `remplacer` is false, leaves the destination folder
+// as it was.
+bool Ecrire_Sortie(Source_Export& source, const std::string& sortie, bool remplacer, std::vector<std::string>& fichiers,
                    std::string& erreur, Progression_Lot& progression);

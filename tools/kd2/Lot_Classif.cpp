@@ -4,43 +4,66 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "Json.h"
 #include "Lot.h"
 #include "classif/Classif_Non_Supervisee.h"
+#include "classif/Execution_Classif.h"
+#include "classif/Genres_Classif.h"
 #include "classif/Preparation_Classif.h"
-#include "compo/Compo.h"
+#include "export/Export_Commun.h"
+#include "export/Source_Export.h"
 #include "image/CP1252.h"
 
 namespace {
 
-// The classification built, evaluated against the control sites when asked, and exported: title,
-// counts, files.
-bool Construire_Et_Ecrire(TImage_KALDO2& image, const TDescripteur_Classif& d, const std::string& sortie,
-                          bool remplacer, bool evaluer, const std::string& etape, TResultat_Classif& resultat,
-                          std::string& erreur, Progression_Lot& progression,
-                          std::function<std::unique_ptr<TClassifieur_Ligne>(TDescripteur_Classif&)> substitut = {}) {
-    TCompo compo;
-    compo.Classifieur_Substitut = std::move(substitut);
-    compo.Definir_Image(image);
-    compo.Definir_Type_Compo(TCompo::Compo_Classification);
-    compo.Definir_Classification(d);
-    progression.Etape(etape, image.Nb_Lignes);
-    if (!compo.Construire(progression, erreur)) {
-        if (erreur.empty()) erreur = "Echec réservation mémoire";
-        return false;
+// The classified picture as the export writes it: the run's pixels as they are, since a
+// classification is always shown in its class colours.
+class TSource_Classification final : public Source_Export {
+public:
+    TSource_Classification(const TImage_KALDO2& image, const TImage_Classee& classee)
+        : Image(image),
+          Classee(classee),
+          Entete(Entete_Tampon(classee.Nb_Colonnes, classee.Nb_Lignes, 3, classee.Taille)) {}
+
+    const TImage_KALDO2* Image_Exportee() const override { return &Image; }
+    const TEntete_Bitmap& Entete_Exportee() const override { return Entete; }
+    bool Exportable() const override {
+        return Classee.Octets &&
+               Tampon_Exportable(Classee.Nb_Colonnes, Classee.Nb_Lignes, 3, Classee.Pas, Classee.Taille);
     }
+    bool Lire_Ligne_Exportee(int y, TBitmap& ligne) override {
+        std::memcpy(ligne.Ligne(0), Classee.Ligne(y), size_t(ligne.Pas));
+        return true;
+    }
+
+private:
+    const TImage_KALDO2& Image;
+    const TImage_Classee& Classee;
+    const TEntete_Bitmap Entete;
+};
+
+// The classification run, evaluated against the control sites when asked, and exported: title,
+// counts, files.
+bool Construire_Et_Ecrire(TImage_KALDO2& image, TDescripteur_Classif d, const std::string& sortie, bool remplacer,
+                          bool evaluer, const std::string& etape, TResultat_Classif& resultat, std::string& erreur,
+                          Progression_Lot& progression, const TSubstitut_Classifieur& substitut = {}) {
+    progression.Etape(etape, image.Nb_Lignes);
+    TImage_Classee classee;
+    if (!Classer_Image(image, d, classee, progression, erreur, substitut)) return false;
     if (evaluer) {
-        if (!Evaluer_Compo_Classification(compo, resultat.Evaluation, erreur)) return false;
+        if (!Evaluer_Image_Classee(image, d, classee.Octets.get(), classee.Pas, resultat.Evaluation, erreur))
+            return false;
         resultat.Evaluee = true;
     }
-    resultat.Descripteur = compo.Classification;
-    resultat.Titre = compo.Titre;
+    resultat.Descripteur = d;
+    resultat.Titre = Titre_Classification(d);
     // The "Classification" record counts the pixels of each class, whatever the kind.
-    for (size_t k = 0; k < resultat.Effectifs.size(); ++k)
-        resultat.Effectifs[k] = compo.Stats_Classification->Histogramme[k];
-    return Ecrire_Sortie(compo, sortie, remplacer, resultat.Fichiers, erreur, progression);
+    for (size_t k = 0; k < resultat.Effectifs.size(); ++k) resultat.Effectifs[k] = classee.Histogramme[k];
+    TSource_Classification source(image, classee);
+    return Ecrire_Sortie(source, sortie, remplacer, resultat.Fichiers, erreur, progression);
 }
 
 // "TM3 : 23,4 ; TM4 : 56,0": an unsupervised class's centre, one decimal, the system's separator.
@@ -82,8 +105,8 @@ bool Classer_Lot(const TOptions_Classif& o, TResultat_Classif& resultat, std::st
     TDescripteur_Classif reprise = image.Classifications[size_t(o.Numero - 1)];
     reprise.Reprise = true;
     if (!Preparer_Classification(reprise, image, erreur)) return false;
-    return Construire_Et_Ecrire(image, reprise, o.Sortie, o.Remplacer, o.Evaluer, "classification", resultat, erreur,
-                                progression, std::move(substitut));
+    return Construire_Et_Ecrire(image, std::move(reprise), o.Sortie, o.Remplacer, o.Evaluer, "classification",
+                                resultat, erreur, progression, substitut);
 }
 
 bool Regrouper_Lot(const TOptions_Regroupement& o, TResultat_Classif& resultat, std::string& erreur,
@@ -125,8 +148,8 @@ bool Regrouper_Lot(const TOptions_Regroupement& o, TResultat_Classif& resultat, 
     }
     d.Nb_Classes = uint8_t(o.Nb_Classes);
     d.Nb_Iterations = uint8_t(o.Nb_Iterations);
-    return Construire_Et_Ecrire(image, d, o.Sortie, o.Remplacer, false, "classification non supervisée", resultat,
-                                erreur, progression);
+    return Construire_Et_Ecrire(image, std::move(d), o.Sortie, o.Remplacer, false, "classification non supervisée",
+                                resultat, erreur, progression);
 }
 
 std::string Decrire_Classification(const TResultat_Classif& r) {

@@ -108,10 +108,7 @@ bool Exporter_Lot(const TOptions_Export& o, TResultat_Export& resultat, std::str
             break;
     }
     progression.Etape("construction", image.Nb_Lignes);
-    if (!compo.Construire(progression, erreur)) {
-        if (erreur.empty()) erreur = "Echec réservation mémoire";
-        return false;
-    }
+    if (!compo.Construire(progression, erreur)) return false;
     if (o.Mode >= 0 && !compo.Changer_Mode_Affichage(o.Mode, false)) {
         erreur = compo.Message_Erreur.empty() ? "le mode d'affichage n'a pas pu être appliqué" : compo.Message_Erreur;
         return false;
