@@ -105,7 +105,7 @@ public:
     bool Executer_Classif_Max_Vraisemblance(TDescripteur_Classif descripteur);
     // Unsupervised: shown, never stored (the work file has no kind for it).
     bool Executer_Classif_Non_Supervisee(const TDescripteur_Classif& descripteur);
-    // The run of the descriptor's kind: hypercube, else polygonal, else maximum likelihood.
+    // The run of the descriptor's kind (TDescripteur_Classif::Genre).
     bool Executer_Classif_Par_Type(const TDescripteur_Classif& descripteur);
 
     // The multiple-document area, for the composition windows.
@@ -222,8 +222,9 @@ private:
     void Terminer_Modes_Sites(bool visualisation);
     // A new composition window, shown and made the current child.
     TFenetre_Compo* Nouvelle_Fenetre_Compo();
-    // What the three classification runs share: the window, the frame, the full-list notice.
-    bool Executer_Classification(const QString& texte, const TDescripteur_Classif& descripteur, bool annoncer_echec);
+    // What the classification runs share, as the kind's entry says (its themes first, its
+    // status text, its failure box): the window, the frame, the full-list notice.
+    bool Executer_Classification(TDescripteur_Classif::TGenre genre, TDescripteur_Classif descripteur);
     // Zoom avant / arrière: Changer_Zoom to `index`, then the combo and the real-size check.
     void Zoom_Vers(TFenetre_Compo& fenetre, int index);
 

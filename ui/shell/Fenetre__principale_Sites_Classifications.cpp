@@ -17,6 +17,7 @@
 #include "classif/Dialogue_Creer_Classification_Hypercube_par_Histo.h"
 #include "classif/Dialogue_Creer_Classification_Polygonale.h"
 #include "classif/Dialogue_Creer_Legende_Classific_Hypercube.h"
+#include "classif/Genres_Classif.h"
 #include "classif/Preparation_Classif.h"
 #include "image/CP1252.h"
 #include "shell/Dialogue_Choix_Canaux.h"
@@ -220,15 +221,28 @@ bool Canaux_Acceptables(const TDescripteur_Classif& d) {
 
 }  // namespace
 
-bool TFenetre_Principale::Executer_Classification(const QString& texte, const TDescripteur_Classif& descripteur,
-                                                  bool annoncer_echec) {
-    if (!Image_Courante || !Canaux_Acceptables(descripteur)) return false;
+bool TFenetre_Principale::Executer_Classification(TDescripteur_Classif::TGenre type, TDescripteur_Classif descripteur) {
+    if (!Image_Courante) return false;
+    const TGenre_Classif& genre = Genre_Classif(type);
+    if (genre.Avec_Themes) {
+        // The themes are built from the sites as they are now, a resumed classification
+        // included; they live in this copy only and go with it when the run is over.
+        std::string erreur;
+        if (!Preparer_Classification(descripteur, *Image_Courante, erreur)) {
+            dialogues().Bip();
+            dialogues().Erreur(QString::fromStdString(erreur));
+            return false;
+        }
+    }
+    if (!Canaux_Acceptables(descripteur)) return false;
     TImage_KALDO2& image = *Image_Courante;
     TFenetre_Compo* fenetre = Nouvelle_Fenetre_Compo();
     if (Classifieur_Substitut) fenetre->Compo().Classifieur_Substitut = Classifieur_Substitut;
-    if (!Executer_Operation_Longue(texte, image.Nb_Lignes, fenetre, [&](Progression& p, std::string& e) {
-            return fenetre->Afficher_Classification(image, descripteur, annoncer_echec, p, e);
-        }))
+    if (!Executer_Operation_Longue(QString::fromUtf8(genre.Libelle_Execution), image.Nb_Lignes, fenetre,
+                                   [&](Progression& p, std::string& e) {
+                                       return fenetre->Afficher_Classification(image, descripteur, genre.Echec_Annonce,
+                                                                               p, e);
+                                   }))
         return false;
     // The work file keeps a limited number of classifications: this one is shown, and the
     // person learns now, not at saving, that it will not be kept.
@@ -238,35 +252,23 @@ bool TFenetre_Principale::Executer_Classification(const QString& texte, const TD
 }
 
 bool TFenetre_Principale::Executer_Classif_Hypercube(const TDescripteur_Classif& descripteur) {
-    return Executer_Classification(QStringLiteral("Création de la classification Hypercube"), descripteur, false);
+    return Executer_Classification(TDescripteur_Classif::TGenre::Hypercube, descripteur);
 }
 
 bool TFenetre_Principale::Executer_Classif_Polygonale(const TDescripteur_Classif& descripteur) {
-    return Executer_Classification(QStringLiteral("Création de la classification polygonale"), descripteur, true);
+    return Executer_Classification(TDescripteur_Classif::TGenre::Polygonale, descripteur);
 }
 
 bool TFenetre_Principale::Executer_Classif_Max_Vraisemblance(TDescripteur_Classif descripteur) {
-    if (!Image_Courante) return false;
-    // The themes are built from the sites as they are now, a resumed classification included;
-    // they live in this copy only and go with it when the run is over.
-    std::string erreur;
-    if (!Preparer_Classification(descripteur, *Image_Courante, erreur)) {
-        dialogues().Bip();
-        dialogues().Erreur(QString::fromStdString(erreur));
-        return false;
-    }
-    return Executer_Classification(QStringLiteral("Classification : maximum de vraisemblance"), descripteur, true);
+    return Executer_Classification(TDescripteur_Classif::TGenre::Max_Vraisemblance, std::move(descripteur));
 }
 
 bool TFenetre_Principale::Executer_Classif_Non_Supervisee(const TDescripteur_Classif& descripteur) {
-    return Executer_Classification(QStringLiteral("Classification : non supervisée"), descripteur, false);
+    return Executer_Classification(TDescripteur_Classif::TGenre::Non_Supervisee, descripteur);
 }
 
 bool TFenetre_Principale::Executer_Classif_Par_Type(const TDescripteur_Classif& descripteur) {
-    if (descripteur.Est_Hypercube()) return Executer_Classif_Hypercube(descripteur);
-    if (descripteur.Est_Polygonale()) return Executer_Classif_Polygonale(descripteur);
-    if (descripteur.Est_Non_Supervisee()) return Executer_Classif_Non_Supervisee(descripteur);
-    return Executer_Classif_Max_Vraisemblance(descripteur);
+    return Executer_Classification(descripteur.Genre(), descripteur);
 }
 
 // ---- Commands on stored classifications and on the active classification window -------------

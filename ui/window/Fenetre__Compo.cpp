@@ -129,11 +129,7 @@ bool TFenetre_Compo::Afficher_Classification(TImage_KALDO2& image, const TDescri
 }
 
 bool TFenetre_Compo::Construire_Et_Afficher(Progression& progression, std::string& erreur) {
-    if (!Compo_->Construire(progression, erreur)) {
-        // The memory check refuses without a text; the person still needs to know why.
-        if (erreur.empty()) erreur = "Echec réservation mémoire";
-        return false;
-    }
+    if (!Compo_->Construire(progression, erreur)) return false;
     Ajuster_Taille_Initiale();
     setWindowTitle(QString::fromStdString(Compo_->Titre));
     if (Compo_->Type_Compo == TCompo::Compo_Classification) {
