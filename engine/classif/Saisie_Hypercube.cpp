@@ -6,6 +6,7 @@
 
 #include "Classif_Hypercube.h"
 #include "image/CP1252.h"
+#include "image/Textes_Erreurs.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ int TSaisie_Hypercube::Valider(int nb_canaux, std::string& erreur) const {
     for (int k = Nb_Classes_Maxi; k >= 1 && n == 0; --k)
         if (!Nom_Vide(Classes[size_t(k)].Nom)) n = k;
     if (n < 2) {
-        erreur = "Il faut choisir au moins 2 classes !";
+        erreur = Texte_Deux_Classes_Au_Moins;
         return 0;
     }
     nb_canaux = std::clamp(nb_canaux, 0, Nb_Canaux_Maxi);
@@ -74,7 +75,7 @@ int TSaisie_Hypercube::Valider(int nb_canaux, std::string& erreur) const {
         for (int c = 0; c < nb_canaux && complete; ++c)
             complete = classe.Bornes[size_t(c)].Inf != 0 && classe.Bornes[size_t(c)].Sup != 0;
         if (!complete) {
-            erreur = "Au moins un champ n'a pas été complété !";
+            erreur = Texte_Champ_Incomplet;
             return 0;
         }
     }

@@ -188,7 +188,7 @@ bool TCompo::Appliquer_Affichage_Standardise(TBitmap& bitmap) {
         if (Etirer(Stats_Canaux, bitmap, [](const TStats_Canal& s, int) { return Table_Standardisee(s); })) return true;
     } catch (...) {
     }
-    Signaler_Erreur("Erreur procédure TCompo.Appliquer_Affichage_Standardise");
+    Signaler_Erreur(Texte_Erreur_Standardise);
     return false;
 }
 
@@ -197,7 +197,7 @@ bool TCompo::Appliquer_Affichage_Lineaire_2_pour_Cent(TBitmap& bitmap) {
         if (Etirer(Stats_Canaux, bitmap, [](const TStats_Canal& s, int) { return Table_2_pour_Cent(s); })) return true;
     } catch (...) {
     }
-    Signaler_Erreur("Erreur procédure TCompo.Appliquer_Affichage_Lineaire_2_pour_Cent");
+    Signaler_Erreur(Texte_Erreur_2_pour_Cent);
     return false;
 }
 
@@ -206,7 +206,7 @@ bool TCompo::Appliquer_Affichage_Gaussien(TBitmap& bitmap) {
         if (Etirer(Stats_Canaux, bitmap, [](const TStats_Canal& s, int) { return Table_Gaussienne(s); })) return true;
     } catch (...) {
     }
-    Signaler_Erreur("Erreur procédure TCompo.Appliquer_Affichage_Gaussien");
+    Signaler_Erreur(Texte_Erreur_Gaussien);
     return false;
 }
 
@@ -220,7 +220,7 @@ bool TCompo::Initialiser_Affichage_Lineaire_par_Segments() {
         }
         return true;
     } catch (...) {
-        Signaler_Erreur("Erreur procédure TCompo.Initialiser_Affichage_Lineaire_par_Segments");
+        Signaler_Erreur(Texte_Erreur_Init_Segments);
         return false;
     }
 }
@@ -233,7 +233,7 @@ bool TCompo::Appliquer_Affichage_Lineaire_par_Segments(TBitmap& bitmap) {
             return true;
     } catch (...) {
     }
-    Signaler_Erreur("Erreur procédure TCompo.Appliquer_Affichage_Lineaire_par_Segments");
+    Signaler_Erreur(Texte_Erreur_Segments);
     return false;
 }
 
@@ -251,7 +251,7 @@ bool TCompo::Initialiser_Affichage_par_Equipopulation() {
         }
     } catch (...) {
     }
-    Signaler_Erreur("Erreur procédure TCompo.Initialiser_Affichage_par_Equipopulation");
+    Signaler_Erreur(Texte_Erreur_Init_Equipopulation);
     return false;
 }
 
@@ -264,7 +264,7 @@ bool TCompo::Appliquer_Affichage_par_Equipopulation(TBitmap& bitmap) {
             return true;
     } catch (...) {
     }
-    Signaler_Erreur("Erreur procédure TCompo.Appliquer_Affichage_par_Equipopulation");
+    Signaler_Erreur(Texte_Erreur_Equipopulation);
     return false;
 }
 
@@ -297,6 +297,6 @@ void TCompo::Paint(int largeur, int hauteur, Canevas& canevas) {
         }
         if (Montrer_Sites) Dessiner_Sites_Temoins(canevas);
     } catch (...) {
-        Signaler_Erreur("Erreur procédure TCompo.Paint");
+        Signaler_Erreur(Texte_Erreur_Paint);
     }
 }

@@ -10,9 +10,9 @@
 
 bool TCompo::Construire_Compo_Filtre(Progression& progression, std::string& erreur) {
     erreur.clear();
-    const char* const echec = "Echec procédure TCompo.Construire_Compo_Filtre";
+    const char* const echec = Texte_Echec_Filtre;
     if (!Reserver_Tampon()) {
-        erreur = "Echec réservation mémoire";
+        erreur = Texte_Echec_Reservation;
         return false;
     }
     try {

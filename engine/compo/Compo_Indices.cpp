@@ -64,7 +64,7 @@ bool TCompo::Enregistrer_Canal_Derive(std::unique_ptr<TStats_Canal> stats, const
                                       std::string& erreur) {
     stats->Nom = Couper_Cp1252(nom, 20);
     if (!Calculer_Statistiques_Neo_Canal(*stats)) {
-        erreur = "Erreur procédure TCompo.Calculer_Statistiques_Neo_Canal";
+        erreur = Texte_Erreur_Statistiques;
         return false;
     }
     if (!Ecrire_Canal_Temporaire(std::move(stats))) {
@@ -98,9 +98,9 @@ bool TCompo::Canaux_Indice(size_t& a, size_t& b) const {
 
 bool TCompo::Construire_Compo_Indice(Progression& progression, std::string& erreur) {
     erreur.clear();
-    const char* const echec = "Echec procédure TCompo.Construire_Compo_Indice";
+    const char* const echec = Texte_Echec_Indice;
     if (!Reserver_Tampon()) {
-        erreur = "Echec réservation mémoire";
+        erreur = Texte_Echec_Reservation;
         return false;
     }
     try {

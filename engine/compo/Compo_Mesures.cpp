@@ -69,7 +69,7 @@ bool TCompo::Calculer_PointageXY(TPoint point, TValeur_Pixel& valeur) {
         valeur = Valeur_Point(point);
         return true;
     }
-    Signaler_Erreur("Erreur procédure TCompo.Calculer_PointageXY");
+    Signaler_Erreur(Texte_Erreur_Pointage);
     return false;
 }
 
@@ -92,7 +92,7 @@ bool TCompo::Calculer_Voisinage_3_3(TPoint point, std::vector<TVoisinage_3_3>& l
         }
     } catch (...) {
     }
-    Signaler_Erreur("Erreur procédure TCompo.Calculer_Voisinage_3_3");
+    Signaler_Erreur(Texte_Erreur_Voisinage);
     return false;
 }
 
@@ -119,6 +119,6 @@ bool TCompo::Calculer_Transect(const std::vector<TPoint>& points, std::vector<TV
         }
     } catch (...) {
     }
-    Signaler_Erreur("Erreur procédure TCompo.Calculer_Transect");
+    Signaler_Erreur(Texte_Erreur_Transect);
     return false;
 }

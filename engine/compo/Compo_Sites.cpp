@@ -8,7 +8,7 @@
 #include "sites/Sites_Temoins.h"
 
 bool TCompo::Ajouter_Site_Temoin(std::unique_ptr<TSite_Temoin> site) {
-    const char* const texte = "Erreur procédure TCompo.Ajouter_Site_Temoin";
+    const char* const texte = Texte_Erreur_Ajouter_Site;
     if (!Image || !Sites || !site) { Signaler_Erreur(texte); return false; }
     try {
         if (!Peut_Ajouter_Site_Temoin(*Image)) return false;
@@ -24,7 +24,7 @@ bool TCompo::Ajouter_Site_Temoin(std::unique_ptr<TSite_Temoin> site) {
 }
 
 TSite_Temoin* TCompo::Montrer_Sites_Temoins(TPoint p) {
-    const char* const texte = "Erreur procédure TCompo.Montrer_Sites_Temoins";
+    const char* const texte = Texte_Erreur_Montrer_Sites;
     if (!Sites) { Signaler_Erreur(texte); return nullptr; }
     try {
         for (const auto& site : *Sites) {
@@ -41,7 +41,7 @@ TSite_Temoin* TCompo::Montrer_Sites_Temoins(TPoint p) {
 }
 
 void TCompo::Supprimer_Site_Temoin_Selectionne() {
-    const char* const texte = "Erreur procédure TCompo.Supprimer_Site_Temoin_Selectionne";
+    const char* const texte = Texte_Erreur_Supprimer_Site;
     if (!Image || !Sites) { Signaler_Erreur(texte); return; }
     try {
         auto i = std::find_if(Sites->begin(), Sites->end(), [](const auto& s) { return s->Selectionne; });
@@ -54,7 +54,7 @@ void TCompo::Supprimer_Site_Temoin_Selectionne() {
 }
 
 bool TCompo::Modifier_Site_Temoin(TSite_Temoin& site) {
-    const char* const texte = "Erreur procédure TCompo.Modifier_Site_Temoin";
+    const char* const texte = Texte_Erreur_Modifier_Site;
     if (!Image) { Signaler_Erreur(texte); return false; }
     try {
         std::string erreur;
@@ -72,6 +72,6 @@ void TCompo::Dessiner_Sites_Temoins(Canevas& canevas) {
     try {
         for (const auto& site : *Sites) site->Dessiner(canevas, Origine, Zoom);
     } catch (...) {
-        Signaler_Erreur("Erreur procédure TCompo.Dessiner_Sites_Temoins");
+        Signaler_Erreur(Texte_Erreur_Dessiner_Sites);
     }
 }

@@ -57,7 +57,7 @@ bool TCompo::Retrecir_Compo(int largeur, int hauteur) {
         }
     } catch (...) {
     }
-    Signaler_Erreur("Erreur procédure TCompo.Retrecir_Compo");
+    Signaler_Erreur(Texte_Erreur_Retrecir);
     return false;
 }
 
@@ -78,7 +78,7 @@ bool TCompo::Agrandir_Compo(int largeur, int hauteur) {
         }
     } catch (...) {
     }
-    Signaler_Erreur("Erreur procédure TCompo.Agrandir_Compo");
+    Signaler_Erreur(Texte_Erreur_Agrandir);
     return false;
 }
 
@@ -96,6 +96,6 @@ bool TCompo::Extraction_Loupe(TPoint coin, TBitmap& bitmap) {
         }
     } catch (...) {
     }
-    Signaler_Erreur("Erreur procédure TCompo.Extraction_Loupe");
+    Signaler_Erreur(Texte_Erreur_Loupe);
     return false;
 }

@@ -5,6 +5,7 @@
 #include "CP1252.h"
 #include "Fichiers.h"
 #include "Octets.h"
+#include "Textes_Erreurs.h"
 
 THistogramme Histogramme_De(const uint8_t* valeurs, size_t n) {
     THistogramme h{};
@@ -46,7 +47,7 @@ bool Coder_Entete(const TImage_KALDO2& image, std::vector<uint8_t>& octets, std:
     if (image.Georeferencee) {
         const std::string texte = Coder_Georeferencement(image.Georeferencement);
         if (texte.size() > 255) {
-            erreur = "Le texte de géoréférencement dépasse 255 caractères";
+            erreur = Texte_Georeferencement_Trop_Long;
             return false;
         }
         e.U8(uint8_t(texte.size()));
@@ -55,7 +56,7 @@ bool Coder_Entete(const TImage_KALDO2& image, std::vector<uint8_t>& octets, std:
     for (const auto& s : image.Stats_Canaux) s->Ecrire(e);
     if (image.Georeferencee) {
         if (bloc_final.size() > 0xFFFF) {
-            erreur = "Le bloc final de l'en-tête est trop long";
+            erreur = Texte_Bloc_Final_Trop_Long;
             return false;
         }
         e.U16(uint16_t(bloc_final.size()));
@@ -123,7 +124,7 @@ bool TEcrivain_Canal::Fermer(std::string& erreur) {
 
 bool Ecrire_Jeu_Image(const std::string& chemin_kd2, const TJeu_Image& jeu, std::string& erreur) {
     if (jeu.Canaux.empty() || jeu.Canaux.size() > 255) {
-        erreur = "Nombre de canaux invalide";
+        erreur = Texte_Nombre_Canaux_Invalide;
         return false;
     }
     const size_t n = size_t(jeu.Nb_Colonnes) * jeu.Nb_Lignes;

@@ -14,6 +14,7 @@
 #include "Fichiers.h"
 #include "KALDO2_Utilites.h"
 #include "Octets.h"
+#include "Textes_Erreurs.h"
 #include "sites/Declarations.h"
 #include "sites/Sites_Temoins.h"
 
@@ -282,7 +283,7 @@ bool TImage_KALDO2::Lire_Fichier_Travail(std::string& raison) {
         }
         return true;
     } catch (const std::bad_alloc&) {
-        return echec("Echec réservation mémoire");
+        return echec(Texte_Echec_Reservation);
     } catch (...) {
         return echec("Le fichier de travail ne peut pas être lu");
     }
@@ -336,7 +337,7 @@ bool TImage_KALDO2::Ecrire_Fichier_Travail(std::string& raison) {
         std::copy_n(fichier.begin(), Taille_Index_Travail, Index_Travail.begin());
         return true;
     } catch (const std::bad_alloc&) {
-        raison = "Echec réservation mémoire";
+        raison = Texte_Echec_Reservation;
         return false;
     }
 }

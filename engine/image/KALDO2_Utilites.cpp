@@ -7,6 +7,7 @@
 #include "CP1252.h"
 #include "Fichiers.h"
 #include "Octets.h"
+#include "Textes_Erreurs.h"
 #include "sites/Sites_Temoins.h"
 
 namespace {
@@ -26,8 +27,6 @@ void Ecrire_Texte(Ecrivain_Octets& e, const std::string& texte, size_t taille) {
 // Largest header prefix that carries meaning: dimensions, description, georeferencing text and
 // 255 channel records. Whatever follows is the uninterpreted trailing block.
 constexpr size_t Taille_Entete_Maxi = 5 + TDescription_Image::Taille + 1 + 255 + 255 * TStats_Canal::Taille + 2;
-
-const std::string Message_Fichier_Monde = "Erreur à la création du fichier Word !";
 
 }  // namespace
 
@@ -256,10 +255,10 @@ bool TImage_KALDO2::Ecrire_Fichier_Monde(const std::string& chemin, std::string&
     for (int i = 0; i < 4; ++i) {
         std::string t = *textes[i];
         Normaliser_Separateur(t);
-        if (!Convertir_Reel(t, valeurs[i])) { message = Message_Fichier_Monde; return false; }
+        if (!Convertir_Reel(t, valeurs[i])) { message = Texte_Echec_Fichier_Monde; return false; }
     }
     const int64_t W = Nb_Colonnes, H = Nb_Lignes;
-    if (W == 0 || H == 0) { message = Message_Fichier_Monde; return false; }
+    if (W == 0 || H == 0) { message = Texte_Echec_Fichier_Monde; return false; }
     const int64_t x0 = Arrondir(valeurs[0]);
     const int64_t y0 = Arrondir(valeurs[1]);
     const float dx = float(valeurs[2]);
@@ -270,6 +269,6 @@ bool TImage_KALDO2::Ecrire_Fichier_Monde(const std::string& chemin, std::string&
     const std::string texte = Formater_Reel(double(x1 - x0) / double(W)) + "\r\n" + "0\r\n" + "0\r\n" +
                               Formater_Reel(double(y1 - y0) / double(H)) + "\r\n" + std::to_string(x0) + "\r\n" +
                               std::to_string(y0) + "\r\n";
-    if (!Ecrire_Fichier(chemin, texte.data(), texte.size())) { message = Message_Fichier_Monde; return false; }
+    if (!Ecrire_Fichier(chemin, texte.data(), texte.size())) { message = Texte_Echec_Fichier_Monde; return false; }
     return true;
 }

@@ -9,6 +9,7 @@
 #include "image/Fichiers.h"
 #include "image/KALDO2_Utilites.h"
 #include "image/Octets.h"
+#include "image/Textes_Erreurs.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr TCouleur_RVB Noir{0, 0, 0};
 constexpr size_t Taille_Champ_Superficie = 21;
 constexpr size_t Taille_Champ_Nom = 31;
 
-const char* const Message_Memoire = "Echec réservation mémoire";
+const char* const Message_Memoire = Texte_Echec_Reservation;
 
 // A run of member pixels on one row: columns debut..fin, the first one at index `premier` of
 // the member list.

@@ -16,6 +16,7 @@
 #include "Lot.h"
 #include "compo/Compo.h"
 #include "compo/Noyaux_Filtres.h"
+#include "image/Textes_Erreurs.h"
 
 namespace {
 
@@ -301,7 +302,7 @@ bool Executer(F&& travail, std::string& erreur) {
     } catch (const TInterruption&) {
         erreur = "commande interrompue";
     } catch (const std::bad_alloc&) {
-        erreur = "Echec réservation mémoire";
+        erreur = Texte_Echec_Reservation;
     } catch (const std::exception& e) {
         erreur = e.what();
     }
