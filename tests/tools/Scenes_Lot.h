@@ -14,6 +14,7 @@
 #include "image/Fichiers.h"
 #include "image/KALDO2_Utilites.h"
 #include "sites/Declarations.h"
+#include "sites/Outils_Sites.h"
 #include "sites/Sites_Temoins.h"
 
 // 23 x 17 pixels (an odd width, so rows are padded), three channels varying in x and y with a
@@ -140,16 +141,9 @@ inline void Ecrire_Travail(const std::string& kd2, const TPlan_Travail& plan) {
 
     TDescripteur_Classif p;
     deux_canaux(p, TDescripteur_Classif::Classif_Polygonale, "Polygones");
-    auto polygone = [](std::vector<TPoint> points) {
-        auto poly = std::make_shared<TPolygone>();
-        points.push_back(points.front());
-        poly->Points = std::move(points);
-        poly->Preparer();
-        return std::shared_ptr<const TPolygone>(std::move(poly));
-    };
     // x is channel B, y channel A, in levels.
-    p.Classes_Polygonales[1] = {"Triangle", {255, 0, 0}, polygone({{0, 0}, {120, 0}, {0, 140}}), 9};
-    p.Classes_Polygonales[2] = {"Carré", {0, 255, 0}, polygone({{60, 60}, {200, 60}, {200, 230}, {60, 230}}), 9};
+    p.Classes_Polygonales[1] = {"Triangle", {255, 0, 0}, Polygone_Classe({{0, 0}, {120, 0}, {0, 140}}), 9};
+    p.Classes_Polygonales[2] = {"Carré", {0, 255, 0}, Polygone_Classe({{60, 60}, {200, 60}, {200, 230}, {60, 230}}), 9};
     image.Classifications.push_back(p);
 
     TDescripteur_Classif v;

@@ -30,11 +30,7 @@ struct Classif_MV {
 
     // A site over the pixels x0 <= x < x1, y0 <= y < y1 (0-based columns and lines).
     void Site(const std::string& theme, int x0, int y0, int x1, int y1) {
-        auto s = Site_Trace(Image, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
-        s->Nom = theme;
-        s->Nom_Theme = theme;
-        Image.Sites_Temoins.push_back(std::move(s));
-        Image.Ajouter_Theme(theme);
+        Ajouter_Site_Rectangle(Image, theme, x0, y0, x1, y1);
     }
 
     void Canaux(const std::vector<uint8_t>& canaux) {

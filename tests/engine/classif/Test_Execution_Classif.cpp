@@ -12,7 +12,6 @@
 #include "classif/Execution_Classif.h"
 #include "classif/Genres_Classif.h"
 #include "classif/Preparation_Classif.h"
-#include "sites/Declarations.h"
 #include "sites/Outils_Sites.h"
 #include "sites/Themes_Utilites.h"
 
@@ -30,16 +29,8 @@ struct Scene_Execution {
                             Canal_De(37, 23, [](int x, int y) { return x < 2 && y < 2 ? 0 : 10 + (x * x + 3 * y * y + x * y) % 180; }),
                             Canal_De(37, 23, [](int x, int y) { return x < 2 && y < 2 ? 0 : 255 - (5 * x + 13 * y) % 240; })},
                            {"XS1", "XS2", "XS3"})) {
-        Site("Eau", 2, 2, 12, 9);
-        Site("Sol", 20, 12, 33, 21);
-    }
-
-    void Site(const std::string& theme, int x0, int y0, int x1, int y1) {
-        auto s = Site_Trace(Image, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
-        s->Nom = theme;
-        s->Nom_Theme = theme;
-        Image.Sites_Temoins.push_back(std::move(s));
-        Image.Ajouter_Theme(theme);
+        Ajouter_Site_Rectangle(Image, "Eau", 2, 2, 12, 9);
+        Ajouter_Site_Rectangle(Image, "Sol", 20, 12, 33, 21);
     }
 };
 
@@ -58,19 +49,12 @@ TDescripteur_Classif Descripteur(TDescripteur_Classif::TGenre genre, const TImag
             d.Classes_Hypercube[1] = {"Bas", {0, 0, 255}, {{{1, 90}, {0, 120}}}, 7};
             d.Classes_Hypercube[2] = {"Haut", {250, 200, 0}, {{{91, 255}, {60, 255}}}, 7};
             break;
-        case TDescripteur_Classif::TGenre::Polygonale: {
+        case TDescripteur_Classif::TGenre::Polygonale:
             d.Type_Classif = TDescripteur_Classif::Classif_Polygonale;
-            auto polygone = [](std::vector<TPoint> points) {
-                auto p = std::make_shared<TPolygone>();
-                points.push_back(points.front());
-                p->Points = std::move(points);
-                p->Preparer();
-                return std::shared_ptr<const TPolygone>(std::move(p));
-            };
-            d.Classes_Polygonales[1] = {"Triangle", {255, 0, 0}, polygone({{0, 0}, {120, 0}, {0, 140}}), 0};
-            d.Classes_Polygonales[2] = {"Carré", {0, 255, 0}, polygone({{60, 60}, {200, 60}, {200, 230}, {60, 230}}), 0};
+            d.Classes_Polygonales[1] = {"Triangle", {255, 0, 0}, Polygone_Classe({{0, 0}, {120, 0}, {0, 140}}), 0};
+            d.Classes_Polygonales[2] = {"Carré", {0, 255, 0},
+                                        Polygone_Classe({{60, 60}, {200, 60}, {200, 230}, {60, 230}}), 0};
             break;
-        }
         case TDescripteur_Classif::TGenre::Max_Vraisemblance:
             d.Type_Classif = TDescripteur_Classif::Classif_Max_Vraisemblance;
             d.Seuil_Khi2 = 4.61;

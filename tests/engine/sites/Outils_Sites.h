@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compo/Outils_Compo.h"
+#include "sites/Declarations.h"
 #include "sites/Sites_Temoins.h"
 
 // One channel of w x h samples, sample (x, y) = f(x, y).
@@ -27,6 +28,26 @@ inline std::unique_ptr<TSite_Temoin> Site_Trace(const TImage_KALDO2& image, cons
     std::string erreur;
     EXPECT_TRUE(site->Terminer_Creation(image, erreur)) << erreur;
     return site;
+}
+
+// A site over the pixels x0 <= x < x1, y0 <= y < y1 (0-based columns and lines), named after its
+// theme, added to the image's sites and its theme to the image's themes.
+inline void Ajouter_Site_Rectangle(TImage_KALDO2& image, const std::string& theme, int x0, int y0, int x1, int y1) {
+    auto s = Site_Trace(image, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+    s->Nom = theme;
+    s->Nom_Theme = theme;
+    image.Sites_Temoins.push_back(std::move(s));
+    image.Ajouter_Theme(theme);
+}
+
+// The polygon of a polygonal class through these levels (x the second channel's, y the first's),
+// closed and prepared as the work file's reader gives it back.
+inline std::shared_ptr<const TPolygone> Polygone_Classe(std::vector<TPoint> points) {
+    auto polygone = std::make_shared<TPolygone>();
+    points.push_back(points.front());
+    polygone->Points = std::move(points);
+    polygone->Preparer();
+    return polygone;
 }
 
 // The rectangle of the examples: pixels 10 <= x < 20, 10 <= y < 15.
