@@ -33,7 +33,7 @@
 #include "export/Dialogue__Impression.h"
 #include "image/Utils.h"
 #include "shell/Dialogue_Choix_Canaux.h"
-#include "window/Dialogue_Visualiser_Stats_Site_Temoin.h"
+#include "sites/Dialogue_Visualiser_Stats_Site_Temoin.h"
 
 using Reponse_Dialogue = std::function<bool(QDialog&)>;
 

@@ -12,7 +12,7 @@
 
 #include "shell/Dialogues.h"
 #include "shell/Fenetre__principale.h"
-#include "window/Dialogue_Visualiser_Stats_Site_Temoin.h"
+#include "sites/Dialogue_Visualiser_Stats_Site_Temoin.h"
 #include "window/Fenetre__Compo.h"
 
 namespace {

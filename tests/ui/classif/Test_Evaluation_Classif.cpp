@@ -21,8 +21,8 @@
 #include "classif/Evaluation_Classif.h"
 #include "image/Fichiers.h"
 #include "sites/Dialogue_Gerer_Sites_Temoins.h"
+#include "sites/Dialogue_Visualiser_Stats_Site_Temoin.h"
 #include "sites/Sites_Temoins.h"
-#include "window/Dialogue_Visualiser_Stats_Site_Temoin.h"
 
 namespace {
 

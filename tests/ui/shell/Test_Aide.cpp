@@ -35,11 +35,11 @@
 #include "shell/Dialogue_Operation_Canaux.h"
 #include "sites/Dialogue_Choix_Sites_Temoins.h"
 #include "sites/Dialogue_Gerer_Sites_Temoins.h"
+#include "sites/Dialogue_Visualiser_Matrice_Covariance.h"
+#include "sites/Dialogue_Visualiser_Stats_Site_Temoin.h"
 #include "views/Dialogue_Visualiser_Histo_bidirect.h"
 #include "views/Dialogue_Visualiser_Histogramme.h"
 #include "views/Dialogue_Visualiser_Matrice_Histo_bidirect.h"
-#include "window/Dialogue_Visualiser_Matrice_Covariance.h"
-#include "window/Dialogue_Visualiser_Stats_Site_Temoin.h"
 #include "window/Dialogue_Visualiser_Transect.h"
 
 namespace {

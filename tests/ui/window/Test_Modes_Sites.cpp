@@ -15,7 +15,7 @@
 #include "Banc_Fenetre_Principale.h"
 #include "Reponses_Dialogues.h"
 #include "Souris_UI.h"
-#include "window/Dialogue_Visualiser_Stats_Site_Temoin.h"
+#include "sites/Dialogue_Visualiser_Stats_Site_Temoin.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "window/Fenetre_Visualiser_Donnees_Site_Temoin.h"
+#include "sites/Fenetre_Visualiser_Donnees_Site_Temoin.h"
 
 #include <QFrame>
 #include <QHeaderView>

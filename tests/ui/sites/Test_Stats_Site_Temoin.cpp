@@ -15,9 +15,9 @@
 #include <qcustomplot.h>
 
 #include "Banc_Fenetre_Principale.h"
-#include "window/Dialogue_Visualiser_Matrice_Covariance.h"
-#include "window/Dialogue_Visualiser_Stats_Site_Temoin.h"
-#include "window/Fenetre_Visualiser_Donnees_Site_Temoin.h"
+#include "sites/Dialogue_Visualiser_Matrice_Covariance.h"
+#include "sites/Dialogue_Visualiser_Stats_Site_Temoin.h"
+#include "sites/Fenetre_Visualiser_Donnees_Site_Temoin.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "window/Dialogue_Visualiser_Stats_Site_Temoin.h"
+#include "sites/Dialogue_Visualiser_Stats_Site_Temoin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,10 +18,10 @@
 #include "compo/Compo.h"
 #include "image/CP1252.h"
 #include "shell/Dialogues.h"
+#include "sites/Dialogue_Visualiser_Matrice_Covariance.h"
+#include "sites/Fenetre_Visualiser_Donnees_Site_Temoin.h"
 #include "sites/Sites_Temoins.h"
 #include "views/Graphe_Niveaux.h"
-#include "window/Dialogue_Visualiser_Matrice_Covariance.h"
-#include "window/Fenetre_Visualiser_Donnees_Site_Temoin.h"
 
 namespace {
 

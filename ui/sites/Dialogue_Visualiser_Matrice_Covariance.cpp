@@ -1,4 +1,4 @@
-#include "window/Dialogue_Visualiser_Matrice_Covariance.h"
+#include "sites/Dialogue_Visualiser_Matrice_Covariance.h"
 
 #include <QHeaderView>
 #include <QPushButton>
