@@ -57,11 +57,12 @@ TFenetre_Principale::TFenetre_Principale(QWidget* parent) : QMainWindow(parent) 
     Creer_Popups();
     Creer_Barre_Etat();
     disposition->addWidget(Panel1);
+    Creer_Actions_Boutons_Outils();
     Etats_Initiaux();
     Remplir_Images_Recentes();
 }
 
-TFenetre_Principale::~TFenetre_Principale() = default;
+TFenetre_Principale::~TFenetre_Principale() { Delier_Fenetres_Filles(); }
 
 QToolButton* TFenetre_Principale::Bouton(const char* nom, int icone, const QString& indication, bool infobulle) {
     auto* b = new QToolButton(Barre_Outils);
@@ -534,14 +535,6 @@ void TFenetre_Principale::Remplir_Menu_Fenetre() {
         a->setChecked(f == Zone_MDI_->activeSubWindow());
         connect(a, &QAction::triggered, Zone_MDI_, [zone = Zone_MDI_, f] { zone->setActiveSubWindow(f); });
     }
-}
-
-QMdiSubWindow* TFenetre_Principale::Ajouter_Fenetre(QWidget* fenetre) {
-    QMdiSubWindow* s = Zone_MDI_->addSubWindow(fenetre);
-    // A sub-window does not take the application's icon by itself: the toolkit's would show.
-    s->setWindowIcon(QApplication::windowIcon());
-    s->show();
-    return s;
 }
 
 Fenetre_Compo_Interface* TFenetre_Principale::Fenetre_Compo_Active() const {

@@ -63,19 +63,6 @@ public:
     // Refills Zoom_Compo from the window's zoom list and selects its current index.
     void Remplir_Zoom_Compo(const Fenetre_Compo_Interface& Fenetre);
 
-    // Checks (or unchecks) "Taille réelle (1:1)" and presses (or raises) its button.
-    void Cocher_Taille_Reelle(bool coche);
-    // Presses (or raises) the magnifier's and the mouse pan's tool buttons while their mode runs.
-    void Enfoncer_Bouton_Loupe(bool enfonce);
-    void Enfoncer_Bouton_Deplacement_Souris(bool enfonce);
-    // Sites_Visibles off and "Visualiser les sites témoins" unchecked (the last child closed).
-    void Arreter_Visualisation_Sites();
-    // Checks or unchecks a radio item of the site commands: Tag 1 "Créer un site témoin", Tag 2
-    // "Modifier un site témoin". The windows uncheck them when their mode ends.
-    void Cocher_Commande_Site(int tag, bool coche);
-    // The site commands that need sites follow the image's list again (unless no composition
-    // is active or a tool holds the commands locked).
-    void Actualiser_Commandes_Sites();
     // The image's site list changed (a site kept, reshaped, deleted or renamed): every
     // composition window repaints, since they all draw the same list, and the site commands
     // follow it.
@@ -110,7 +97,8 @@ public:
 
     // The multiple-document area, for the composition windows.
     QMdiArea* Zone_MDI() const { return Zone_MDI_; }
-    // Adds a child window (the widget or a ready sub-window) and shows it.
+    // Adds a child window (the widget or a ready sub-window) and shows it; a composition window
+    // is connected to the enabling rules first.
     QMdiSubWindow* Ajouter_Fenetre(QWidget* fenetre);
     // The active child when it is a composition window, otherwise null.
     Fenetre_Compo_Interface* Fenetre_Compo_Active() const;
@@ -211,6 +199,40 @@ private:
     // "Masquer la légende", in the menu and in the pop-up, is checked when the legend of that
     // window (a classification) is hidden.
     void Cocher_Legende(const Fenetre_Compo_Interface* Fenetre);
+    // Checks (or unchecks) "Taille réelle (1:1)" and presses (or raises) its button.
+    void Cocher_Taille_Reelle(bool coche);
+    // Presses (or raises) the magnifier's and the mouse pan's tool buttons.
+    void Enfoncer_Bouton_Loupe(bool enfonce);
+    void Enfoncer_Bouton_Deplacement_Souris(bool enfonce);
+    // Sites_Visibles off and "Visualiser les sites témoins" unchecked (the last child closed).
+    void Arreter_Visualisation_Sites();
+    // Checks or unchecks a radio item of the site commands: Tag 1 "Créer un site témoin", Tag 2
+    // "Modifier un site témoin".
+    void Cocher_Commande_Site(int tag, bool coche);
+    // The site commands that need sites follow the image's list again (unless no composition
+    // is active or a tool holds the commands locked).
+    void Actualiser_Commandes_Sites();
+
+    // ---- The main window and its composition windows (Fenetre__principale_Liaisons.cpp) ----
+    // Each composition window tells what happens to it through its signals; these are the
+    // rules the main window answers with.
+    void Relier_Fenetre_Compo(TFenetre_Compo& fenetre);
+    // The hidden actions that press the magnifier's and the pan's buttons while those tools run.
+    void Creer_Actions_Boutons_Outils();
+    // FormActivate and FormDeactivate of a composition window: its commands on or off; when it
+    // becomes active it also enters the show-sites mode while the sites are shown, and keeps
+    // every command locked while a tool runs in any window.
+    void Activer_Fenetre_Compo(TFenetre_Compo& fenetre);
+    void Desactiver_Fenetre_Compo(TFenetre_Compo& fenetre);
+    // A tool that held the commands locked ended: the rules of the window that holds them now,
+    // which may be another window than the one whose tool ended; with no open window to hold
+    // them, only the image's commands.
+    void Deverrouiller_Menus();
+    // FormClose of a composition window: its commands off when it held the rules; the last
+    // window closing stops showing the sites.
+    void Fenetre_Compo_Fermee(TFenetre_Compo& fenetre);
+    // Before the main window goes: its child windows, destroyed after it, reach it no more.
+    void Delier_Fenetres_Filles();
 
     // The current child when it is a composition window, otherwise null.
     TFenetre_Compo* Compo_Active() const;
@@ -242,6 +264,8 @@ private:
     int Mode_Coche = -1;
 
     QPointer<QMdiSubWindow> Fenetre_Regles;
+    QAction* Action_Bouton_Loupe = nullptr;
+    QAction* Action_Bouton_Deplacement_Souris = nullptr;
 
     QMdiArea* Zone_MDI_ = nullptr;
     QToolBar* Barre_Outils = nullptr;

@@ -44,16 +44,6 @@ TFenetre_Compo* TFenetre_Principale::Nouvelle_Fenetre_Compo() {
     return fenetre;
 }
 
-void TFenetre_Principale::Fenetre_Fille_Activee(QMdiSubWindow* fenetre) {
-    // No window (the last one closed, or the application lost the focus): a closing window has
-    // already applied its own rule, and losing the focus changes nothing.
-    if (!fenetre || fenetre == Fenetre_Regles) return;
-    auto* ancienne = qobject_cast<TFenetre_Compo*>(Fenetre_Regles.data());
-    Fenetre_Regles = fenetre;
-    if (ancienne && !ancienne->Fermee()) ancienne->FormDeactivate();
-    if (auto* nouvelle = qobject_cast<TFenetre_Compo*>(fenetre)) nouvelle->FormActivate();
-}
-
 void TFenetre_Principale::Menu_Compo_Mono_CanalClick() {
     if (!Image_Courante) return;
     TImage_KALDO2& image = *Image_Courante;
@@ -204,7 +194,7 @@ void TFenetre_Principale::Zoom_CompoChange(int index) {
     TFenetre_Compo* fenetre = Compo_Active();
     if (!fenetre) return;
     fenetre->Changer_Zoom(index);
-    fenetre->FormActivate();
+    Activer_Fenetre_Compo(*fenetre);
     if (fenetre->Facteur_Zoom_Compo() == 1) Cocher_Taille_Reelle(true);
 }
 

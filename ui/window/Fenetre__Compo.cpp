@@ -14,7 +14,6 @@
 #include <cstdlib>
 
 #include "shell/Dialogues.h"
-#include "shell/Fenetre__principale.h"
 #include "window/Canevas_Qt.h"
 #include "window/Controle_Compo.h"
 #include "window/Panneau_Legende.h"
@@ -25,8 +24,7 @@ constexpr int Epaisseur_Barre = 17;
 constexpr int Hauteur_Legende_Defaut = 105;
 }  // namespace
 
-TFenetre_Compo::TFenetre_Compo(TFenetre_Principale& principale)
-    : Principale(principale), Compo_(std::make_unique<TCompo>()) {
+TFenetre_Compo::TFenetre_Compo(QWidget& cadre) : Cadre_(&cadre), Compo_(std::make_unique<TCompo>()) {
     setObjectName(QStringLiteral("Fenetre_Compo"));
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -61,8 +59,8 @@ TFenetre_Compo::TFenetre_Compo(TFenetre_Principale& principale)
             Message_Erreur_Compo(texte);
     };
 
-    const QRect cadre = principale.frameGeometry();
-    resize(int(0.8 * cadre.width()), int(0.8 * cadre.height()));
+    const QRect exterieur = cadre.frameGeometry();
+    resize(int(0.8 * exterieur.width()), int(0.8 * exterieur.height()));
 }
 
 TFenetre_Compo::~TFenetre_Compo() {
@@ -135,10 +133,10 @@ bool TFenetre_Compo::Construire_Et_Afficher(Progression& progression, std::strin
     if (Compo_->Type_Compo == TCompo::Compo_Classification) {
         Construire_Legende();
         Est_Classification = true;
-        Principale.Activer_Menus_Classification(this, true);
+        emit Classification_Construite();
     } else {
         Est_Compo_Affichage = true;
-        Principale.Activer_Menus_Compo(this, true);
+        emit Compo_Construite();
     }
     Compo1_->update();
     return true;
@@ -146,7 +144,10 @@ bool TFenetre_Compo::Construire_Et_Afficher(Progression& progression, std::strin
 
 // ---- Sizes ---------------------------------------------------------------------------------
 
-QSize TFenetre_Compo::Zone_Principale() const { return Principale.Zone_MDI()->viewport()->size(); }
+QSize TFenetre_Compo::Zone_Disponible() const {
+    const QMdiArea* zone = mdiArea();
+    return zone ? zone->viewport()->size() : QSize();
+}
 
 QSize TFenetre_Compo::Taille_Client() const { return Zone_Client_->size(); }
 
@@ -176,7 +177,7 @@ int TFenetre_Compo::Facteur_Ajustement(int taille, int disponible) {
 }
 
 void TFenetre_Compo::Ajuster_Taille_Initiale() {
-    const QSize zone = Zone_Principale();
+    const QSize zone = Zone_Disponible();
     const int h = zone.height() - y() - 8;
     const int w = zone.width() - x() - 7;
     const int fv = Facteur_Ajustement(Compo_->Nb_Lignes(), h);
@@ -198,16 +199,17 @@ void TFenetre_Compo::Changer_Zoom(int index) {
 void TFenetre_Compo::Appliquer_Zoom(int index) {
     if (index < 0 || size_t(index) >= Compo_->Liste_Zooms.size()) return;
     const int k = Compo_->Liste_Zooms[size_t(index)];
-    const QSize zone = Zone_Principale();
+    const QSize zone = Zone_Disponible();
     const int cw = zone.width(), ch = zone.height();
     const int W = Compo_->Nb_Colonnes(), H = Compo_->Nb_Lignes();
     const int pleine_largeur = k <= 0 ? -k * W : W / k;
     const int pleine_hauteur = k <= 0 ? -k * H : H / k;
     const int wn = pleine_largeur < cw ? pleine_largeur : cw - 15;
     const int hn = pleine_hauteur < ch - 80 ? pleine_hauteur : ch - 80;
-    // The zoom commands check "Taille réelle (1:1)" again when the new factor is 1.
-    if (k >= 1) Principale.Cocher_Taille_Reelle(false);
     Compo_->Choisir_Zoom(index);
+    // A reduction unchecks "Taille réelle (1:1)"; the zoom commands check it again when the new
+    // factor is 1.
+    emit Zoom_Applique(k);
     Dimensionner_Compo1(wn, hn);
     Definir_Taille_Client(wn, hn);
     Initialiser_Barres_Defilement();
@@ -220,7 +222,7 @@ void TFenetre_Compo::Initialiser_Barres_Defilement() {
     const int m = std::abs(z);
     const int W = Compo_->Nb_Colonnes(), H = Compo_->Nb_Lignes();
     const QSize pleine = Etendue_Zoom();
-    const QSize zone = Zone_Principale();
+    const QSize zone = Zone_Disponible();
     const int largeur = Compo1_->width(), hauteur = Compo1_->height();
 
     const QSignalBlocker bloque_1(ScrollBar1_), bloque_2(ScrollBar2_);
@@ -291,6 +293,7 @@ void TFenetre_Compo::Copier_dans_Presse_Papiers() {
 void TFenetre_Compo::Montrer_Legende(bool visible) {
     if (Panneau_Legende_) Panneau_Legende_->setVisible(visible);
     Compo1_->update();
+    emit Legende_Basculee(visible);
 }
 
 void TFenetre_Compo::Construire_Legende() {
@@ -330,42 +333,14 @@ void TFenetre_Compo::Construire_Legende() {
     Panneau_Legende_->raise();
 }
 
-// ---- Activation, closing, errors -------------------------------------------------------------
-
-void TFenetre_Compo::FormActivate() {
-    if (Est_Compo_Affichage)
-        Principale.Activer_Menus_Compo(this, true);
-    else if (Est_Classification)
-        Principale.Activer_Menus_Classification(this, true);
-    if (Principale.Sites_Visibles) Activer_Visualisation_Sites();
-    // A tool running in any window keeps every command locked until it ends, whichever window
-    // the user brings forward meanwhile.
-    for (QMdiSubWindow* s : Principale.Zone_MDI()->subWindowList())
-        if (auto* f = qobject_cast<TFenetre_Compo*>(s); f && !f->Fermee() && f->Outil_En_Cours()) {
-            Principale.Verrouiller_Menus(this, true);
-            break;
-        }
-}
-
-void TFenetre_Compo::FormDeactivate() {
-    if (Est_Compo_Affichage)
-        Principale.Activer_Menus_Compo(this, false);
-    else if (Est_Classification)
-        Principale.Activer_Menus_Classification(this, false);
-}
+// ---- Closing, errors -------------------------------------------------------------------------
 
 void TFenetre_Compo::closeEvent(QCloseEvent* evenement) {
     if (!Fermee_) {
         Fermee_ = true;
         // Its tools go with it, and the lock they held ends.
         Quitter_Modes();
-        // A window closed behind the active one (every window closing at once) leaves the
-        // rules of the active one as they are.
-        if (Principale.Fenetre_Des_Regles() == this) FormDeactivate();
-        bool derniere = true;
-        for (QMdiSubWindow* f : Principale.Zone_MDI()->subWindowList())
-            if (f != this) derniere = false;
-        if (derniere) Principale.Arreter_Visualisation_Sites();
+        emit Fermeture();
     }
     QMdiSubWindow::closeEvent(evenement);
 }

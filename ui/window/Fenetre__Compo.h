@@ -2,7 +2,8 @@
 // The child window of the main window that shows one composition: it owns the composition and
 // the control that paints it, sizes itself for the first view and for each zoom step, scrolls,
 // converts between window and image pixels, shows a classification's legend, and closes itself
-// when the composition reports an error.
+// when the composition reports an error. It knows nothing of the main window: it tells what
+// happened through its signals, and the main window connects them to its enabling rules.
 
 #include <QImage>
 #include <QMdiSubWindow>
@@ -17,6 +18,7 @@
 #include "compo/Compo.h"
 #include "shell/Fenetre_Compo_Interface.h"
 #include "sites/Sites_Temoins.h"
+#include "window/outils/Actions_Outils.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -24,7 +26,6 @@ class QScrollBar;
 class TControle_Compo;
 class TFenetre__Loupe;
 class TFenetre_PointageXY;
-class TFenetre_Principale;
 class TFenetre_Voisinage_3_3;
 class TPanneau_Legende;
 
@@ -32,9 +33,10 @@ class TFenetre_Compo : public QMdiSubWindow, public Fenetre_Compo_Interface {
     Q_OBJECT
 
 public:
-    // FormCreate: height 0.8 x the main window's outer height, empty until a build succeeds. The
-    // window deletes itself when it closes.
-    explicit TFenetre_Compo(TFenetre_Principale& principale);
+    // FormCreate: height 0.8 x the outer height of `cadre` (the main window), empty until a build
+    // succeeds. Tool windows and dialogs open over `cadre`. The window deletes itself when it
+    // closes.
+    explicit TFenetre_Compo(QWidget& cadre);
     ~TFenetre_Compo() override;
 
     // ---- Build operations, called once right after creation ----
@@ -87,9 +89,9 @@ public:
     // remainder (rounding halves to even).
     static int Facteur_Ajustement(int taille, int disponible);
 
-    // Activation and deactivation: the main window's enabling rules for this window.
-    void FormActivate();
-    void FormDeactivate();
+    // The commands that show the magnifier, the pan and the site modes as running.
+    void Definir_Actions_Outils(const TActions_Outils& actions) { Actions_Outils_ = actions; }
+
     // The composition's error report: beep, the text in "Erreur", "La fenêtre va être fermée"
     // in "Information", then the window closes.
     void Message_Erreur_Compo(const std::string& texte);
@@ -201,6 +203,8 @@ public:
     QScrollBar* ScrollBar2() const { return ScrollBar2_; }
     TPanneau_Legende* Panneau_Legende() const { return Panneau_Legende_; }
     QWidget* Zone_Client() const { return Zone_Client_; }
+    // The window that tool windows and dialogs open over (the main window).
+    QWidget* Cadre() const { return Cadre_; }
     // True from the composition's error report on: the control paints nothing more.
     bool Erreur_En_Cours() const { return Erreur_En_Cours_; }
     bool Fermee() const { return Fermee_; }
@@ -216,6 +220,24 @@ public:
     int Indice_Zoom_Compo() const override;
     int Facteur_Zoom_Compo() const override;
     bool Compo_A_Des_Sites() const override;
+
+signals:
+    // A build succeeded: an image composition (kinds 1 to 4), or a classification.
+    void Compo_Construite();
+    void Classification_Construite();
+    // The window is closing; its tools have already ended.
+    void Fermeture();
+    // A tool started or ended; `verrou` when it holds the main window's commands while it runs
+    // (magnifier, pointing, 3 x 3).
+    void Outil_Commence(bool verrou);
+    void Outil_Termine(bool verrou);
+    // The image's training sites changed (kept, reshaped, deleted, renamed), or a site mode
+    // ended: every window draws the same list and the site commands follow it.
+    void Sites_Modifies();
+    // The legend of a classification was shown or hidden.
+    void Legende_Basculee(bool visible);
+    // A zoom step was applied; `facteur` is the new zoom factor.
+    void Zoom_Applique(int facteur);
 
 protected:
     // FormClose.
@@ -233,9 +255,11 @@ private:
     void Dimensionner_Compo1(int largeur, int hauteur);
     void Placer_Barres();
     void ScrollBarScroll();
-    QSize Zone_Principale() const;
+    // The main window's multiple-document area, where the window fits itself.
+    QSize Zone_Disponible() const;
 
-    TFenetre_Principale& Principale;
+    QPointer<QWidget> Cadre_;
+    TActions_Outils Actions_Outils_;
     std::unique_ptr<TCompo> Compo_;
     QWidget* Zone_Client_ = nullptr;
     TControle_Compo* Compo1_ = nullptr;
@@ -254,8 +278,6 @@ private:
     void Commencer_Outil(QWidget* outil, bool& mode, void (TFenetre_Compo::*terminer)(), const char* curseur);
     // The mode off, the lock ended, the arrow back; then the tool window closes.
     void Finir_Outil(bool& mode, QWidget* outil);
-    // The lock ends: the rules of the window that holds them are applied again.
-    void Deverrouiller_Menus();
     // Closing: every mode ends and its tool window goes.
     void Quitter_Modes();
     void Definir_Lignes_Elastiques(std::vector<std::vector<TPoint>> lignes);

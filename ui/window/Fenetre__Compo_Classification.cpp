@@ -7,12 +7,11 @@
 #include "classif/Dialogue_Evaluation_Classif.h"
 #include "classif/Dialogue_Infos_Classif.h"
 #include "shell/Dialogues.h"
-#include "shell/Fenetre__principale.h"
 #include "window/Fenetre__Compo.h"
 
 void TFenetre_Compo::Afficher_Infos_Classif() {
     if (!Est_Classification) return;
-    TDialogue__Infos_Classif infos(&Principale);
+    TDialogue__Infos_Classif infos(Cadre());
     infos.Preparer(*Compo_);
     dialogues().Executer(infos);
 }
@@ -31,7 +30,7 @@ void TFenetre_Compo::Evaluer_Classification() {
         }
         return;
     }
-    TDialogue_Evaluation_Classif fenetre(&Principale);
+    TDialogue_Evaluation_Classif fenetre(Cadre());
     const QString dossier = QFileInfo(QString::fromStdString(Compo_->Image->Nom_Fichier)).absolutePath();
     fenetre.Preparer(evaluation, QString::fromStdString(Compo_->Titre), dossier);
     dialogues().Executer(fenetre);

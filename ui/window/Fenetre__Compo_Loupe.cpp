@@ -2,7 +2,6 @@
 // pointer, opened and closed here. The pointer's moves reach it through the mouse handlers.
 
 #include "compo/Fenetre_Loupe.h"
-#include "shell/Fenetre__principale.h"
 #include "window/Fenetre__Compo.h"
 
 void TFenetre_Compo::Activer_Loupe() {
@@ -10,14 +9,14 @@ void TFenetre_Compo::Activer_Loupe() {
         Loupe_->raise();
         return;
     }
-    Loupe_ = new TFenetre__Loupe(*this, &Principale);
+    Loupe_ = new TFenetre__Loupe(*this, Cadre());
     Commencer_Outil(Loupe_, Mode_Loupe, &TFenetre_Compo::Desactiver_Loupe, "LOUPE");
-    Principale.Enfoncer_Bouton_Loupe(true);
+    Cocher_Action(Actions_Outils_.Loupe, true);
     Loupe_->Ouvrir();
 }
 
 void TFenetre_Compo::Desactiver_Loupe() {
-    if (Mode_Loupe) Principale.Enfoncer_Bouton_Loupe(false);
+    if (Mode_Loupe) Cocher_Action(Actions_Outils_.Loupe, false);
     Finir_Outil(Mode_Loupe, Loupe_);
 }
 

@@ -3,7 +3,8 @@
 // (Fenetre__Compo_Souris.cpp) call the steps below at their places in the one dispatcher.
 //
 // Sites belong to the image: every composition of the image draws the same list, so each change
-// tells the main window, which repaints them all and lets the site commands follow the list.
+// is told (Sites_Modifies), and the main window repaints them all and lets the site commands
+// follow the list.
 
 #include <QApplication>
 #include <QCursor>
@@ -11,7 +12,6 @@
 #include <QPointer>
 
 #include "shell/Dialogues.h"
-#include "shell/Fenetre__principale.h"
 #include "sites/Dialogue_Visualiser_Stats_Site_Temoin.h"
 #include "window/Fenetre__Compo.h"
 
@@ -107,12 +107,12 @@ void TFenetre_Compo::Terminer_Site_Temoin() {
         if (moi && !Fermee_) Refuser(Texte_Trop_De_Sites.arg(Nb_Sites_Temoins_Maxi));
         return;
     }
-    Principale.Cocher_Commande_Site(1, false);
+    Cocher_Action(Actions_Outils_.Creation_Site, false);
     Mode_Creation_Site = false;
     Aretes_Jaunes_.clear();
     Definir_Lignes_Elastiques({});
     Definir_Curseur(nullptr);
-    Principale.Sites_Temoins_Modifies();
+    emit Sites_Modifies();
 }
 
 void TFenetre_Compo::Abandonner_Site_Temoin() {
@@ -120,8 +120,8 @@ void TFenetre_Compo::Abandonner_Site_Temoin() {
     Aretes_Jaunes_.clear();
     Sommet_Refuse_ = false;
     Mode_Creation_Site = false;
-    Principale.Actualiser_Commandes_Sites();
-    Principale.Cocher_Commande_Site(1, false);
+    emit Sites_Modifies();
+    Cocher_Action(Actions_Outils_.Creation_Site, false);
     Definir_Lignes_Elastiques({});
     Definir_Curseur(Curseur_Repos());
 }
@@ -243,7 +243,7 @@ void TFenetre_Compo::Sortir_Modification() {
     Definir_Forme_Survol(Forme_Pointeur::Defaut);
     Definir_Lignes_Elastiques({});
     Compo_->Afficher_Sites_Temoins(false);
-    Principale.Cocher_Commande_Site(2, false);
+    Cocher_Action(Actions_Outils_.Modification_Sites, false);
     Compo1()->update();
 }
 
@@ -267,14 +267,14 @@ void TFenetre_Compo::Terminer_Modification_Site() {
     }
     if (!moi || Fermee_) return;
     Sortir_Modification();
-    Principale.Sites_Temoins_Modifies();
+    emit Sites_Modifies();
 }
 
 void TFenetre_Compo::Annuler_Modification_Site() {
     // The outline comes back also when the selection was just ended by the right press.
     if (Site_Courant) Site_Courant->Restaurer_Sommets();
     Sortir_Modification();
-    Principale.Sites_Temoins_Modifies();
+    emit Sites_Modifies();
 }
 
 void TFenetre_Compo::Supprimer_Site_Courant() {
@@ -293,7 +293,7 @@ void TFenetre_Compo::Supprimer_Site_Courant() {
     if (!moi || Fermee_) return;
     // The last site gone: nothing is left to modify.
     if (!Compo_A_Des_Sites()) Sortir_Modification();
-    Principale.Sites_Temoins_Modifies();
+    emit Sites_Modifies();
 }
 
 // ---- Show-sites mode -----------------------------------------------------------------------------
@@ -334,12 +334,12 @@ void TFenetre_Compo::Montrer_Statistiques_Site(TPoint pointeur) {
     if (site->Nom != nom || site->Nom_Theme != theme || site->Exclu != exclu) {
         Compo_->Image->Ajouter_Theme(site->Nom_Theme);
         Compo_->Image->Modifie = true;
-        Principale.Sites_Temoins_Modifies();
+        emit Sites_Modifies();
     }
 }
 
 void TFenetre_Compo::Ouvrir_Statistiques(TSite_Temoin& site) {
-    TVisualiser_Stats_Site_Temoin statistiques(&Principale);
+    TVisualiser_Stats_Site_Temoin statistiques(Cadre());
     statistiques.Initialiser(*Compo_, site);
     dialogues().Executer(statistiques);
 }

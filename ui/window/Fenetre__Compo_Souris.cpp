@@ -20,7 +20,6 @@
 #include "compo/Fenetre_Loupe.h"
 #include "shell/Curseurs.h"
 #include "shell/Dialogues.h"
-#include "shell/Fenetre__principale.h"
 #include "window/Dialogue_Visualiser_Transect.h"
 #include "window/Fenetre_Pointage_XY.h"
 #include "window/Fenetre_Voisinage33.h"
@@ -73,21 +72,6 @@ void TFenetre_Compo::Dessiner_Lignes_Elastiques(Canevas& canevas) const {
 
 bool TFenetre_Compo::Outil_En_Cours() const { return Mode_Loupe || Mode_PointageXY || Mode_Voisinage_3_3; }
 
-void TFenetre_Compo::Deverrouiller_Menus() {
-    // The rules are those of the window that holds them now, which may be another window than
-    // the one whose tool ended; a closing window leaves only the image's commands on.
-    auto* regles = qobject_cast<TFenetre_Compo*>(Principale.Fenetre_Des_Regles());
-    if (!regles || regles->Fermee()) {
-        Principale.Activer_Menus_Image(true);
-    } else if (regles->Est_Classification) {
-        // A classification gets its own commands back, not those of an image composition.
-        Principale.Activer_Menus_Image(true);
-        Principale.Activer_Menus_Classification(regles, true);
-    } else {
-        Principale.Verrouiller_Menus(regles, false);
-    }
-}
-
 void TFenetre_Compo::Quitter_Modes() {
     if (Mode_Loupe) Desactiver_Loupe();
     if (Mode_PointageXY) Terminer_PointageXY();
@@ -107,14 +91,14 @@ void TFenetre_Compo::Quitter_Modes() {
 void TFenetre_Compo::Activer_Deplacement_Souris() {
     Mode_Deplacement_Souris = true;
     Definir_Curseur("MAIN");
-    Principale.Enfoncer_Bouton_Deplacement_Souris(true);
+    Cocher_Action(Actions_Outils_.Deplacement_Souris, true);
 }
 
 void TFenetre_Compo::Terminer_Deplacement_Souris() {
     Deplacement_En_Cours = false;
     Mode_Deplacement_Souris = false;
     Definir_Curseur(Curseur_Repos());
-    Principale.Enfoncer_Bouton_Deplacement_Souris(false);
+    Cocher_Action(Actions_Outils_.Deplacement_Souris, false);
 }
 
 void TFenetre_Compo::Commencer_Outil(QWidget* outil, bool& mode, void (TFenetre_Compo::*terminer)(),
@@ -126,14 +110,14 @@ void TFenetre_Compo::Commencer_Outil(QWidget* outil, bool& mode, void (TFenetre_
         if (mode) (this->*terminer)();
     });
     mode = true;
-    Principale.Verrouiller_Menus(this, true);
+    emit Outil_Commence(true);
     Definir_Curseur(curseur);
 }
 
 void TFenetre_Compo::Finir_Outil(bool& mode, QWidget* outil) {
     if (mode) {
         mode = false;
-        Deverrouiller_Menus();
+        emit Outil_Termine(true);
         Definir_Curseur(Curseur_Repos());
     }
     if (outil) outil->close();
@@ -144,7 +128,7 @@ void TFenetre_Compo::Activer_PointageXY() {
         Pointage_->raise();
         return;
     }
-    Pointage_ = new TFenetre_PointageXY(*this, &Principale);
+    Pointage_ = new TFenetre_PointageXY(*this, Cadre());
     Commencer_Outil(Pointage_, Mode_PointageXY, &TFenetre_Compo::Terminer_PointageXY, "POINTEUR");
     Pointage_->Initialiser(*Compo_);
 }
@@ -158,7 +142,7 @@ void TFenetre_Compo::Activer_Voisinage_3_3() {
         Voisinage_->raise();
         return;
     }
-    Voisinage_ = new TFenetre_Voisinage_3_3(*this, &Principale);
+    Voisinage_ = new TFenetre_Voisinage_3_3(*this, Cadre());
     Commencer_Outil(Voisinage_, Mode_Voisinage_3_3, &TFenetre_Compo::Terminer_Voisinage_3_3, "POINTEUR");
     Voisinage_->Initialiser(*Compo_);
 }
@@ -382,7 +366,7 @@ void TFenetre_Compo::Terminer_Segment_Transect(TPoint fin) {
 
     const QPointer<TFenetre_Compo> moi(this);
     {
-        TVisualiser_Transect dialogue(&Principale);
+        TVisualiser_Transect dialogue(Cadre());
         dialogue.Preparer(*Compo_, std::move(valeurs));
         dialogues().Executer(dialogue);
     }
