@@ -62,8 +62,8 @@ void TFenetre_Principale::Terminer_Modes_Sites(bool visualisation) {
     // Every window is looked at, not only the active one: a window left drawing or editing
     // behind another would otherwise keep a site that a later command deletes.
     for (TFenetre_Compo* f : Fenetres_Compo()) {
-        if (f->Mode_Creation_Site) f->Abandonner_Site_Temoin();
-        if (f->Mode_Modification_Sites) f->Annuler_Modification_Site();
+        if (f->Mode_Creation_Site()) f->Abandonner_Site_Temoin();
+        if (f->Mode_Modification_Sites()) f->Annuler_Modification_Site();
     }
     if (visualisation && Sites_Visibles) {
         std::vector<TFenetre_Compo*> fenetres = Fenetres_Compo();

@@ -3,11 +3,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "compo/Compo.h"
 #include "window/Canevas_Qt.h"
-#include "window/Fenetre__Compo.h"
 
-TControle_Compo::TControle_Compo(TCompo& compo, TFenetre_Compo& fenetre, QWidget* parent)
-    : QWidget(parent), Compo(compo), Fenetre(fenetre) {
+TControle_Compo::TControle_Compo(TCompo& compo, QWidget* parent) : QWidget(parent), Compo(compo) {
     setObjectName(QStringLiteral("Compo1"));
     // The composition covers every pixel of the control: no background to erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -15,9 +14,11 @@ TControle_Compo::TControle_Compo(TCompo& compo, TFenetre_Compo& fenetre, QWidget
     setMouseTracking(true);
 }
 
+void TControle_Compo::Cesser_Peinture() { Peinture_Cessee_ = true; }
+
 void TControle_Compo::paintEvent(QPaintEvent*) {
     QPainter peintre(this);
-    if (Fenetre.Erreur_En_Cours()) {
+    if (Peinture_Cessee_) {
         peintre.fillRect(rect(), palette().window());
         return;
     }
@@ -25,13 +26,13 @@ void TControle_Compo::paintEvent(QPaintEvent*) {
     En_Peinture_ = true;
     Compo.Paint(width(), height(), canevas);
     En_Peinture_ = false;
-    Fenetre.Dessiner_Lignes_Elastiques(canevas);
+    emit Dessus_A_Peindre(&canevas);
 }
 
-void TControle_Compo::mousePressEvent(QMouseEvent* evenement) { Fenetre.Compo1MouseDown(*evenement); }
+void TControle_Compo::mousePressEvent(QMouseEvent* evenement) { emit Souris_Appuyee(evenement); }
 
-void TControle_Compo::mouseMoveEvent(QMouseEvent* evenement) { Fenetre.Compo1MouseMove(*evenement); }
+void TControle_Compo::mouseMoveEvent(QMouseEvent* evenement) { emit Souris_Deplacee(evenement); }
 
-void TControle_Compo::mouseReleaseEvent(QMouseEvent* evenement) { Fenetre.Compo1MouseUp(*evenement); }
+void TControle_Compo::mouseReleaseEvent(QMouseEvent* evenement) { emit Souris_Relachee(evenement); }
 
-void TControle_Compo::leaveEvent(QEvent*) { Fenetre.Compo1MouseLeave(); }
+void TControle_Compo::leaveEvent(QEvent*) { emit Souris_Sortie(); }

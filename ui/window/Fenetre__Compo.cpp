@@ -33,8 +33,13 @@ TFenetre_Compo::TFenetre_Compo(QWidget& cadre) : Cadre_(&cadre), Compo_(std::mak
     Zone_Client_->installEventFilter(this);
     setWidget(Zone_Client_);
 
-    Compo1_ = new TControle_Compo(*Compo_, *this, Zone_Client_);
+    Compo1_ = new TControle_Compo(*Compo_, Zone_Client_);
     Compo1_->setGeometry(0, 0, 0, 0);
+    connect(Compo1_, &TControle_Compo::Souris_Appuyee, this, [this](QMouseEvent* e) { Compo1MouseDown(*e); });
+    connect(Compo1_, &TControle_Compo::Souris_Deplacee, this, [this](QMouseEvent* e) { Compo1MouseMove(*e); });
+    connect(Compo1_, &TControle_Compo::Souris_Relachee, this, [this](QMouseEvent* e) { Compo1MouseUp(*e); });
+    connect(Compo1_, &TControle_Compo::Souris_Sortie, this, &TFenetre_Compo::Compo1MouseLeave);
+    connect(Compo1_, &TControle_Compo::Dessus_A_Peindre, this, [this](Canevas* c) { Dessiner_Lignes_Elastiques(*c); });
 
     ScrollBar1_ = new QScrollBar(Qt::Vertical, Zone_Client_);
     ScrollBar1_->setObjectName(QStringLiteral("ScrollBar1"));
@@ -50,7 +55,8 @@ TFenetre_Compo::TFenetre_Compo(QWidget& cadre) : Cadre_(&cadre), Compo_(std::mak
 
     Compo_->Demande_Repeinte = [this] { Compo1_->update(); };
     Compo_->Rapport_Erreur = [this](const std::string& texte) {
-        Erreur_En_Cours_ = true;
+        // The control paints nothing more.
+        Compo1_->Cesser_Peinture();
         // A box runs an event loop of its own, which must never start inside a paint: the
         // report then waits until the paint has returned.
         if (Compo1_->En_Peinture())
@@ -64,8 +70,15 @@ TFenetre_Compo::TFenetre_Compo(QWidget& cadre) : Cadre_(&cadre), Compo_(std::mak
 }
 
 TFenetre_Compo::~TFenetre_Compo() {
-    // A hover shape still up belongs to this window's override of the pointer.
-    Definir_Forme_Survol(Forme_Pointeur::Defaut);
+    // Destroyed without closing (with the main window): the tools still end while the window is
+    // whole, their windows closing, and no one is told any more.
+    {
+        const QSignalBlocker muet(this);
+        Quitter_Modes();
+    }
+    // The control is destroyed after this part of the window: its events (a leave as it goes)
+    // must not reach it.
+    disconnect(Compo1_, nullptr, this, nullptr);
     // The control and the legend are destroyed after the composition: nothing may call back.
     Compo_->Demande_Repeinte = nullptr;
     Compo_->Rapport_Erreur = nullptr;
@@ -347,7 +360,7 @@ void TFenetre_Compo::closeEvent(QCloseEvent* evenement) {
 
 void TFenetre_Compo::Message_Erreur_Compo(const std::string& texte) {
     if (Fermee_) return;
-    Erreur_En_Cours_ = true;
+    Compo1_->Cesser_Peinture();
     Compo1_->update();
     dialogues().Bip();
     dialogues().Erreur(QString::fromStdString(texte));

@@ -19,6 +19,8 @@
 #include "shell/Fenetre_Compo_Interface.h"
 #include "sites/Sites_Temoins.h"
 #include "window/outils/Actions_Outils.h"
+#include "window/outils/Contexte_Outil.h"
+#include "window/outils/Outil.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -27,9 +29,10 @@ class TControle_Compo;
 class TFenetre__Loupe;
 class TFenetre_PointageXY;
 class TFenetre_Voisinage_3_3;
+class TOutil_Modification_Sites;
 class TPanneau_Legende;
 
-class TFenetre_Compo : public QMdiSubWindow, public Fenetre_Compo_Interface {
+class TFenetre_Compo : public QMdiSubWindow, public Fenetre_Compo_Interface, public Contexte_Outil {
     Q_OBJECT
 
 public:
@@ -96,29 +99,10 @@ public:
     // in "Information", then the window closes.
     void Message_Erreur_Compo(const std::string& texte);
 
-    // ---- Site modes: entered by the main window's site commands, which keep them exclusive.
-    // Drawing a new site: each left press adds a vertex, the right press finishes it (statistics
-    // dialog, then the question whether to keep it). False, with a message, when the work file
-    // has no room for one more site.
-    bool Commencer_Site_Temoin();
-    void Terminer_Site_Temoin();
-    // The site being drawn is dropped; the image's sites are left as they are.
-    void Abandonner_Site_Temoin();
-    // Modification: a left release selects the site under the pointer; then Ctrl inserts a
-    // vertex on an edge, Shift drags a vertex, a drag inside moves the whole site; the right
-    // press ends with the question whether to keep the changes.
-    void Activer_Modification_Sites();
-    void Terminer_Modification_Site();
-    // Leaves the modification without asking: the selected site gets its outline back.
-    void Annuler_Modification_Site();
-    // Show-sites mode: every site drawn, a click on one opens its statistics. Entered on
-    // activation while the main window shows the sites.
-    void Activer_Visualisation_Sites();
-    void Desactiver_Visualisation_Sites();
-
-    // ---- Mouse modes: entered by the main window's commands, left by their tool windows or by
-    // the release that ends them. The magnifier, pointing and 3 x 3 hold the main window's
-    // commands locked while they run (one such tool at a time, in any window).
+    // ---- Tools: one mouse mode at a time, entered by the main window's commands and left by
+    // the tool's own window or by the release that ends it. The magnifier, pointing and 3 x 3
+    // hold the main window's commands locked while they run (one such tool at a time, in any
+    // window). A site mode may run under them: the events the tool does not use go to it.
     // Magnifier: its window opened over the main window (once), hovering feeds it; closed.
     void Activer_Loupe();
     void Desactiver_Loupe();
@@ -139,75 +123,94 @@ public:
     // Whether the magnifier, pointing or 3 x 3 runs in this window.
     bool Outil_En_Cours() const;
 
-    // Mouse events of the control, in control pixels: one handler per event, each testing the
-    // modes in a fixed order and taking the first that applies.
+    // ---- Site modes: entered by the main window's site commands, which keep them exclusive.
+    // Drawing a new site: each left press adds a vertex, the right press finishes it (statistics
+    // dialog, then the question whether to keep it). False, with a message, when the work file
+    // has no room for one more site.
+    bool Commencer_Site_Temoin();
+    void Terminer_Site_Temoin();
+    // The site being drawn is dropped; the image's sites are left as they are.
+    void Abandonner_Site_Temoin();
+    // Modification: a left release selects the site under the pointer; then Ctrl inserts a
+    // vertex on an edge, Shift drags a vertex, a drag inside moves the whole site; the right
+    // press ends with the question whether to keep the changes.
+    void Activer_Modification_Sites();
+    void Terminer_Modification_Site();
+    // Leaves the modification without asking: the selected site gets its outline back.
+    void Annuler_Modification_Site();
+    // Show-sites mode: every site drawn, a click on one opens its statistics. Entered on
+    // activation while the main window shows the sites.
+    void Activer_Visualisation_Sites();
+    void Desactiver_Visualisation_Sites();
+
+    // The tool running, and the site mode under it; none when the window is idle.
+    TOutil* Outil() const { return Outil_; }
+    TOutil* Outil_Sites() const { return Outil_Sites_; }
+    // Which mode runs.
+    bool Mode_Loupe() const;
+    bool Mode_Deplacement_Souris() const;
+    bool Mode_PointageXY() const;
+    bool Mode_Voisinage_3_3() const;
+    bool Mode_Transect() const;
+    bool Mode_Creation_Site() const;
+    bool Mode_Modification_Sites() const;
+    bool Mode_Visualisation_Sites() const;
+    // What the running modes hold: a pan drag going on; the site being drawn; the selected site
+    // (modification) or the one whose statistics are open (show-sites), and whether it is
+    // selected or changed; a vertex or the whole site being dragged.
+    bool Deplacement_En_Cours() const;
+    TSite_Temoin* Site_En_Creation() const;
+    TSite_Temoin* Site_Courant() const;
+    bool Site_Selectionne() const;
+    bool Site_Modifie() const;
+    bool Deplacement_Sommet() const;
+    bool Deplacement_Site() const;
+    // The site modification running, for the state of its drags; none otherwise.
+    TOutil_Modification_Sites* Modification() const;
+    // Edges of the site being drawn that stay shown in yellow (none when no site is drawn).
+    const std::vector<std::pair<TPoint, TPoint>>& Aretes_Jaunes() const;
+
+    // Mouse events of the control, in control pixels, and keys of the window: the running tool
+    // gets each first, then the site mode under it.
     void Compo1MouseDown(QMouseEvent& evenement);
     void Compo1MouseMove(QMouseEvent& evenement);
     void Compo1MouseUp(QMouseEvent& evenement);
     // The pointer left the control: the hover shape goes back to the default.
     void Compo1MouseLeave();
-    // Keys of the window; true when the window used the key.
+    // True when the window used the key.
     bool FormKeyDown(QKeyEvent& evenement);
 
     // Rubber lines: black polylines in control pixels shown over the composition while a drag
-    // goes on. The control draws them after the composition at each paint; each move replaces
-    // them, so what was drawn before is gone at once.
+    // goes on. The control draws them after the composition (and what the tools show) at each
+    // paint; each move replaces them, so what was drawn before is gone at once.
     const std::vector<std::vector<TPoint>>& Lignes_Elastiques() const { return Lignes_Elastiques_; }
     int Epaisseur_Elastique() const { return Epaisseur_Elastique_; }
     void Dessiner_Lignes_Elastiques(Canevas& canevas) const;
 
-    // ---- Mode state, all off when the window is created ----
-    bool Mode_Loupe = false;
-    bool Mode_Deplacement_Souris = false;
-    bool Deplacement_En_Cours = false;
-    TPoint Ancre_Deplacement;  // the pointer, in control pixels, at the last pan step
-    bool Mode_PointageXY = false;
-    bool Mode_Voisinage_3_3 = false;
-    bool Mode_Transect = false;
-    TPoint Point_Depart;   // control pixels: where the current press or drag step started
-    TPoint Point_Courant;  // the pointer, in control pixels or, once converted, image coordinates
-    bool Mode_Creation_Site = false;
-    std::unique_ptr<TSite_Temoin> Site_En_Creation;  // owned until it is kept or dropped
-    bool Mode_Modification_Sites = false;
-    bool Site_Selectionne = false;
-    // A site of the image's list: the one selected for modification, or the one whose
-    // statistics are open in show-sites mode.
-    TSite_Temoin* Site_Courant = nullptr;
-    bool Deplacement_Sommet = false;
-    bool Deplacement_Site = false;
-    bool Site_Modifie = false;
-    bool Mode_Visualisation_Sites = false;
-    TPoint Sommet_Saisi;  // image coordinates: the vertex under the pointer
-    // The vertices before and after it (control pixels, where the rubber lines start), or the
-    // two ends of the edge under the pointer (image coordinates, to insert after the first).
-    TPoint Sommet_Precedent;
-    TPoint Sommet_Suivant;
-    std::vector<TPoint> Contour_Deplace;  // control pixels: the outline during a site drag
-    TPoint Decalage_Contour;              // the last step of that drag
-
-    // The application-wide pointer shape the hover test over the selected site decides, which
-    // also decides what a left press does.
-    enum class Forme_Pointeur { Defaut, Main, Glisser_Sommet, Deplacer_Site };
-    Forme_Pointeur Forme_Survol() const { return Forme_Survol_; }
-    // Edges of the site being drawn that stay shown in yellow: each press to its release, in
-    // image coordinates so that they follow scrolling and zooming.
-    const std::vector<std::pair<TPoint, TPoint>>& Aretes_Jaunes() const { return Aretes_Jaunes_; }
+    // ---- Contexte_Outil: what the tools may ask of the window ----
+    TCompo& Compo() override { return *Compo_; }
+    const TCompo& Compo() const override { return *Compo_; }
+    void Repeindre() override;
+    void Definir_Lignes_Elastiques(std::vector<std::vector<TPoint>> lignes) override;
+    void Definir_Epaisseur_Elastique(int epaisseur) override { Epaisseur_Elastique_ = epaisseur; }
+    void Definir_Forme_Survol(Forme_Pointeur forme) override;
+    Forme_Pointeur Forme_Survol() const override { return Forme_Survol_; }
+    QScrollBar* ScrollBar1() const override { return ScrollBar1_; }
+    QScrollBar* ScrollBar2() const override { return ScrollBar2_; }
+    // The window that tool windows and dialogs open over (the main window).
+    QWidget* Cadre() const override { return Cadre_; }
+    // Tool windows open where the window system puts them.
+    void Montrer_Fenetre_Outil(QWidget& fenetre) override;
+    bool Fermee() const override { return Fermee_; }
+    void Finir_Outil(TOutil& outil) override;
+    void Signaler_Sites_Modifies() override { emit Sites_Modifies(); }
 
     bool Est_Compo_Affichage = false;
     bool Est_Classification = false;
 
-    TCompo& Compo() { return *Compo_; }
-    const TCompo& Compo() const { return *Compo_; }
     QWidget* Compo1() const;
-    QScrollBar* ScrollBar1() const { return ScrollBar1_; }
-    QScrollBar* ScrollBar2() const { return ScrollBar2_; }
     TPanneau_Legende* Panneau_Legende() const { return Panneau_Legende_; }
     QWidget* Zone_Client() const { return Zone_Client_; }
-    // The window that tool windows and dialogs open over (the main window).
-    QWidget* Cadre() const { return Cadre_; }
-    // True from the composition's error report on: the control paints nothing more.
-    bool Erreur_En_Cours() const { return Erreur_En_Cours_; }
-    bool Fermee() const { return Fermee_; }
 
     // Client area (the part inside the frame and title bar).
     QSize Taille_Client() const;
@@ -266,60 +269,25 @@ private:
     QScrollBar* ScrollBar1_ = nullptr;
     QScrollBar* ScrollBar2_ = nullptr;
     TPanneau_Legende* Panneau_Legende_ = nullptr;
-    // ---- Modes ----
-    // The custom cursor of a mode over the control ("LOUPE", "MAIN", "POINTEUR"), or the arrow.
-    void Definir_Curseur(const char* nom);
-    // One move of a pan drag, the pointer at `pointeur`.
-    void Pas_Deplacement(TPoint pointeur);
-    // The release that ends a transect: the yellow segment, the samples, the dialog.
-    void Terminer_Segment_Transect(TPoint fin);
-    // A tool window (magnifier, pointing, 3 x 3) just created for `mode`: the mode on, the
-    // commands locked, the cursor; `terminer` runs if the tool window goes while the mode is on.
-    void Commencer_Outil(QWidget* outil, bool& mode, void (TFenetre_Compo::*terminer)(), const char* curseur);
-    // The mode off, the lock ended, the arrow back; then the tool window closes.
-    void Finir_Outil(bool& mode, QWidget* outil);
+    // ---- Tools (Fenetre__Compo_Outils.cpp) ----
+    // `outil` (owned by this window) becomes the running tool, or the site mode, after the one
+    // in its place has ended.
+    void Commencer_Outil(TOutil* outil);
+    void Commencer_Outil_Sites(TOutil* outil);
+    // The running tool, or the site mode, if it is a `T`; none otherwise.
+    template <class T>
+    T* Outil_De() const;
+    // Ends `outil` if it runs here (Finir_Outil).
+    void Terminer(TOutil* outil);
+    // The running tool's cursor over the control, else the site mode's, else the arrow.
+    void Actualiser_Curseur();
     // Closing: every mode ends and its tool window goes.
     void Quitter_Modes();
-    void Definir_Lignes_Elastiques(std::vector<std::vector<TPoint>> lignes);
-    // The cursor over the control once a mode that set its own ends: the drawing pointer while
-    // a site is being drawn, else the arrow.
-    const char* Curseur_Repos() const;
-    // The rubber pen of site work.
-    static constexpr int Epaisseur_Site = 2;
 
-    // ---- Site steps of the mouse handlers (Fenetre__Compo_Sites.cpp) ----
-    // A left press while drawing: the vertex, refused with a message beyond the record's limit.
-    void Ajouter_Sommet_Site(TPoint pointeur);
-    // The hover test over the selected site: its shape, the vertex or edge under the pointer.
-    void Tester_Survol(TPoint pointeur, Qt::KeyboardModifiers touches);
-    void Definir_Forme_Survol(Forme_Pointeur forme);
-    // A Ctrl press on an edge: a vertex inserted there, refused beyond the record's limit.
-    void Inserer_Sommet_Site(TPoint pointeur);
-    void Commencer_Deplacement_Site(TPoint pointeur);
-    void Terminer_Deplacement_Sommet(TPoint pointeur, bool shift);
-    void Terminer_Deplacement_Site(TPoint pointeur);
-    // A release in modification mode with nothing selected: the site under the pointer.
-    void Selectionner_Site(TPoint pointeur);
-    // A release in show-sites mode: the statistics of the site under the pointer.
-    void Montrer_Statistiques_Site(TPoint pointeur);
-    // The statistics dialog on `site`, modal ("Terminer" stores the name and theme on the site).
-    void Ouvrir_Statistiques(TSite_Temoin& site);
-    // Delete with a site selected: the question, then the site removed.
-    void Supprimer_Site_Courant();
-    // Off the modification: the sites hidden, the command unchecked, nothing selected.
-    void Sortir_Modification();
-
-    QPointer<TFenetre__Loupe> Loupe_;
-    QPointer<TFenetre_PointageXY> Pointage_;
-    QPointer<TFenetre_Voisinage_3_3> Voisinage_;
+    QPointer<TOutil> Outil_;
+    QPointer<TOutil> Outil_Sites_;
     std::vector<std::vector<TPoint>> Lignes_Elastiques_;
     int Epaisseur_Elastique_ = 1;
-    std::vector<std::pair<TPoint, TPoint>> Aretes_Jaunes_;
-    // The press that would have added a vertex was refused: its release draws nothing.
-    bool Sommet_Refuse_ = false;
     Forme_Pointeur Forme_Survol_ = Forme_Pointeur::Defaut;
-    // Where the press that started a site drag was, in control pixels.
-    TPoint Depart_Deplacement_Site_;
-    bool Erreur_En_Cours_ = false;
     bool Fermee_ = false;
 };

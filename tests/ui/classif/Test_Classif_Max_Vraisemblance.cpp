@@ -555,7 +555,7 @@ void Test_Classif_Max_Vraisemblance::reprise_apres_suppression_d_un_site() {
     QVERIFY(couleurs && !couleurs->Est_Classification);
     b.Declencher("Menu_Editer_Sites_Temoins");
     Cliquer(*couleurs, {24, 19});
-    QVERIFY(couleurs->Site_Courant && couleurs->Site_Courant->Nom == "Eau 2");
+    QVERIFY(couleurs->Site_Courant() && couleurs->Site_Courant()->Nom == "Eau 2");
     b.d.Effacer();
     b.d.Reponses_Boites.push_back(Bouton_Boite::Oui);
     QTest::keyClick(couleurs, Qt::Key_Delete);

@@ -13,8 +13,8 @@
 
 #include "Banc_Fenetre_Principale.h"
 #include "compo/Dialogue_Parametrer_Affichage_Lineaire_par_Segments.h"
-#include "compo/Fenetre_Loupe.h"
 #include "compo/Segments.h"
+#include "window/outils/Fenetre_Loupe.h"
 
 namespace {
 

@@ -34,15 +34,15 @@
 #include "Reponses_Dialogues.h"
 #include "Souris_UI.h"
 #include "compo/Dialogue_Parametrer_Affichage_Lineaire_par_Segments.h"
-#include "compo/Fenetre_Loupe.h"
 #include "export/Export_Utilites.h"
 #include "image/Fichiers.h"
 #include "views/Dialogue_Visualiser_Histo_bidirect.h"
 #include "views/Dialogue_Visualiser_Histogramme.h"
-#include "window/Dialogue_Visualiser_Transect.h"
-#include "window/Fenetre_Pointage_XY.h"
-#include "window/Fenetre_Voisinage33.h"
 #include "window/Panneau_Legende.h"
+#include "window/outils/Dialogue_Visualiser_Transect.h"
+#include "window/outils/Fenetre_Loupe.h"
+#include "window/outils/Fenetre_Pointage_XY.h"
+#include "window/outils/Fenetre_Voisinage33.h"
 
 namespace fs = std::filesystem;
 
@@ -351,7 +351,7 @@ void Test_Seance_Enseignant::Loupe() {
     B->f.findChild<QToolButton*>(QStringLiteral("BT_Utiliser_Loupe"))->click();
     QPointer<TFenetre__Loupe> l = Couleurs->Loupe();
     QVERIFY(l && l->isVisible());
-    QVERIFY(Couleurs->Mode_Loupe);
+    QVERIFY(Couleurs->Mode_Loupe());
     // Over the town: the magnifier's middle pixel is the one under the pointer.
     Survoler(*Couleurs, {180, 170});
     QCOMPARE(l->Centre, (TPoint{180, 170}));
@@ -363,7 +363,7 @@ void Test_Seance_Enseignant::Loupe() {
     l->Button1->click();
     Vider_Evenements();
     QVERIFY(!l);
-    QVERIFY(!Couleurs->Mode_Loupe);
+    QVERIFY(!Couleurs->Mode_Loupe());
     QVERIFY(B->Actif("Menu_Compo_Coloree_Standard"));
 }
 
@@ -423,7 +423,7 @@ void Test_Seance_Enseignant::Mesures() {
     for (int k = 0; k < 3; ++k) QCOMPARE(cellule(p, 1, k), QString::number(N(canaux[k], 100, 120)));
     p->BT_Terminer->click();
     Vider_Evenements();
-    QVERIFY(!p && !Couleurs->Mode_PointageXY);
+    QVERIFY(!p && !Couleurs->Mode_PointageXY());
 
     // 3 x 3 around a pixel of the town, on the red gun.
     B->Declencher("Popup_Voisinage_3_3");
@@ -434,7 +434,7 @@ void Test_Seance_Enseignant::Mesures() {
         for (int j = 0; j < 3; ++j) QCOMPARE(cellule(v, i, j), QString::number(N(TM3, 199 + i, 149 + j)));
     v->BT_Terminer->click();
     Vider_Evenements();
-    QVERIFY(!v && !Couleurs->Mode_Voisinage_3_3);
+    QVERIFY(!v && !Couleurs->Mode_Voisinage_3_3());
 
     // A transect from the hills to the sea along line 301.
     B->Declencher("Menu_Transect");
@@ -457,7 +457,7 @@ void Test_Seance_Enseignant::Mesures() {
     QCOMPARE(longueur, QStringLiteral("Longueur du segment : 101 pixels"));
     QCOMPARE(int(valeurs.size()), 101);
     for (int i = 0; i < 101; ++i) QCOMPARE(valeurs[size_t(i)], double(N(TM3, 150 + i, 300)));
-    QVERIFY(!Couleurs->Mode_Transect && !Couleurs->Compo().Transect_Visible);
+    QVERIFY(!Couleurs->Mode_Transect() && !Couleurs->Compo().Transect_Visible);
     QCOMPARE(Vue(*Couleurs), Brut);
 }
 
@@ -512,7 +512,7 @@ void Test_Seance_Enseignant::Sites_Temoins() {
     TImage_KALDO2& image = *B->f.Image_Courante;
     for (const Site_Dessine& s : Sites) {
         B->Declencher("Menu_Creer_Site_Temoin");
-        QVERIFY(Couleurs->Mode_Creation_Site);
+        QVERIFY(Couleurs->Mode_Creation_Site());
         for (QPoint p : s.Sommets) Cliquer(*Couleurs, p);
         int pixels = -1;
         Sur_Statistiques(D(), [&](TVisualiser_Stats_Site_Temoin& stats) {
@@ -526,7 +526,7 @@ void Test_Seance_Enseignant::Sites_Temoins() {
         Journal({"Dialogue: TVisualiser_Stats_Site_Temoin", "Confirmation: Voulez vous enregistrer le site témoin ?"},
                 s.Nom);
         QVERIFY2(pixels > 40, s.Nom);
-        QVERIFY(!Couleurs->Mode_Creation_Site);
+        QVERIFY(!Couleurs->Mode_Creation_Site());
     }
     QCOMPARE(image.Sites_Temoins.size(), size_t(4));
     QCOMPARE(image.Themes, (std::vector<std::string>{"Eau", "Végétation", "Bâti", "Sol nu"}));
@@ -535,14 +535,14 @@ void Test_Seance_Enseignant::Sites_Temoins() {
 
     // Shown on the composite: yellow outlines over the picture.
     B->Declencher("Menu_Visualiser_Sites_Temoins");
-    QVERIFY(Couleurs->Mode_Visualisation_Sites);
+    QVERIFY(Couleurs->Mode_Visualisation_Sites());
     const QImage avec_sites = Vue(*Couleurs);
     int jaunes = 0;
     for (int y = 0; y < avec_sites.height(); ++y)
         for (int x = 0; x < avec_sites.width(); ++x) jaunes += Rgb(avec_sites, x, y) == qRgb(255, 255, 0);
     QVERIFY(jaunes > 200);
     B->Declencher("Menu_Visualiser_Sites_Temoins");
-    QVERIFY(!Couleurs->Mode_Visualisation_Sites);
+    QVERIFY(!Couleurs->Mode_Visualisation_Sites());
 }
 
 void Test_Seance_Enseignant::Classification_Hypercube() {

@@ -40,7 +40,7 @@
 #include "views/Dialogue_Visualiser_Histo_bidirect.h"
 #include "views/Dialogue_Visualiser_Histogramme.h"
 #include "views/Dialogue_Visualiser_Matrice_Histo_bidirect.h"
-#include "window/Dialogue_Visualiser_Transect.h"
+#include "window/outils/Dialogue_Visualiser_Transect.h"
 
 namespace {
 

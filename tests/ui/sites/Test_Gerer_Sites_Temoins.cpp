@@ -169,7 +169,7 @@ void Test_Gerer_Sites_Temoins::annuler_et_nom_vide() {
 
     // A site being reshaped is let go first: its outline comes back, the mode ends.
     b.Declencher("Menu_Editer_Sites_Temoins");
-    QVERIFY(f->Mode_Modification_Sites);
+    QVERIFY(f->Mode_Modification_Sites());
 
     // Annuler after changes: nothing changes.
     b.d.Effacer();
@@ -184,7 +184,7 @@ void Test_Gerer_Sites_Temoins::annuler_et_nom_vide() {
     QVERIFY(b.Actif("Menu_Gerer_les_Sites_Temoins"));
     b.Declencher("Menu_Gerer_les_Sites_Temoins");
     QCOMPARE(b.d.Resume(), QStringLiteral("Dialogue: TDialogue_Gerer_Sites_Temoins"));
-    QVERIFY(!f->Mode_Modification_Sites);
+    QVERIFY(!f->Mode_Modification_Sites());
     QVERIFY(!b.Coche("Menu_Editer_Sites_Temoins"));
     QCOMPARE(Noms(image), (Liste{"Lac/Eau", "Bois/Forêt"}));
     QVERIFY(!image.Modifie);

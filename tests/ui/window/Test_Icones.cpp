@@ -12,10 +12,10 @@
 #include <cstdlib>
 
 #include "Banc_Fenetre_Principale.h"
-#include "compo/Fenetre_Loupe.h"
 #include "shell/Aide.h"
 #include "shell/Fenetre_Infos_Image.h"
-#include "window/Fenetre_Pointage_XY.h"
+#include "window/outils/Fenetre_Loupe.h"
+#include "window/outils/Fenetre_Pointage_XY.h"
 
 namespace {
 

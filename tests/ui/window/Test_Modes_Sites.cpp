@@ -16,6 +16,7 @@
 #include "Reponses_Dialogues.h"
 #include "Souris_UI.h"
 #include "sites/Dialogue_Visualiser_Stats_Site_Temoin.h"
+#include "window/outils/Outil_Modification_Sites.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ void Test_Modes_Sites::dessiner_garder_ou_abandonner() {
 
     b.Declencher("Menu_Creer_Site_Temoin");
     QVERIFY(b.Coche("Menu_Creer_Site_Temoin"));
-    QVERIFY(f->Mode_Creation_Site && f->Site_En_Creation);
+    QVERIFY(f->Mode_Creation_Site() && f->Site_En_Creation());
     QVERIFY(Curseur(*f, "POINTEUR"));
 
     // From each vertex the person drags to the next one: the press is the vertex, a black rubber
@@ -114,7 +115,7 @@ void Test_Modes_Sites::dessiner_garder_ou_abandonner() {
         QVERIFY(f->Lignes_Elastiques().empty());
     }
     const Sommets attendus{{6, 6}, {16, 6}, {16, 13}, {6, 13}};
-    QCOMPARE(f->Site_En_Creation->Sommets, attendus);
+    QCOMPARE(f->Site_En_Creation()->Sommets, attendus);
     QCOMPARE(f->Aretes_Jaunes().size(), size_t(3));
     QImage vue = Vue(*f);
     QCOMPARE(Rgb(vue, 11, 6), Jaune);
@@ -162,7 +163,7 @@ void Test_Modes_Sites::dessiner_garder_ou_abandonner() {
         QCOMPARE(garde.Statistiques_Canaux[k].Moyenne, reference->Statistiques_Canaux[k].Moyenne);
     QCOMPARE(superficie, QStringLiteral("%1 pixels = 0 ²").arg(reference->Nb_Pixels));
     // Drawing is over; the commands that need sites are offered.
-    QVERIFY(!f->Mode_Creation_Site && !f->Site_En_Creation);
+    QVERIFY(!f->Mode_Creation_Site() && !f->Site_En_Creation());
     QVERIFY(!b.Coche("Menu_Creer_Site_Temoin"));
     QVERIFY(Curseur(*f, nullptr));
     QVERIFY(f->Aretes_Jaunes().empty() && f->Lignes_Elastiques().empty());
@@ -189,7 +190,7 @@ void Test_Modes_Sites::dessiner_garder_ou_abandonner() {
     QCOMPARE(garde.Sommets, Fermes(attendus));
     QCOMPARE(image.Themes, std::vector<std::string>{"Forêt"});
     QVERIFY(!image.Modifie);
-    QVERIFY(!f->Mode_Creation_Site && !f->Site_En_Creation);
+    QVERIFY(!f->Mode_Creation_Site() && !f->Site_En_Creation());
     QVERIFY(!b.Coche("Menu_Creer_Site_Temoin"));
     QVERIFY(b.Actif("Menu_Editer_Sites_Temoins"));
 
@@ -225,7 +226,7 @@ void Test_Modes_Sites::limites_du_fichier_de_travail() {
     // release leaves no edge.
     b.Declencher("Menu_Creer_Site_Temoin");
     for (int k = 0; k < 254; ++k) Cliquer(*f, {k % 40, k / 40});
-    QCOMPARE(f->Site_En_Creation->Sommets.size(), size_t(254));
+    QCOMPARE(f->Site_En_Creation()->Sommets.size(), size_t(254));
     QCOMPARE(f->Aretes_Jaunes().size(), size_t(254));
     b.d.Effacer();
     Appuyer(*f, {3, 20});
@@ -233,13 +234,13 @@ void Test_Modes_Sites::limites_du_fichier_de_travail() {
     Glisser(*f, {8, 22});
     QVERIFY(f->Lignes_Elastiques().empty());
     Relacher(*f, {8, 22});
-    QCOMPARE(f->Site_En_Creation->Sommets.size(), size_t(254));
+    QCOMPARE(f->Site_En_Creation()->Sommets.size(), size_t(254));
     QCOMPARE(f->Aretes_Jaunes().size(), size_t(254));
-    QVERIFY(f->Mode_Creation_Site);
+    QVERIFY(f->Mode_Creation_Site());
 
     // Choosing the command again drops that site and starts an empty one.
     b.Declencher("Menu_Creer_Site_Temoin");
-    QVERIFY(f->Site_En_Creation && f->Site_En_Creation->Sommets.empty());
+    QVERIFY(f->Site_En_Creation() && f->Site_En_Creation()->Sommets.empty());
     QVERIFY(f->Aretes_Jaunes().empty());
 
     // Inserting a 255th distinct vertex while modifying is refused the same way.
@@ -250,9 +251,9 @@ void Test_Modes_Sites::limites_du_fichier_de_travail() {
     TSite_Temoin* s = Ajouter(b, *f, grand);
     QCOMPARE(s->Sommets.size(), size_t(255));
     b.Declencher("Menu_Editer_Sites_Temoins");
-    QVERIFY(!f->Mode_Creation_Site);
+    QVERIFY(!f->Mode_Creation_Site());
     Cliquer(*f, {10, 10});
-    QCOMPARE(f->Site_Courant, s);
+    QCOMPARE(f->Site_Courant(), s);
     Survoler(*f, {3, 19}, Qt::ControlModifier);
     QCOMPARE(f->Forme_Survol(), TFenetre_Compo::Forme_Pointeur::Main);
     b.d.Effacer();
@@ -260,9 +261,9 @@ void Test_Modes_Sites::limites_du_fichier_de_travail() {
     Relacher(*f, {3, 19}, Qt::ControlModifier);
     QCOMPARE(b.d.Resume(), QStringLiteral("Bip\nErreur: Un site témoin ne peut pas avoir plus de 254 sommets"));
     QCOMPARE(s->Sommets.size(), size_t(255));
-    QVERIFY(!f->Site_Modifie);
+    QVERIFY(!f->Site_Modifie());
     Appuyer_Droit(*f, {10, 10});
-    QVERIFY(!f->Mode_Modification_Sites);
+    QVERIFY(!f->Mode_Modification_Sites());
 
     // With 103 sites the work file is full: drawing does not start.
     while (image.Sites_Temoins.size() < Nb_Sites_Temoins_Maxi)
@@ -271,7 +272,7 @@ void Test_Modes_Sites::limites_du_fichier_de_travail() {
     b.Declencher("Menu_Creer_Site_Temoin");
     QCOMPARE(b.d.Resume(),
              QStringLiteral("Bip\nErreur: Le fichier de travail ne peut pas contenir plus de 103 sites témoins"));
-    QVERIFY(!f->Mode_Creation_Site && !f->Site_En_Creation);
+    QVERIFY(!f->Mode_Creation_Site() && !f->Site_En_Creation());
     QVERIFY(!b.Coche("Menu_Creer_Site_Temoin"));
     QVERIFY(Curseur(*f, nullptr));
     QCOMPARE(image.Sites_Temoins.size(), Nb_Sites_Temoins_Maxi);
@@ -288,7 +289,7 @@ void Test_Modes_Sites::selection_du_site_le_plus_ancien() {
 
     b.Declencher("Menu_Editer_Sites_Temoins");
     QVERIFY(b.Coche("Menu_Editer_Sites_Temoins"));
-    QVERIFY(f->Mode_Modification_Sites && f->Compo().Montrer_Sites);
+    QVERIFY(f->Mode_Modification_Sites() && f->Compo().Montrer_Sites);
     QVERIFY(Curseur(*f, nullptr));
     QImage vue = Vue(*f);
     QCOMPARE(Rgb(vue, 10, 6), Jaune);
@@ -296,19 +297,19 @@ void Test_Modes_Sites::selection_du_site_le_plus_ancien() {
 
     // In the overlap the earlier site is chosen, and its handles are drawn.
     Cliquer(*f, {17, 12});
-    QVERIFY(f->Site_Selectionne);
-    QCOMPARE(f->Site_Courant, premier);
+    QVERIFY(f->Site_Selectionne());
+    QCOMPARE(f->Site_Courant(), premier);
     QVERIFY(premier->Selectionne && !second->Selectionne);
     QCOMPARE(Rgb(Vue(*f), 5, 5), Noir);
     // While it is selected a click on the other site keeps the selection.
     Cliquer(*f, {28, 18});
-    QCOMPARE(f->Site_Courant, premier);
+    QCOMPARE(f->Site_Courant(), premier);
     QVERIFY(!second->Selectionne);
 
     // The right press ends the modification; nothing changed, so nothing is asked.
     Appuyer_Droit(*f, {28, 18});
     QCOMPARE(b.d.Resume(), QString());
-    QVERIFY(!f->Mode_Modification_Sites && !f->Site_Selectionne && !f->Site_Courant);
+    QVERIFY(!f->Mode_Modification_Sites() && !f->Site_Selectionne() && !f->Site_Courant());
     QVERIFY(!premier->Selectionne);
     QVERIFY(!b.Coche("Menu_Editer_Sites_Temoins"));
     QVERIFY(!f->Compo().Montrer_Sites);
@@ -317,9 +318,9 @@ void Test_Modes_Sites::selection_du_site_le_plus_ancien() {
     // Outside the overlap the later site is reached; outside every site nothing is.
     b.Declencher("Menu_Editer_Sites_Temoins");
     Cliquer(*f, {38, 28});
-    QVERIFY(!f->Site_Selectionne && !f->Site_Courant);
+    QVERIFY(!f->Site_Selectionne() && !f->Site_Courant());
     Cliquer(*f, {28, 18});
-    QCOMPARE(f->Site_Courant, second);
+    QCOMPARE(f->Site_Courant(), second);
 }
 
 void Test_Modes_Sites::sommets_et_deplacement() {
@@ -332,7 +333,7 @@ void Test_Modes_Sites::sommets_et_deplacement() {
     b.d.Effacer();
     b.Declencher("Menu_Editer_Sites_Temoins");
     Cliquer(*f, {15, 10});
-    QCOMPARE(f->Site_Courant, s);
+    QCOMPARE(f->Site_Courant(), s);
 
     // Hover shapes: inside the four-way arrow, outside the default.
     Survoler(*f, {15, 10});
@@ -346,35 +347,35 @@ void Test_Modes_Sites::sommets_et_deplacement() {
     Survoler(*f, {17, 5}, Qt::ControlModifier);
     QCOMPARE(f->Forme_Survol(), TFenetre_Compo::Forme_Pointeur::Main);
     QCOMPARE(Forme(), Qt::PointingHandCursor);
-    QCOMPARE(f->Sommet_Precedent, (TPoint{11, 6}));
-    QCOMPARE(f->Sommet_Suivant, (TPoint{26, 6}));
+    QCOMPARE(f->Modification()->Sommet_Precedent, (TPoint{11, 6}));
+    QCOMPARE(f->Modification()->Sommet_Suivant, (TPoint{26, 6}));
     Appuyer(*f, {17, 5}, Qt::ControlModifier);
     QCOMPARE(s->Sommets, (Sommets{{11, 6}, {18, 6}, {26, 6}, {26, 16}, {11, 16}, {11, 6}}));
-    QVERIFY(f->Site_Modifie);
+    QVERIFY(f->Site_Modifie());
     Relacher(*f, {17, 5}, Qt::ControlModifier);
     QVERIFY(!QApplication::overrideCursor());  // every left release puts the default back
-    QCOMPARE(f->Site_Courant, s);
+    QCOMPARE(f->Site_Courant(), s);
 
     // Shift on a vertex: the multi-drag shape; two rubber lines join its neighbours to the
     // pointer, and the release moves it there.
     Survoler(*f, {25, 15}, Qt::ShiftModifier);
     QCOMPARE(f->Forme_Survol(), TFenetre_Compo::Forme_Pointeur::Glisser_Sommet);
     QCOMPARE(Forme(), Qt::DragCopyCursor);
-    QCOMPARE(f->Sommet_Saisi, (TPoint{26, 16}));
+    QCOMPARE(f->Modification()->Sommet_Saisi, (TPoint{26, 16}));
     Appuyer(*f, {25, 15}, Qt::ShiftModifier);
-    QVERIFY(f->Deplacement_Sommet);
+    QVERIFY(f->Deplacement_Sommet());
     Glisser(*f, {30, 20}, Qt::ShiftModifier);
     QCOMPARE(f->Lignes_Elastiques(), (std::vector<Sommets>{{{26, 6}, {30, 20}}, {{11, 16}, {30, 20}}}));
     QCOMPARE(f->Epaisseur_Elastique(), 2);
     QCOMPARE(Rgb(Vue(*f), 28, 13), Noir);
     Relacher(*f, {30, 20}, Qt::ShiftModifier);
-    QVERIFY(!f->Deplacement_Sommet && f->Lignes_Elastiques().empty());
+    QVERIFY(!f->Deplacement_Sommet() && f->Lignes_Elastiques().empty());
     QCOMPARE(s->Sommets, (Sommets{{11, 6}, {18, 6}, {26, 6}, {31, 21}, {11, 16}, {11, 6}}));
 
     // Vertex 0 carries the closing repeat with it; its previous vertex is the last distinct one.
     Survoler(*f, {10, 5}, Qt::ShiftModifier);
-    QCOMPARE(f->Sommet_Saisi, (TPoint{11, 6}));
-    QCOMPARE(f->Sommet_Precedent, (TPoint{11, 16}));
+    QCOMPARE(f->Modification()->Sommet_Saisi, (TPoint{11, 6}));
+    QCOMPARE(f->Modification()->Sommet_Precedent, (TPoint{11, 16}));
     Appuyer(*f, {10, 5}, Qt::ShiftModifier);
     Glisser(*f, {8, 3}, Qt::ShiftModifier);
     Relacher(*f, {8, 3}, Qt::ShiftModifier);
@@ -386,7 +387,7 @@ void Test_Modes_Sites::sommets_et_deplacement() {
     Appuyer(*f, {17, 5}, Qt::ShiftModifier);
     Glisser(*f, {20, 2}, Qt::ShiftModifier);
     Relacher(*f, {20, 2});
-    QVERIFY(!f->Deplacement_Sommet && f->Lignes_Elastiques().empty());
+    QVERIFY(!f->Deplacement_Sommet() && f->Lignes_Elastiques().empty());
     QCOMPARE(s->Sommets, avant_glisser);
 
     // Inside: the whole outline follows the pointer, and the release moves the site by what the
@@ -394,14 +395,14 @@ void Test_Modes_Sites::sommets_et_deplacement() {
     Survoler(*f, {16, 10});
     QCOMPARE(f->Forme_Survol(), TFenetre_Compo::Forme_Pointeur::Deplacer_Site);
     Appuyer(*f, {16, 10});
-    QVERIFY(f->Deplacement_Site);
+    QVERIFY(f->Deplacement_Site());
     QCOMPARE(f->Lignes_Elastiques(), std::vector<Sommets>{avant_glisser});  // at 1:1 the screen points are the vertices
     Glisser(*f, {19, 12});
     QCOMPARE(f->Lignes_Elastiques(), std::vector<Sommets>{Decales(avant_glisser, 3, 2)});
     Glisser(*f, {21, 13});
-    QCOMPARE(f->Contour_Deplace, Decales(avant_glisser, 5, 3));
+    QCOMPARE(f->Modification()->Contour_Deplace, Decales(avant_glisser, 5, 3));
     Relacher(*f, {21, 13});
-    QVERIFY(!f->Deplacement_Site && f->Lignes_Elastiques().empty());
+    QVERIFY(!f->Deplacement_Site() && f->Lignes_Elastiques().empty());
     const Sommets deplaces = Decales(avant_glisser, 5, 3);
     QCOMPARE(s->Sommets, deplaces);
     QVERIFY(!image.Modifie);  // nothing recomputed yet
@@ -416,7 +417,7 @@ void Test_Modes_Sites::sommets_et_deplacement() {
     QCOMPARE(s->Nb_Pixels, reference->Nb_Pixels);
     QCOMPARE(s->Statistiques_Canaux[1].Moyenne, reference->Statistiques_Canaux[1].Moyenne);
     QVERIFY(image.Modifie);
-    QVERIFY(!f->Mode_Modification_Sites && !f->Site_Courant && !s->Selectionne);
+    QVERIFY(!f->Mode_Modification_Sites() && !f->Site_Courant() && !s->Selectionne);
     QVERIFY(!b.Coche("Menu_Editer_Sites_Temoins"));
     QVERIFY(!f->Compo().Montrer_Sites);
 
@@ -425,7 +426,7 @@ void Test_Modes_Sites::sommets_et_deplacement() {
     b.d.Effacer();
     b.Declencher("Menu_Editer_Sites_Temoins");
     Cliquer(*f, {18, 12});
-    QCOMPARE(f->Site_Courant, s);
+    QCOMPARE(f->Site_Courant(), s);
     Survoler(*f, {28, 8}, Qt::ShiftModifier);
     Appuyer(*f, {28, 8}, Qt::ShiftModifier);
     Relacher(*f, {35, 2}, Qt::ShiftModifier);
@@ -435,7 +436,7 @@ void Test_Modes_Sites::sommets_et_deplacement() {
     QCOMPARE(b.d.Resume(), QStringLiteral("Confirmation: Voulez vous enregistrer les modifications ?"));
     QCOMPARE(s->Sommets, deplaces);
     QCOMPARE(s->Nb_Pixels, pixels);
-    QVERIFY(!f->Mode_Modification_Sites);
+    QVERIFY(!f->Mode_Modification_Sites());
 }
 
 void Test_Modes_Sites::suppression_au_clavier() {
@@ -461,7 +462,7 @@ void Test_Modes_Sites::suppression_au_clavier() {
     b.d.Reponses_Boites = {Bouton_Boite::Non, Bouton_Boite::Oui};
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     QCOMPARE(image.Sites_Temoins.size(), size_t(2));
-    QVERIFY(f->Site_Selectionne);
+    QVERIFY(f->Site_Selectionne());
     image.Modifie = false;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     QCOMPARE(b.d.Resume(), QStringLiteral("Confirmation: Voulez vous supprimer le site témoin ?\n"
@@ -470,17 +471,17 @@ void Test_Modes_Sites::suppression_au_clavier() {
     QCOMPARE(image.Sites_Temoins[0].get(), second);
     QVERIFY(image.Modifie);
     QCOMPARE(image.Themes, std::vector<std::string>{"Eau"});
-    QVERIFY(f->Mode_Modification_Sites && !f->Site_Selectionne && !f->Site_Courant);
+    QVERIFY(f->Mode_Modification_Sites() && !f->Site_Selectionne() && !f->Site_Courant());
     QVERIFY(b.Coche("Menu_Editer_Sites_Temoins"));
     QVERIFY(b.Actif("Menu_Editer_Sites_Temoins"));
 
     // The last site gone: the mode ends and the commands that need a site are off.
     Cliquer(*f, {25, 5});
-    QCOMPARE(f->Site_Courant, second);
+    QCOMPARE(f->Site_Courant(), second);
     b.d.Reponses_Boites = {Bouton_Boite::Oui};
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     QVERIFY(image.Sites_Temoins.empty());
-    QVERIFY(!f->Mode_Modification_Sites && !f->Site_Courant);
+    QVERIFY(!f->Mode_Modification_Sites() && !f->Site_Courant());
     QVERIFY(!f->Compo().Montrer_Sites);
     QVERIFY(!b.Coche("Menu_Editer_Sites_Temoins"));
     QVERIFY(!b.Actif("Menu_Editer_Sites_Temoins"));
@@ -506,7 +507,7 @@ void Test_Modes_Sites::visualisation_dans_toutes_les_fenetres() {
     QVERIFY(b.Coche("Menu_Visualiser_Sites_Temoins"));
     QVERIFY(b.f.Sites_Visibles);
     for (TFenetre_Compo* f : {f1, f2}) {
-        QVERIFY(f->Mode_Visualisation_Sites && f->Compo().Montrer_Sites);
+        QVERIFY(f->Mode_Visualisation_Sites() && f->Compo().Montrer_Sites);
         QCOMPARE(Rgb(Vue(*f), 10, 6), Jaune);
     }
 
@@ -530,8 +531,8 @@ void Test_Modes_Sites::visualisation_dans_toutes_les_fenetres() {
     // The renamed site is a change of the work file, and its theme is offered from now on.
     QVERIFY(image.Modifie);
     QCOMPARE(image.Themes, (std::vector<std::string>{"Eau", "Eau profonde"}));
-    QVERIFY(!s->Selectionne && !f2->Site_Courant);
-    QVERIFY(f2->Mode_Visualisation_Sites);
+    QVERIFY(!s->Selectionne && !f2->Site_Courant());
+    QVERIFY(f2->Mode_Visualisation_Sites());
 
     // Closed another way, the dialog changes nothing.
     image.Modifie = false;
@@ -546,14 +547,14 @@ void Test_Modes_Sites::visualisation_dans_toutes_les_fenetres() {
     // A window made while the sites are shown shows them too.
     b.Declencher("Menu_Compo_Coloree_Standard");
     TFenetre_Compo* f3 = b.Active();
-    QVERIFY(f3 && f3->Mode_Visualisation_Sites);
+    QVERIFY(f3 && f3->Mode_Visualisation_Sites());
 
     // Chosen again: hidden everywhere.
     b.Declencher("Menu_Visualiser_Sites_Temoins");
     QVERIFY(!b.Coche("Menu_Visualiser_Sites_Temoins"));
     QVERIFY(!b.f.Sites_Visibles);
     for (TFenetre_Compo* f : {f1, f2, f3}) {
-        QVERIFY(!f->Mode_Visualisation_Sites && !f->Compo().Montrer_Sites);
+        QVERIFY(!f->Mode_Visualisation_Sites() && !f->Compo().Montrer_Sites);
         QCOMPARE(Rgb(Vue(*f), 10, 6), Standard_Motif(10, 6));
     }
 
@@ -562,11 +563,11 @@ void Test_Modes_Sites::visualisation_dans_toutes_les_fenetres() {
     b.Declencher("Menu_Creer_Site_Temoin");
     QVERIFY(!b.Coche("Menu_Visualiser_Sites_Temoins"));
     QVERIFY(!b.f.Sites_Visibles);
-    for (TFenetre_Compo* f : {f1, f2, f3}) QVERIFY(!f->Mode_Visualisation_Sites);
-    QVERIFY(f3->Mode_Creation_Site);
+    for (TFenetre_Compo* f : {f1, f2, f3}) QVERIFY(!f->Mode_Visualisation_Sites());
+    QVERIFY(f3->Mode_Creation_Site());
     QVERIFY(b.Coche("Menu_Creer_Site_Temoin"));
     b.f.Zone_MDI()->setActiveSubWindow(f1);
-    QVERIFY(!f1->Mode_Visualisation_Sites);
+    QVERIFY(!f1->Mode_Visualisation_Sites());
 }
 
 void Test_Modes_Sites::modes_exclusifs_et_fermeture() {
@@ -587,15 +588,15 @@ void Test_Modes_Sites::modes_exclusifs_et_fermeture() {
     Cliquer(*f1, {3, 3});
     b.f.Zone_MDI()->setActiveSubWindow(f2);
     b.Declencher("Menu_Creer_Site_Temoin");
-    QVERIFY(!f1->Mode_Creation_Site && !f1->Site_En_Creation);
+    QVERIFY(!f1->Mode_Creation_Site() && !f1->Site_En_Creation());
     QVERIFY(Curseur(*f1, nullptr));
-    QVERIFY(f2->Mode_Creation_Site);
+    QVERIFY(f2->Mode_Creation_Site());
     QVERIFY(b.Coche("Menu_Creer_Site_Temoin"));
 
     // Modifying in another window ends the drawing; the radio items follow.
     b.f.Zone_MDI()->setActiveSubWindow(f1);
     b.Declencher("Menu_Editer_Sites_Temoins");
-    QVERIFY(!f2->Mode_Creation_Site && f1->Mode_Modification_Sites);
+    QVERIFY(!f2->Mode_Creation_Site() && f1->Mode_Modification_Sites());
     QVERIFY(!b.Coche("Menu_Creer_Site_Temoin") && b.Coche("Menu_Editer_Sites_Temoins"));
 
     // Leaving through a command restores the edited outline without asking.
@@ -607,7 +608,7 @@ void Test_Modes_Sites::modes_exclusifs_et_fermeture() {
     b.f.Zone_MDI()->setActiveSubWindow(f2);
     b.Declencher("Menu_Creer_Site_Temoin");
     QCOMPARE(s->Sommets, contour);
-    QVERIFY(!s->Selectionne && !f1->Mode_Modification_Sites);
+    QVERIFY(!s->Selectionne && !f1->Mode_Modification_Sites());
     QVERIFY(!b.Coche("Menu_Editer_Sites_Temoins") && b.Coche("Menu_Creer_Site_Temoin"));
 
     // Closing a window that draws drops its site without a question.
@@ -654,7 +655,7 @@ void Test_Modes_Sites::canal_illisible() {
     Appuyer_Droit(*f, {8, 8});
     QCOMPARE(b.d.Resume(), QStringLiteral("Bip\nErreur: Impossible de lire le fichier %1").arg(QString::fromStdString(canal)));
     QCOMPARE(image.Sites_Temoins.size(), size_t(1));
-    QVERIFY(!f->Mode_Creation_Site && !b.Coche("Menu_Creer_Site_Temoin"));
+    QVERIFY(!f->Mode_Creation_Site() && !b.Coche("Menu_Creer_Site_Temoin"));
     QVERIFY(!QApplication::overrideCursor());
 
     // A reshaped site that cannot be recomputed: the composition's report closes the window.

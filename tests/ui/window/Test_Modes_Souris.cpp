@@ -16,12 +16,12 @@
 
 #include "Banc_Fenetre_Principale.h"
 #include "Souris_UI.h"
-#include "compo/Fenetre_Loupe.h"
 #include "shell/Curseurs.h"
 #include "shell/Dialogue_Choix_Canaux.h"
-#include "window/Dialogue_Visualiser_Transect.h"
-#include "window/Fenetre_Pointage_XY.h"
-#include "window/Fenetre_Voisinage33.h"
+#include "window/outils/Dialogue_Visualiser_Transect.h"
+#include "window/outils/Fenetre_Loupe.h"
+#include "window/outils/Fenetre_Pointage_XY.h"
+#include "window/outils/Fenetre_Voisinage33.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ void Test_Modes_Souris::pointage_xy() {
     QVERIFY(Curseur(*f, nullptr));
 
     b.Declencher("Popup_PointageXY");
-    QVERIFY(f->Mode_PointageXY);
+    QVERIFY(f->Mode_PointageXY());
     QVERIFY(Curseur(*f, "POINTEUR"));
     QVERIFY(Verrouille(b));
     QPointer<TFenetre_PointageXY> p = f->Pointage();
@@ -100,13 +100,13 @@ void Test_Modes_Souris::pointage_xy() {
     Cliquer(*f, {39, 29});
     QCOMPARE(p->Label_Colonne->text(), QStringLiteral("Colonne : 40"));
     QCOMPARE(Cellule(g, 1, 0), QString::number(Valeur_Motif(2, 39, 29)));
-    QVERIFY(f->Mode_PointageXY);
+    QVERIFY(f->Mode_PointageXY());
 
     // "Terminer": the mode ends, the window goes, the commands come back as they were.
     p->BT_Terminer->click();
     Vider_Evenements();
     QVERIFY(!p);
-    QVERIFY(!f->Mode_PointageXY);
+    QVERIFY(!f->Mode_PointageXY());
     QVERIFY(Curseur(*f, nullptr));
     QVERIFY(Etats(b.f) == avant);
     QCOMPARE(b.d.Resume(), QString());
@@ -121,7 +121,7 @@ void Test_Modes_Souris::voisinage_3_3() {
     QVERIFY(f);
     const auto avant = Etats(b.f);
     b.Declencher("Menu_Voisinage_3_3");
-    QVERIFY(f->Mode_Voisinage_3_3);
+    QVERIFY(f->Mode_Voisinage_3_3());
     QVERIFY(Curseur(*f, "POINTEUR"));
     QVERIFY(Verrouille(b));
     QPointer<TFenetre_Voisinage_3_3> v = f->Voisinage();
@@ -160,7 +160,7 @@ void Test_Modes_Souris::voisinage_3_3() {
     v->BT_Terminer->click();
     Vider_Evenements();
     QVERIFY(!v);
-    QVERIFY(!f->Mode_Voisinage_3_3);
+    QVERIFY(!f->Mode_Voisinage_3_3());
     QVERIFY(Curseur(*f, nullptr));
     QVERIFY(Etats(b.f) == avant);
 }
@@ -172,7 +172,7 @@ void Test_Modes_Souris::transect() {
     b.d.Effacer();
     const auto avant = Etats(b.f);
     b.Declencher("Menu_Transect");
-    QVERIFY(f->Mode_Transect);
+    QVERIFY(f->Mode_Transect());
     QVERIFY(Curseur(*f, "POINTEUR"));
     // No tool state: the commands stay as they are.
     QVERIFY(Etats(b.f) == avant);
@@ -222,7 +222,7 @@ void Test_Modes_Souris::transect() {
                 QCOMPARE(t.Label_Maxi->text(), QStringLiteral("Valeur maxi : %1").arg(maxi));
                 t.Liste_Canaux->setCurrentIndex(1);
             }
-            QVERIFY(!f->Mode_Transect);
+            QVERIFY(!f->Mode_Transect());
             QVERIFY(f->Lignes_Elastiques().empty());
             const QImage pendant = Vue(*f);
             QCOMPARE(Rgb(pendant, 15, 5), qRgb(255, 255, 0));
@@ -296,7 +296,7 @@ void Test_Modes_Souris::loupe_seulement_loin_du_bord() {
     QVERIFY(f && f->Facteur_Zoom_Compo() == 1);
     const auto avant = Etats(b.f);
     b.Declencher("Menu_Utiliser_Loupe");
-    QVERIFY(f->Mode_Loupe);
+    QVERIFY(f->Mode_Loupe());
     QVERIFY(Curseur(*f, "LOUPE"));
     QVERIFY(b.Coche("BT_Utiliser_Loupe"));
     QVERIFY(Verrouille(b));
@@ -326,7 +326,7 @@ void Test_Modes_Souris::loupe_seulement_loin_du_bord() {
     l->Button1->click();
     Vider_Evenements();
     QVERIFY(!l);
-    QVERIFY(!f->Mode_Loupe);
+    QVERIFY(!f->Mode_Loupe());
     QVERIFY(Curseur(*f, nullptr));
     QVERIFY(!b.Coche("BT_Utiliser_Loupe"));
     QVERIFY(Etats(b.f) == avant);
@@ -337,7 +337,7 @@ void Test_Modes_Souris::loupe_seulement_loin_du_bord() {
     QVERIFY(l && Verrouille(b));
     l->close();
     Vider_Evenements();
-    QVERIFY(!f->Mode_Loupe);
+    QVERIFY(!f->Mode_Loupe());
     QVERIFY(Etats(b.f) == avant);
 }
 
@@ -357,13 +357,13 @@ void Test_Modes_Souris::deplacement_borne() {
     // The command stays hidden and disabled; the main window calls it only through its handler.
     QVERIFY(!b.Actif("Menu_Deplacement_Souris") && !b.Actif("BT_Deplacement_Souris"));
     b.f.Menu_Deplacement_SourisClick();
-    QVERIFY(f->Mode_Deplacement_Souris);
+    QVERIFY(f->Mode_Deplacement_Souris());
     QVERIFY(Curseur(*f, "MAIN"));
     QVERIFY(b.Coche("BT_Deplacement_Souris"));
 
     // Ten image pixels per control pixel, the bars following; consecutive steps keep their way.
     Appuyer(*f, {50, 50});
-    QVERIFY(f->Deplacement_En_Cours);
+    QVERIFY(f->Deplacement_En_Cours());
     struct Pas {
         QPoint pointeur;
         TPoint origine;
@@ -388,7 +388,7 @@ void Test_Modes_Souris::deplacement_borne() {
 
     // The release ends the mode: one drag per command.
     Relacher(*f, {32, 41});
-    QVERIFY(!f->Mode_Deplacement_Souris && !f->Deplacement_En_Cours);
+    QVERIFY(!f->Mode_Deplacement_Souris() && !f->Deplacement_En_Cours());
     QVERIFY(Curseur(*f, nullptr));
     QVERIFY(!b.Coche("BT_Deplacement_Souris"));
     Appuyer(*f, {32, 41});
@@ -414,7 +414,7 @@ void Test_Modes_Souris::outil_et_autres_fenetres() {
 
     // Pointing runs in the mono window; bringing the composite forward keeps everything locked.
     b.Declencher("Menu_PointageXY");
-    QVERIFY(m->Mode_PointageXY && Verrouille(b));
+    QVERIFY(m->Mode_PointageXY() && Verrouille(b));
     b.f.Zone_MDI()->setActiveSubWindow(a);
     QCOMPARE(b.Active(), a);
     QVERIFY(Verrouille(b));

@@ -12,8 +12,3 @@ struct TActions_Outils {
     QPointer<QAction> Creation_Site;
     QPointer<QAction> Modification_Sites;
 };
-
-// Checks or unchecks `action` when there is one.
-inline void Cocher_Action(QAction* action, bool coche) {
-    if (action) action->setChecked(coche);
-}

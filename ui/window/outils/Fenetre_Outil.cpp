@@ -1,15 +1,12 @@
-#include "window/Fenetre_Outil.h"
+#include "window/outils/Fenetre_Outil.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "window/Fenetre__Compo.h"
-
-TFenetre_Outil::TFenetre_Outil(TFenetre_Compo& fenetre, QWidget* parent, const QString& titre, const QString& nom)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      Fenetre(&fenetre) {
+TFenetre_Outil::TFenetre_Outil(QWidget* parent, const QString& titre, const QString& nom)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(nom);
     setWindowTitle(titre);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -21,15 +18,11 @@ TFenetre_Outil::TFenetre_Outil(TFenetre_Compo& fenetre, QWidget* parent, const Q
     BT_Terminer = new QPushButton(QStringLiteral("Terminer"), this);
     BT_Terminer->setObjectName(QStringLiteral("BT_Terminer"));
     connect(BT_Terminer, &QPushButton::clicked, this, &TFenetre_Outil::BT_TerminerClick);
-
-    connect(&fenetre, &QObject::destroyed, this, &QWidget::close);
 }
 
 void TFenetre_Outil::BT_TerminerClick() {
-    if (Fenetre && !Fenetre->Fermee())
-        Terminer_Mode(*Fenetre);
-    else
-        close();
+    emit Terminer_Demande();
+    if (isVisible()) close();
 }
 
 void TFenetre_Outil::Afficher_Position(TPoint point) {

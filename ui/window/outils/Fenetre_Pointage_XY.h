@@ -4,23 +4,19 @@
 // its column and line.
 
 #include "compo/Compo.h"
-#include "window/Fenetre_Outil.h"
+#include "window/outils/Fenetre_Outil.h"
 
 class TFenetre_PointageXY : public TFenetre_Outil {
     Q_OBJECT
 
 public:
-    TFenetre_PointageXY(TFenetre_Compo& fenetre, QWidget* parent);
+    explicit TFenetre_PointageXY(QWidget* parent);
 
     // As many rows as the composition can name (the image's channels, or more when derived
-    // channels make up a colour composite), the names of its channel list in the first column;
-    // then the window is shown.
+    // channels make up a colour composite), the names of its channel list in the first column.
     void Initialiser(const TCompo& compo);
     // The values of the pixel at `point` (1-based image column and line).
     void Afficher(const TCompo& compo, TPoint point, const TValeur_Pixel& valeur);
 
     QTableWidget* StringGrid1 = nullptr;
-
-protected:
-    void Terminer_Mode(TFenetre_Compo& fenetre) override;
 };

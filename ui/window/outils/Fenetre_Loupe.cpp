@@ -1,4 +1,4 @@
-#include "compo/Fenetre_Loupe.h"
+#include "window/outils/Fenetre_Loupe.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "window/Canevas_Qt.h"
-#include "window/Fenetre__Compo.h"
 
 TImage_Loupe::TImage_Loupe(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
@@ -23,9 +22,9 @@ void TImage_Loupe::paintEvent(QPaintEvent*) {
         peintre.drawImage(rect(), Image);
 }
 
-TFenetre__Loupe::TFenetre__Loupe(TFenetre_Compo& fenetre, QWidget* parent)
+TFenetre__Loupe::TFenetre__Loupe(TCompo& compo, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      Fenetre(&fenetre) {
+      Compo_(&compo) {
     setObjectName(QStringLiteral("Fenetre__Loupe"));
     setWindowTitle(QStringLiteral("Loupe"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -56,9 +55,6 @@ TFenetre__Loupe::TFenetre__Loupe(TFenetre_Compo& fenetre, QWidget* parent)
     TrackBar1->setTickPosition(QSlider::TicksRight);
     connect(TrackBar1, &QSlider::valueChanged, this, &TFenetre__Loupe::TrackBar1Change);
 
-    // The window goes when the composition window it serves goes.
-    connect(&fenetre, &QObject::destroyed, this, &QWidget::close);
-
     resize(275 - Hauteur_Panel1 + Largeur_Panel2, 275);
     Placer_Elements();
 }
@@ -71,7 +67,6 @@ void TFenetre__Loupe::Ouvrir() {
     }
     Label1->setText(QStringLiteral("200 %"));
     Afficher_Centre(Centre_Coin_Loupe(Image1->width(), Image1->height(), Facteur));
-    show();
 }
 
 void TFenetre__Loupe::Placer_Elements() {
@@ -94,7 +89,7 @@ void TFenetre__Loupe::resizeEvent(QResizeEvent* evenement) {
 }
 
 void TFenetre__Loupe::Calculer_Zone() {
-    const TCompo* compo = Fenetre && !Fenetre->Fermee() ? &Fenetre->Compo() : nullptr;
+    const TCompo* compo = Compo_;
     Zone = Zone_Loupe(Centre, Image1->width(), Image1->height(), Facteur, compo ? compo->Nb_Colonnes() : 0,
                       compo ? compo->Nb_Lignes() : 0);
     if (compo && Bitmap_Loupe.Octets_Par_Pixel != compo->Octets_Par_Pixel())
@@ -106,14 +101,14 @@ bool TFenetre__Loupe::Mettre_A_Jour(TPoint point) { return Afficher_Centre({poin
 
 bool TFenetre__Loupe::Afficher_Centre(TPoint centre) {
     Centre = centre;
-    if (!Fenetre || Fenetre->Fermee() || !Fenetre->Compo().Construite) return false;
+    if (!Compo_ || !Compo_->Construite) return false;
     Calculer_Zone();
     if (Zone.Largeur <= 0 || Zone.Hauteur <= 0) return false;
     QImage vue(Zone.Largeur, Zone.Hauteur, QImage::Format_RGB32);
     vue.fill(Qt::black);
     if (Zone.Largeur_Copie > 0 && Zone.Hauteur_Copie > 0) {
         // A refusal is the composition's error: it reports it and its window closes.
-        if (!Fenetre->Compo().Extraction_Loupe(Zone.Coin_Copie, Bitmap_Loupe)) return false;
+        if (!Compo_->Extraction_Loupe(Zone.Coin_Copie, Bitmap_Loupe)) return false;
         QPainter peintre(&vue);
         peintre.drawImage(QPoint(Zone.Decalage.x, Zone.Decalage.y), Image_Sur_Bitmap(Bitmap_Loupe));
     }
@@ -130,8 +125,6 @@ void TFenetre__Loupe::TrackBar1Change(int position) {
 }
 
 void TFenetre__Loupe::Button1Click() {
-    if (Fenetre && !Fenetre->Fermee())
-        Fenetre->Desactiver_Loupe();
-    else
-        close();
+    emit Fermeture_Demandee();
+    if (isVisible()) close();
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "compo/Compo.h"
-#include "window/Fenetre_Outil.h"
+#include "window/outils/Fenetre_Outil.h"
 
 class QComboBox;
 
@@ -14,9 +14,9 @@ class TFenetre_Voisinage_3_3 : public TFenetre_Outil {
     Q_OBJECT
 
 public:
-    TFenetre_Voisinage_3_3(TFenetre_Compo& fenetre, QWidget* parent);
+    explicit TFenetre_Voisinage_3_3(QWidget* parent);
 
-    // The box lists the composition's channels and selects the first; the window is shown.
+    // The box lists the composition's channels and selects the first.
     void Initialiser(const TCompo& compo);
     // Keeps the arrays (one per channel of the box) and the centre, and shows the chosen one.
     void Afficher(TPoint point, std::vector<TVoisinage_3_3> liste);
@@ -28,9 +28,6 @@ public:
 
     std::vector<TVoisinage_3_3> Liste;
     TPoint Point;
-
-protected:
-    void Terminer_Mode(TFenetre_Compo& fenetre) override;
 
 private:
     void Montrer_Tableau();

@@ -1,4 +1,4 @@
-#include "window/Fenetre_Voisinage33.h"
+#include "window/outils/Fenetre_Voisinage33.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -6,10 +6,9 @@
 #include <QTableWidget>
 
 #include "image/CP1252.h"
-#include "window/Fenetre__Compo.h"
 
-TFenetre_Voisinage_3_3::TFenetre_Voisinage_3_3(TFenetre_Compo& fenetre, QWidget* parent)
-    : TFenetre_Outil(fenetre, parent, QStringLiteral("Voisinage 3*3"), QStringLiteral("Fenetre_Voisinage_3_3")) {
+TFenetre_Voisinage_3_3::TFenetre_Voisinage_3_3(QWidget* parent)
+    : TFenetre_Outil(parent, QStringLiteral("Voisinage 3*3"), QStringLiteral("Fenetre_Voisinage_3_3")) {
     Liste_Canaux = new QComboBox(this);
     Liste_Canaux->setObjectName(QStringLiteral("Liste_Canaux"));
     connect(Liste_Canaux, &QComboBox::currentIndexChanged, this, &TFenetre_Voisinage_3_3::Liste_CanauxChange);
@@ -33,7 +32,6 @@ void TFenetre_Voisinage_3_3::Initialiser(const TCompo& compo) {
             Liste_Canaux->addItem(s ? QString::fromStdString(Couper_Cp1252(s->Nom, 20)) : QString());
         Liste_Canaux->setCurrentIndex(Liste_Canaux->count() > 0 ? 0 : -1);
     }
-    show();
 }
 
 void TFenetre_Voisinage_3_3::Afficher(TPoint point, std::vector<TVoisinage_3_3> liste) {
@@ -57,4 +55,3 @@ void TFenetre_Voisinage_3_3::Montrer_Tableau() {
         for (int j = 0; j < 3; ++j) Ecrire_Cellule(*StringGrid1, i, j, QString::number(t[size_t(3 * i + j)]));
 }
 
-void TFenetre_Voisinage_3_3::Terminer_Mode(TFenetre_Compo& fenetre) { fenetre.Terminer_Voisinage_3_3(); }

@@ -1,4 +1,4 @@
-#include "window/Dialogue_Visualiser_Transect.h"
+#include "window/outils/Dialogue_Visualiser_Transect.h"
 
 #include <QComboBox>
 #include <QFrame>

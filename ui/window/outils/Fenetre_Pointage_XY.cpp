@@ -1,4 +1,4 @@
-#include "window/Fenetre_Pointage_XY.h"
+#include "window/outils/Fenetre_Pointage_XY.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -7,14 +7,13 @@
 #include <algorithm>
 
 #include "image/CP1252.h"
-#include "window/Fenetre__Compo.h"
 
 namespace {
 constexpr int Largeur_Noms = 60, Largeur_Valeurs = 30, Hauteur_Ligne = 20;
 }  // namespace
 
-TFenetre_PointageXY::TFenetre_PointageXY(TFenetre_Compo& fenetre, QWidget* parent)
-    : TFenetre_Outil(fenetre, parent, QStringLiteral("Pointage XY"), QStringLiteral("Fenetre_PointageXY")) {}
+TFenetre_PointageXY::TFenetre_PointageXY(QWidget* parent)
+    : TFenetre_Outil(parent, QStringLiteral("Pointage XY"), QStringLiteral("Fenetre_PointageXY")) {}
 
 void TFenetre_PointageXY::Initialiser(const TCompo& compo) {
     const int canaux = compo.Image ? compo.Image->Nb_Canaux() : 0;
@@ -34,7 +33,6 @@ void TFenetre_PointageXY::Initialiser(const TCompo& compo) {
     const int largeur = std::max(StringGrid1->width(), 110) + 2 * marge;
     BT_Terminer->setGeometry((largeur - 75) / 2, bas, 75, 25);
     setFixedSize(largeur, bas + 25 + marge);
-    show();
 }
 
 void TFenetre_PointageXY::Afficher(const TCompo& compo, TPoint point, const TValeur_Pixel& valeur) {
@@ -46,4 +44,3 @@ void TFenetre_PointageXY::Afficher(const TCompo& compo, TPoint point, const TVal
     Afficher_Position(point);
 }
 
-void TFenetre_PointageXY::Terminer_Mode(TFenetre_Compo& fenetre) { fenetre.Terminer_PointageXY(); }

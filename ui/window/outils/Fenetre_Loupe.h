@@ -1,10 +1,10 @@
 #pragma once
 // "Loupe": a small always-on-top window that shows, enlarged 150 % to 600 %, the area of a
-// composition around an image point. The composition window's magnifier mode feeds it with the
-// pointer's position; it takes its pixels from the composition, stretched as the composition is.
+// composition around an image point. The magnifier tool of the composition window feeds it with
+// the pointer's position; it takes its pixels from the composition, stretched as the composition
+// is.
 
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
 
 #include "compo/Compo.h"
@@ -14,7 +14,6 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QSlider;
-class TFenetre_Compo;
 
 // The picture area: draws its image stretched over itself, each pixel a block.
 class TImage_Loupe : public QWidget {
@@ -37,16 +36,19 @@ public:
     static constexpr int Largeur_Panel2 = 37;
     static constexpr int Hauteur_Panel1 = 37;
 
-    // FormCreate. The window serves `fenetre` (not owned) and closes when it goes away.
-    TFenetre__Loupe(TFenetre_Compo& fenetre, QWidget* parent);
+    // FormCreate. The window shows `compo` (not owned) until the tool that opened it lets it go.
+    TFenetre__Loupe(TCompo& compo, QWidget* parent);
 
-    // Open: 200 %, the image's top-left corner shown, the window shown.
+    // Open: 200 %, the image's top-left corner shown.
     void Ouvrir();
+    // The composition is no longer shown (its window is closing): the picture stays as it is.
+    void Detacher() { Compo_ = nullptr; }
     // Update: the area centred on the 1-based image point `point`. What lies off the image is
     // black. False (nothing changed) when there is nothing to show or the composition failed.
     bool Mettre_A_Jour(TPoint point);
 
-    // Handlers.
+    // Handlers. "Fermer" ends the magnifier tool, which closes this window; a window that
+    // serves no tool only closes.
     void TrackBar1Change(int position);
     void Button1Click();
 
@@ -64,6 +66,9 @@ public:
     QPushButton* Button1 = nullptr;
     QSlider* TrackBar1 = nullptr;
 
+signals:
+    void Fermeture_Demandee();
+
 protected:
     // FormResize: the square-keeping width, the panels, then the top-left corner shown again.
     void resizeEvent(QResizeEvent* evenement) override;
@@ -74,5 +79,5 @@ private:
     void Calculer_Zone();
     bool Afficher_Centre(TPoint centre);
 
-    QPointer<TFenetre_Compo> Fenetre;
+    TCompo* Compo_ = nullptr;
 };

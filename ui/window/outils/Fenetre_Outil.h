@@ -1,10 +1,9 @@
 #pragma once
 // What the pointing and 3 x 3 windows share: a small window of fixed size that stays on top of
-// the main window, without title-bar buttons, serving one composition window; its labels
-// "Colonne" and "Ligne", grids of fixed-size cells, and "Terminer", which ends the composition
-// window's mode. The window closes when the composition window it serves goes.
+// the main window, without title-bar buttons, serving one tool of a composition window; its
+// labels "Colonne" and "Ligne", grids of fixed-size cells, and "Terminer", which ends the tool.
+// The tool closes the window when it ends.
 
-#include <QPointer>
 #include <QWidget>
 
 #include <vector>
@@ -14,7 +13,6 @@
 class QLabel;
 class QPushButton;
 class QTableWidget;
-class TFenetre_Compo;
 
 class TFenetre_Outil : public QWidget {
     Q_OBJECT
@@ -24,15 +22,18 @@ public:
     QLabel* Label_Ligne = nullptr;
     QPushButton* BT_Terminer = nullptr;
 
-    // "Terminer": the composition window leaves its mode (which closes this window); without a
-    // composition window, this window only closes.
+    // "Terminer": the tool it serves ends (which closes this window); a window that serves no
+    // tool only closes.
     void BT_TerminerClick();
 
     // The text of a grid cell (column, row), empty when it holds nothing.
     static QString Cellule(const QTableWidget& grille, int colonne, int ligne);
 
+signals:
+    void Terminer_Demande();
+
 protected:
-    TFenetre_Outil(TFenetre_Compo& fenetre, QWidget* parent, const QString& titre, const QString& nom);
+    TFenetre_Outil(QWidget* parent, const QString& titre, const QString& nom);
 
     // "Colonne : " and "Ligne : " followed by the point's column and line.
     void Afficher_Position(TPoint point);
@@ -43,9 +44,4 @@ protected:
     // Writes a cell, creating it when needed.
     static void Ecrire_Cellule(QTableWidget& grille, int colonne, int ligne, const QString& texte,
                                Qt::Alignment alignement = Qt::AlignRight | Qt::AlignVCenter);
-
-    // What "Terminer" ends in the composition window.
-    virtual void Terminer_Mode(TFenetre_Compo& fenetre) = 0;
-
-    QPointer<TFenetre_Compo> Fenetre;
 };
