@@ -241,6 +241,9 @@ signals:
     void Legende_Basculee(bool visible);
     // A zoom step was applied; `facteur` is the new zoom factor.
     void Zoom_Applique(int facteur);
+    // The pointer moved over the pixel at `point` (1-based image column and line), whatever the
+    // running tool; nothing while it is off the image.
+    void Pointeur_Sur_Image(TPoint point);
 
 protected:
     // FormClose.

@@ -270,6 +270,10 @@ void TFenetre_Compo::Compo1MouseDown(QMouseEvent& evenement) {
 }
 
 void TFenetre_Compo::Compo1MouseMove(QMouseEvent& evenement) {
+    const QPoint p = evenement.position().toPoint();
+    TPoint point{p.x(), p.y()};
+    Compo_->Fenetre_vers_Image(point);
+    if (Compo_->Construite && Compo_->Dans_Image(point)) emit Pointeur_Sur_Image(point);
     for (const QPointer<TOutil>& outil : Outils(Outil_, Outil_Sites_))
         if (outil && outil->Deplacer(evenement)) return;
     if (!(evenement.buttons() & Qt::LeftButton)) Definir_Forme_Survol(Forme_Pointeur::Defaut);

@@ -12,6 +12,9 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
+#include <vector>
+
 #include <qcustomplot.h>
 
 #include "Banc_Fenetre_Principale.h"
@@ -55,6 +58,7 @@ private slots:
     void loupe_seulement_loin_du_bord();
     void deplacement_borne();
     void outil_et_autres_fenetres();
+    void pointeur_sur_l_image();
 };
 
 void Test_Modes_Souris::pointage_xy() {
@@ -439,6 +443,23 @@ void Test_Modes_Souris::outil_et_autres_fenetres() {
     QVERIFY(b.Actif("Menu_Fermer_Image") && b.Actif("Menu_Compo_Mono_Canal"));
     QVERIFY(!b.Actif("Menu_Choisir_Image"));
     QCOMPARE(b.d.Reponses_Manquantes, 0);
+}
+
+void Test_Modes_Souris::pointeur_sur_l_image() {
+    // Whatever the tool, each move over a pixel of the image says which one. At 2:1 the last
+    // control column rounds one column past the image's last: nothing is said there.
+    Banc b;
+    TFenetre_Compo* f = b.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(Dossier, "pointeur", 3, 40, 30));
+    QVERIFY(f);
+    const auto& zooms = f->Compo().Liste_Zooms;
+    b.f.Zoom_CompoChange(int(std::find(zooms.begin(), zooms.end(), -2) - zooms.begin()));
+    QCOMPARE(f->Facteur_Zoom_Compo(), -2);
+    std::vector<TPoint> vus;
+    QObject::connect(f, &TFenetre_Compo::Pointeur_Sur_Image, f, [&](TPoint p) { vus.push_back(p); });
+    b.Declencher("Menu_Utiliser_Loupe");
+    for (QPoint p : {QPoint(1, 1), QPoint(3, 2), QPoint(79, 59), QPoint(78, 58)}) Survoler(*f, p);
+    Glisser(*f, {2, 2});
+    QCOMPARE(vus, (std::vector<TPoint>{{1, 1}, {3, 2}, {40, 30}, {2, 2}}));
 }
 
 QTEST_MAIN(Test_Modes_Souris)
