@@ -70,15 +70,16 @@ TFenetre_Compo::TFenetre_Compo(QWidget& cadre) : Cadre_(&cadre), Compo_(std::mak
 }
 
 TFenetre_Compo::~TFenetre_Compo() {
-    // Destroyed without closing (with the main window): the tools still end while the window is
-    // whole, their windows closing, and no one is told any more.
-    {
-        const QSignalBlocker muet(this);
-        Quitter_Modes();
-    }
     // The control is destroyed after this part of the window: its events (a leave as it goes)
     // must not reach it.
     disconnect(Compo1_, nullptr, this, nullptr);
+    // A hover shape still up belongs to this window's override of the pointer.
+    Definir_Forme_Survol(Forme_Pointeur::Defaut);
+    // Destroyed without closing (with the main window, whose image may be gone already): the
+    // tools go without leaving their modes, which would touch the image's sites; their windows
+    // close with them.
+    delete Outil_.data();
+    delete Outil_Sites_.data();
     // The control and the legend are destroyed after the composition: nothing may call back.
     Compo_->Demande_Repeinte = nullptr;
     Compo_->Rapport_Erreur = nullptr;

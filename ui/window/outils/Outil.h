@@ -23,8 +23,8 @@ public:
     // `action`: the command checked while the tool runs, or none. `proprietaire` owns the tool
     // (the composition window).
     TOutil(Contexte_Outil& fenetre, QAction* action, QObject* proprietaire);
-    // A tool destroyed while it runs (its composition window destroyed without closing) still
-    // closes its window.
+    // A tool destroyed while it runs (its composition window destroyed without closing) closes
+    // its window and touches nothing else.
     ~TOutil() override;
 
     // Entering the mode (the action checked, the tool's window opened) and leaving it, however

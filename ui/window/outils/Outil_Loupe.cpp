@@ -13,6 +13,10 @@ void TOutil_Loupe::Activer() {
     Ouvrir_Fenetre(loupe);
 }
 
+TOutil_Loupe::~TOutil_Loupe() {
+    if (TFenetre__Loupe* loupe = Loupe()) loupe->Detacher();
+}
+
 void TOutil_Loupe::Desactiver() {
     // The window may outlive the composition by an instant: it shows nothing more of it.
     if (TFenetre__Loupe* loupe = Loupe()) loupe->Detacher();

@@ -12,6 +12,7 @@ class TOutil_Loupe final : public TOutil {
 
 public:
     using TOutil::TOutil;
+    ~TOutil_Loupe() override;
 
     void Activer() override;
     void Desactiver() override;
