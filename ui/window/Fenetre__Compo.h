@@ -280,6 +280,9 @@ private:
     // The running tool, or the site mode, if it is a `T`; none otherwise.
     template <class T>
     T* Outil_De() const;
+    // A `T` (checking `action` while it runs) becomes the running tool, unless one runs already.
+    template <class T>
+    void Activer(QAction* action);
     // Ends `outil` if it runs here (Finir_Outil).
     void Terminer(TOutil* outil);
     // The running tool's cursor over the control, else the site mode's, else the arrow.

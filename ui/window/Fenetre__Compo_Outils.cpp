@@ -103,13 +103,16 @@ void TFenetre_Compo::Quitter_Modes() {
 
 // ---- Entering and leaving the modes -----------------------------------------------------------
 
-void TFenetre_Compo::Activer_Loupe() {
-    if (auto* loupe = Outil_De<TOutil_Loupe>()) {
-        loupe->Montrer_Fenetre();
-        return;
-    }
-    Commencer_Outil(new TOutil_Loupe(*this, Actions_Outils_.Loupe, this));
+template <class T>
+void TFenetre_Compo::Activer(QAction* action) {
+    // Chosen again while it runs: its window comes forward, no second one opens.
+    if (auto* outil = Outil_De<T>())
+        outil->Montrer_Fenetre();
+    else
+        Commencer_Outil(new T(*this, action, this));
 }
+
+void TFenetre_Compo::Activer_Loupe() { Activer<TOutil_Loupe>(Actions_Outils_.Loupe); }
 
 void TFenetre_Compo::Desactiver_Loupe() { Terminer(Outil_De<TOutil_Loupe>()); }
 
@@ -119,19 +122,12 @@ TFenetre__Loupe* TFenetre_Compo::Loupe() const {
 }
 
 void TFenetre_Compo::Activer_Deplacement_Souris() {
-    if (!Outil_De<TOutil_Deplacement_Souris>())
-        Commencer_Outil(new TOutil_Deplacement_Souris(*this, Actions_Outils_.Deplacement_Souris, this));
+    Activer<TOutil_Deplacement_Souris>(Actions_Outils_.Deplacement_Souris);
 }
 
 void TFenetre_Compo::Terminer_Deplacement_Souris() { Terminer(Outil_De<TOutil_Deplacement_Souris>()); }
 
-void TFenetre_Compo::Activer_PointageXY() {
-    if (auto* pointage = Outil_De<TOutil_PointageXY>()) {
-        pointage->Montrer_Fenetre();
-        return;
-    }
-    Commencer_Outil(new TOutil_PointageXY(*this, nullptr, this));
-}
+void TFenetre_Compo::Activer_PointageXY() { Activer<TOutil_PointageXY>(nullptr); }
 
 void TFenetre_Compo::Terminer_PointageXY() { Terminer(Outil_De<TOutil_PointageXY>()); }
 
@@ -140,13 +136,7 @@ TFenetre_PointageXY* TFenetre_Compo::Pointage() const {
     return pointage ? pointage->Pointage() : nullptr;
 }
 
-void TFenetre_Compo::Activer_Voisinage_3_3() {
-    if (auto* voisinage = Outil_De<TOutil_Voisinage_3_3>()) {
-        voisinage->Montrer_Fenetre();
-        return;
-    }
-    Commencer_Outil(new TOutil_Voisinage_3_3(*this, nullptr, this));
-}
+void TFenetre_Compo::Activer_Voisinage_3_3() { Activer<TOutil_Voisinage_3_3>(nullptr); }
 
 void TFenetre_Compo::Terminer_Voisinage_3_3() { Terminer(Outil_De<TOutil_Voisinage_3_3>()); }
 
@@ -155,9 +145,7 @@ TFenetre_Voisinage_3_3* TFenetre_Compo::Voisinage() const {
     return voisinage ? voisinage->Voisinage() : nullptr;
 }
 
-void TFenetre_Compo::Activer_Transect() {
-    if (!Outil_De<TOutil_Transect>()) Commencer_Outil(new TOutil_Transect(*this, nullptr, this));
-}
+void TFenetre_Compo::Activer_Transect() { Activer<TOutil_Transect>(nullptr); }
 
 void TFenetre_Compo::Terminer_Transect() { Terminer(Outil_De<TOutil_Transect>()); }
 
