@@ -27,8 +27,8 @@
 #include "window/outils/Outil_Creation_Site.h"
 #include "window/outils/Outil_Deplacement_Souris.h"
 #include "window/outils/Outil_Loupe.h"
+#include "window/outils/Outil_Mesure.h"
 #include "window/outils/Outil_Modification_Sites.h"
-#include "window/outils/Outil_Pointage.h"
 #include "window/outils/Outil_Transect.h"
 #include "window/outils/Outil_Visualisation_Sites.h"
 

@@ -1,4 +1,4 @@
-#include "window/outils/Outil_Pointage.h"
+#include "window/outils/Outil_Mesure.h"
 
 #include <QMouseEvent>
 
