@@ -4,6 +4,10 @@ set -euo pipefail
 
 KALDO_RACINE="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# How many compilers and tests run at once: every core unless KALDO_TACHES says otherwise (a machine
+# shared by several builds runs out of memory with one compiler per core on the window tests).
+KALDO_TACHES="${KALDO_TACHES:-$(nproc)}"
+
 # Every Debian package the build, the tests, the demo scene and the screenshots need.
 KALDO_PAQUETS=(
   build-essential cmake pkg-config
@@ -39,5 +43,5 @@ kaldo_installer_paquets() {
 kaldo_construire() {
   local dossier="$1" type="$2"
   cmake -S "$KALDO_RACINE" -B "$dossier" -DCMAKE_BUILD_TYPE="$type"
-  cmake --build "$dossier" --parallel "$(nproc)"
+  cmake --build "$dossier" --parallel "$KALDO_TACHES"
 }
