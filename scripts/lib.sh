@@ -20,10 +20,17 @@ KALDO_PAQUETS=(
   file ca-certificates
 )
 
+# What the Clang builds add (scripts/test --clang or --sanitize, scripts/fuzz): the compiler and
+# its runtimes of the sanitizers and of libFuzzer.
+KALDO_PAQUETS_CLANG=(clang libclang-rt-14-dev)
+
+# kaldo_installer_paquets [PACKAGE...]: KALDO_PAQUETS, or the packages given.
 kaldo_installer_paquets() {
+  local voulus=("${KALDO_PAQUETS[@]}")
+  if [ $# -gt 0 ]; then voulus=("$@"); fi
   local manquants=()
   local p
-  for p in "${KALDO_PAQUETS[@]}"; do
+  for p in "${voulus[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
       manquants+=("$p")
     fi
@@ -39,9 +46,22 @@ kaldo_installer_paquets() {
   "${sudo[@]}" apt-get install -y --no-install-recommends "${manquants[@]}"
 }
 
-# kaldo_construire <build folder> <build type>
+# kaldo_construire <build folder> <build type> [cmake option...]
 kaldo_construire() {
   local dossier="$1" type="$2"
-  cmake -S "$KALDO_RACINE" -B "$dossier" -DCMAKE_BUILD_TYPE="$type"
+  shift 2
+  cmake -S "$KALDO_RACINE" -B "$dossier" -DCMAKE_BUILD_TYPE="$type" "$@"
   cmake --build "$dossier" --parallel "$KALDO_TACHES"
+}
+
+# The sanitizers' settings for every program a test starts: the first report ends the program
+# with a failure, leaks included, with the stack of where it happened. An allocation too large
+# fails as it does without the sanitizer (the engine's memory checks are tested that way).
+kaldo_options_sanitiseurs() {
+  export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:allocator_may_return_null=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  local suppressions="$KALDO_RACINE/tests/sanitiseurs/lsan.supp"
+  if [ -f "$suppressions" ]; then
+    export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
+  fi
 }

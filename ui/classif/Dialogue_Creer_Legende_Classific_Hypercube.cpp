@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int Nb_Lignes = TCreer_Legende_Classific_Hypercube::Nb_Lignes;
 constexpr int Pas = TCreer_Legende_Classific_Hypercube::Pas_Defilement;
 
 // Rows of the class group and of the pages stand on the same lines.

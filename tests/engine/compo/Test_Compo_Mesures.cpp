@@ -58,7 +58,9 @@ TEST(Voisinage, TableauxColonneParColonneEtZerosHorsImage) {
     struct Cas {
         TPoint centre;
     } cas[] = {{{6, 5}}, {{1, 1}}, {{W, H}}, {{W, 1}}, {{1, H}}};
-    for (auto [centre] : cas) {
+    for (const Cas& c : cas) {
+        // A copy, not a structured binding: Clang 14 cannot capture one in a lambda.
+        const TPoint centre = c.centre;
         // The expected byte 3 x i + j: column c - 1 + i, line l - 1 + j, or 0 off the image.
         auto attendu = [&](int k) {
             TVoisinage_3_3 t{};

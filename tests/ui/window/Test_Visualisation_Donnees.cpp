@@ -151,7 +151,9 @@ void Test_Visualisation_Donnees::dernieres_lignes_d_une_image_de_1000_lignes() {
 
 void Test_Visualisation_Donnees::petites_images() {
     // Fewer than 11 lines, and a single pixel: the first line stays at the top.
-    for (auto [w, h] : {std::pair<uint16_t, uint16_t>{7, 5}, {1, 1}, {3, 11}}) {
+    for (const auto& taille : {std::pair<uint16_t, uint16_t>{7, 5}, {1, 1}, {3, 11}}) {
+        // Copies, not a structured binding: Clang 14 cannot capture one in a lambda.
+        const int w = taille.first, h = taille.second;
         Banc b;
         b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "petite", 1, w, h));
         b.Declencher("Menu_Compo_Mono_Canal");
