@@ -394,6 +394,23 @@ bool TSite_Temoin::Charger(TImage_KALDO2& image, std::span<const uint8_t> enregi
     }
     Statistiques_Canaux.resize(Nb_Canaux);
     for (TStats_Canal_Site& R : Statistiques_Canaux) R.Lire(l);
+
+    // The pixel grid is sized from the box: a box read from the file is believed only when it is
+    // the one its vertices give, as every site this system makes has, and when those vertices lie
+    // near the image (a site dragged partly off it stays readable), so that a damaged or hostile
+    // record cannot ask for more memory than a site drawn on this image could.
+    const int32_t lu[4] = {X_Min, Y_Min, X_Max, Y_Max};
+    Calculer_Rectangle_Englobant();
+    auto refuser = [&](const char* pourquoi) {
+        Vider_Pixels();
+        erreur = std::string("Enregistrement de site témoin incohérent : ") + pourquoi;
+        return false;
+    };
+    if (lu[0] != X_Min || lu[1] != Y_Min || lu[2] != X_Max || lu[3] != Y_Max)
+        return refuser("son rectangle englobant n'est pas celui de ses sommets");
+    const int64_t W = image.Nb_Colonnes, H = image.Nb_Lignes;
+    for (const TPoint& s : Sommets)
+        if (s.x < -W || s.x > 2 * W || s.y < -H || s.y > 2 * H) return refuser("un sommet est loin hors de l'image");
     return Extraire_Pixels(image, erreur);
 }
 

@@ -148,7 +148,8 @@ public:
     // Rebuilds the site from its record (head, vertices, channel records; the covariance block
     // is not read) and adds its theme name to the image's themes, then Extraire_Pixels: every
     // count and statistic is recomputed from the channel files. False, with `erreur`, for a
-    // record too short for what it announces or pixels that cannot be extracted.
+    // record too short for what it announces, a box that is not its vertices' box, a vertex
+    // farther off the image than one image size, or pixels that cannot be extracted.
     bool Charger(TImage_KALDO2& image, std::span<const uint8_t> enregistrement, std::string& erreur);
     // The record as the work file stores it: names cut to 30 characters, the surface text to
     // 20, covariance entries as float64. False when the site has more vertices than the

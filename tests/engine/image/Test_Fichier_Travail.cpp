@@ -455,12 +455,19 @@ TEST(Fichier_Travail, FichiersTronquesOuCorrompusIllisibles) {
         {"polygone de 65535 sommets", [&](auto& o) { Poser_U32(o, poly + 1234 + 34, 0x7FFFFFFF); },
          "dépassent leur enregistrement"},
         {"site de 255 sommets", [&](auto& o) { o[site1 + 16] = 255; }, "incomplet"},
+        // Eight bytes edited: kd2 info went from 45 MB to 3.2 GB on the grid of this box.
+        {"boîte d'un site élargie à 20000 x 20000",
+         [&](auto& o) {
+             Poser_U32(o, site1 + 8, 20000);
+             Poser_U32(o, site1 + 12, 20000);
+         },
+         "rectangle englobant"},
         {"site de 4 milliards de colonnes",
          [&](auto& o) {
              Poser_U32(o, site1, uint32_t(-2000000000));
              Poser_U32(o, site1 + 8, 2000000000);
          },
-         "mémoire"},
+         "rectangle englobant"},
     };
     for (const Cas& c : cas) {
         std::vector<uint8_t> o = bon;

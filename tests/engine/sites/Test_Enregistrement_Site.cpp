@@ -120,41 +120,64 @@ TEST(Site_Enregistrement, ChargerRelitLesNomsEtRecalculeLeReste) {
 }
 
 TEST(Site_Enregistrement, ChargerRefuseCeQueLEnregistrementNeTientPas) {
-    Scene_Test scene(Jeu_Deux_Canaux(0));
+    Scene_Test scene(Jeu_Deux_Canaux(0));  // 30 x 20
     auto site = Site_Trace(*scene.Image, Rectangle_10_20);
     std::vector<uint8_t> o;
     ASSERT_TRUE(site->Coder_Enregistrement(o));
     const size_t sans_covariance = o.size() - 2 * 2 * 8;
 
+    // The record of a closed outline through these vertices, its box theirs, never extracted.
+    auto enregistrement = [&](std::vector<TPoint> sommets) {
+        TSite_Temoin t(*scene.Image);
+        t.Sommets = std::move(sommets);
+        t.Fermer_Polygone();
+        t.Calculer_Rectangle_Englobant();
+        std::vector<uint8_t> r;
+        EXPECT_TRUE(t.Coder_Enregistrement(r));
+        return r;
+    };
+    auto avec_boite = [](std::vector<uint8_t> r, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        Ecrivain_Octets e;
+        for (int32_t v : {x0, y0, x1, y1}) e.I32(v);
+        std::copy(e.Octets.begin(), e.Octets.end(), r.begin());
+        return r;
+    };
+
     struct Cas {
         const char* nom;
         std::vector<uint8_t> octets;
         bool ok;
+        uint32_t nb_pixels;
+        const char* raison;
     };
-    std::vector<Cas> cas = {
-        {"vide", {}, false},
-        {"tête coupée", {o.begin(), o.begin() + 100}, false},
-        {"sommets coupés", {o.begin(), o.begin() + 120}, false},
-        {"statistiques coupées", {o.begin(), o.begin() + long(sans_covariance) - 1}, false},
-        {"sans covariance", {o.begin(), o.begin() + long(sans_covariance)}, true},
-        {"complet", o, true},
+    const std::vector<Cas> cas = {
+        {"vide", {}, false, 0, "incomplet"},
+        {"tête coupée", {o.begin(), o.begin() + 100}, false, 0, "incomplet"},
+        {"sommets coupés", {o.begin(), o.begin() + 120}, false, 0, "incomplet"},
+        {"statistiques coupées", {o.begin(), o.begin() + long(sans_covariance) - 1}, false, 0, "incomplet"},
+        {"sans covariance", {o.begin(), o.begin() + long(sans_covariance)}, true, 50, ""},
+        {"complet", o, true, 50, ""},
+        // Eight bytes edited, X_Max and Y_Max: the grid of this box alone took 3.2 GB.
+        {"boîte élargie", avec_boite(o, 10, 10, 20000, 20000), false, 0, "rectangle englobant"},
+        {"boîte démesurée", avec_boite(o, -2000000000, -2000000000, 2000000000, 2000000000), false, 0,
+         "rectangle englobant"},
+        {"boîte plus petite que les sommets", avec_boite(o, 12, 12, 15, 14), false, 0, "rectangle englobant"},
+        // The box agrees, but the vertices ask for a grid thousands of times the image's.
+        {"sommets loin de l'image", enregistrement({{10, 10}, {20000, 10}, {20000, 20000}}), false, 0,
+         "loin hors de l'image"},
+        {"sommets négatifs lointains", enregistrement({{-31, 0}, {5, 0}, {5, 5}}), false, 0, "loin hors de l'image"},
+        // A site dragged partly off the image is one the window can make: it reads, its pixels
+        // off the image at 0.
+        {"site à cheval sur le bord", enregistrement({{-5, -5}, {5, -5}, {5, 5}, {-5, 5}}), true, 100, ""},
+        {"site juste hors de l'image", enregistrement({{30, 20}, {40, 20}, {40, 25}, {30, 25}}), true, 50, ""},
     };
-    // A damaged box must not make the grid ask for more than memory holds.
-    std::vector<uint8_t> boite = o;
-    Ecrivain_Octets e;
-    e.I32(-2000000000);
-    e.I32(-2000000000);
-    e.I32(2000000000);
-    e.I32(2000000000);
-    std::copy(e.Octets.begin(), e.Octets.end(), boite.begin());
-    cas.push_back({"boîte démesurée", boite, false});
-
     for (const Cas& c : cas) {
         TSite_Temoin s(*scene.Image);
         std::string erreur;
         EXPECT_EQ(s.Charger(*scene.Image, c.octets, erreur), c.ok) << c.nom;
+        EXPECT_NE(erreur.find(c.raison), std::string::npos) << c.nom << " : " << erreur;
         EXPECT_EQ(erreur.empty(), c.ok) << c.nom;
-        EXPECT_EQ(s.Nb_Pixels, c.ok ? 50u : 0u) << c.nom;
+        EXPECT_EQ(s.Nb_Pixels, c.nb_pixels) << c.nom;
         EXPECT_EQ(s.Pixels_Membres().size(), s.Nb_Pixels) << c.nom;
     }
 }
