@@ -206,6 +206,7 @@ TFichier_Canal& TFichier_Canal::operator=(TFichier_Canal&& autre) noexcept {
     if (this != &autre) {
         Fermer();
         Descripteur = autre.Descripteur;
+        Capacite = autre.Capacite;
         Tampon = std::move(autre.Tampon);
         Debut = autre.Debut;
         Fin = autre.Fin;
@@ -225,7 +226,8 @@ bool TFichier_Canal::Ouvrir(const std::string& chemin) {
 #ifdef POSIX_FADV_SEQUENTIAL
     ::posix_fadvise(Descripteur, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
-    Tampon.resize(Taille_Tampon_Lecture);
+    Capacite = size_t(std::min<uint64_t>(Taille_Tampon_Lecture, uint64_t(s.st_size)));
+    Tampon.clear();
     Debut = Fin = 0;
     Fin_Atteinte = false;
     return true;
@@ -234,6 +236,8 @@ bool TFichier_Canal::Ouvrir(const std::string& chemin) {
 void TFichier_Canal::Fermer() {
     if (Descripteur >= 0) ::close(Descripteur);
     Descripteur = -1;
+    Capacite = 0;
+    std::vector<uint8_t>().swap(Tampon);
     Debut = Fin = 0;
     Fin_Atteinte = false;
 }
@@ -241,6 +245,7 @@ void TFichier_Canal::Fermer() {
 bool TFichier_Canal::Remplir() {
     Debut = 0;
     Fin = 0;
+    if (Tampon.size() != Capacite) Tampon.resize(Capacite);
     ssize_t r = Lire_Systeme(Descripteur, Tampon.data(), Tampon.size());
     if (r < 0) return false;
     if (r == 0) Fin_Atteinte = true;
@@ -253,8 +258,8 @@ bool TFichier_Canal::Lire(uint8_t* dest, size_t n) {
     while (n > 0) {
         if (Debut == Fin) {
             if (Fin_Atteinte) { std::memset(dest, 0, n); return true; }
-            // Large requests bypass the buffer.
-            if (n >= Tampon.size()) {
+            // Large requests bypass the buffer, and so does every request on an empty file.
+            if (n >= Capacite) {
                 ssize_t r = Lire_Systeme(Descripteur, dest, n);
                 if (r < 0) return false;
                 if (r == 0) { Fin_Atteinte = true; continue; }

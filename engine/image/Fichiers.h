@@ -54,7 +54,9 @@ private:
 };
 
 // Sequential reader of a channel file with large reads. A read past the end of the file fills
-// the rest of the destination with zeros; only a failing system call is an error.
+// the rest of the destination with zeros; only a failing system call is an error. Its buffer
+// (1 MB at most, never more than the file) is reserved at the first read that needs it, so
+// that the files of a header of many channels can all be opened at little cost.
 class TFichier_Canal {
 public:
     TFichier_Canal() = default;
@@ -75,9 +77,12 @@ public:
     // Skips the next n bytes: within the buffer when they are there, with one seek otherwise,
     // so that spans of rows far apart do not read everything in between.
     bool Sauter(uint64_t n);
+    // Bytes reserved for the buffer so far.
+    size_t Taille_Tampon() const { return Tampon.size(); }
 
 private:
     int Descripteur = -1;
+    size_t Capacite = 0;  // what the buffer takes once it is needed
     std::vector<uint8_t> Tampon;
     size_t Debut = 0, Fin = 0;  // unread bytes of Tampon
     bool Fin_Atteinte = false;

@@ -392,6 +392,47 @@ TEST(Fichier_Canal, LectureParLignesEtFichierCourt) {
     EXPECT_FALSE(TFichier_Canal().Ouvrir(d / "absent.CN1"));
 }
 
+// A header of 255 channels had every open file reserve 1 MB before a byte was read: 255 MB for
+// a scene of a few pixels. The buffer now comes with the first read, at most the file's size.
+TEST(Fichier_Canal, TamponALaMesureDuFichier) {
+    Dossier_Temporaire d;
+    std::vector<std::vector<uint8_t>> canaux(255);
+    for (size_t k = 0; k < canaux.size(); ++k) canaux[k] = {uint8_t(k), 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, uint8_t(k + 1)};
+    std::string erreur;
+    ASSERT_TRUE(Ecrire_Jeu_Image(d / "large.KD2", Jeu_Simple(4, 3, canaux), erreur)) << erreur;
+    TImage_KALDO2 image(d / "large.KD2");
+    ASSERT_TRUE(image.Lire_Entete());
+    ASSERT_EQ(image.Fichiers_Canaux.size(), 255u);
+
+    std::vector<TFichier_Canal> fichiers(255);
+    for (size_t k = 0; k < fichiers.size(); ++k) {
+        ASSERT_TRUE(fichiers[k].Ouvrir(image.Fichiers_Canaux[k]));
+        EXPECT_EQ(fichiers[k].Taille_Tampon(), 0u) << k;
+    }
+    for (size_t k = 0; k < fichiers.size(); ++k) {
+        uint8_t ligne[4] = {};
+        ASSERT_TRUE(fichiers[k].Lire(ligne, 4));
+        EXPECT_EQ(ligne[0], uint8_t(k));
+        EXPECT_EQ(fichiers[k].Taille_Tampon(), 12u) << k;
+        uint8_t reste[10] = {};
+        ASSERT_TRUE(fichiers[k].Lire(reste, 10));  // 8 bytes of the file, then zeros
+        EXPECT_EQ(reste[7], uint8_t(k + 1));
+        EXPECT_EQ(reste[8], 0);
+    }
+
+    // A large file still reads through a 1 MB buffer; an empty one reads as zeros with none.
+    Ecrire_Tout(d / "grand.CN1", std::vector<uint8_t>(3 << 20, 9));
+    Ecrire_Tout(d / "vide.CN1", {});
+    TFichier_Canal grand, vide;
+    ASSERT_TRUE(grand.Ouvrir(d / "grand.CN1") && vide.Ouvrir(d / "vide.CN1"));
+    uint8_t octet = 0, deux[2] = {1, 1};
+    ASSERT_TRUE(grand.Lire(&octet, 1) && vide.Lire(deux, 2));
+    EXPECT_EQ(octet, 9);
+    EXPECT_EQ(grand.Taille_Tampon(), size_t(1) << 20);
+    EXPECT_EQ(deux[0] + deux[1], 0);
+    EXPECT_EQ(vide.Taille_Tampon(), 0u);
+}
+
 }  // namespace
 
 TEST(Ecrivain_Canal, MorceauxHistogrammeEtEchecs) {
