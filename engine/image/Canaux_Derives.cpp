@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,10 +52,15 @@ bool TDossier_Prive::Creer(const std::string& parent, const std::string& prefixe
     std::error_code ec;
     const fs::path racine = parent.empty() ? fs::temp_directory_path(ec) : fs::path(parent);
     if (ec) return false;
+    // What a killed process of ours left there goes first.
+    Nettoyer_Abandonnes(racine.string(), prefixe);
     // mkdtemp gives the folder mode 0700 and a name nobody can guess beforehand.
     std::string modele = (racine / (prefixe + "XXXXXX")).string();
     if (!::mkdtemp(modele.data())) return false;
     Chemin_ = modele;
+    // Held while the folder lives: the next cleaning knows that it is in use.
+    Verrou = ::open(Chemin_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Verrou >= 0) ::flock(Verrou, LOCK_EX | LOCK_NB);
     return true;
 }
 
@@ -63,6 +69,8 @@ void TDossier_Prive::Supprimer() {
     std::error_code ec;
     fs::remove_all(Chemin_, ec);
     Chemin_.clear();
+    if (Verrou >= 0) ::close(Verrou);
+    Verrou = -1;
 }
 
 bool TImage_KALDO2::Ajouter_Canal_Derive(const uint8_t* lignes, int64_t pas, std::unique_ptr<TStats_Canal> stats) {

@@ -1,6 +1,8 @@
 #include "Fichiers.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <random>
 
@@ -105,15 +108,39 @@ bool Ecrire_Tout_Descripteur(int fd, const void* octets, size_t taille) {
 
 namespace {
 
+constexpr char Lettres_Provisoires[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr size_t Longueur_Suffixe_Provisoire = 6;
+// A temporary that nobody holds and nobody wrote to for this long was left by a process that
+// was killed; the delay also covers the instant between creating a file and locking it.
+constexpr time_t Age_Abandon = 60;
+
+std::string Dossier_De(const std::string& chemin) {
+    const fs::path p(chemin);
+    return p.has_parent_path() ? p.parent_path().string() : std::string(".");
+}
+
+// `prefixe` followed by six random letters or digits.
+std::string Nom_Au_Hasard(const std::string& prefixe) {
+    std::random_device alea;
+    std::uniform_int_distribution<size_t> tirage(0, sizeof Lettres_Provisoires - 2);
+    std::string nom = prefixe;
+    for (size_t i = 0; i < Longueur_Suffixe_Provisoire; ++i) nom += Lettres_Provisoires[tirage(alea)];
+    return nom;
+}
+
+bool Nom_Provisoire(const std::string& nom, const std::string& prefixe) {
+    if (nom.size() != prefixe.size() + Longueur_Suffixe_Provisoire || nom.compare(0, prefixe.size(), prefixe) != 0)
+        return false;
+    return std::all_of(nom.begin() + long(prefixe.size()), nom.end(), [](char c) {
+        return std::strchr(Lettres_Provisoires, c) != nullptr && c != '\0';
+    });
+}
+
 // Creates a file that did not exist, named `chemin` followed by ".tmp" and six random
 // characters; its descriptor, or -1.
 int Creer_Fichier_Provisoire(const std::string& chemin, std::string& provisoire) {
-    static constexpr char Lettres[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device alea;
-    std::uniform_int_distribution<size_t> tirage(0, sizeof Lettres - 2);
     for (int essai = 0; essai < 100; ++essai) {
-        provisoire = chemin + ".tmp";
-        for (int i = 0; i < 6; ++i) provisoire += Lettres[tirage(alea)];
+        provisoire = Nom_Au_Hasard(chemin + Suffixe_Provisoire);
         // 0666 under the user's umask, as any new file of the user.
         const int fd = ::open(provisoire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -121,11 +148,24 @@ int Creer_Fichier_Provisoire(const std::string& chemin, std::string& provisoire)
     return -1;
 }
 
+// Gives the unnamed file of `fd` a name of the temporary form beside `chemin`; false when the
+// system cannot link it (no /proc and no privilege for an empty path).
+bool Nommer_Fichier_Anonyme(int fd, const std::string& chemin, std::string& provisoire) {
+    const std::string lien = "/proc/self/fd/" + std::to_string(fd);
+    for (int essai = 0; essai < 100; ++essai) {
+        provisoire = Nom_Au_Hasard(chemin + Suffixe_Provisoire);
+        if (::linkat(AT_FDCWD, lien.c_str(), AT_FDCWD, provisoire.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        if (errno == EEXIST) continue;
+        if (::linkat(fd, "", AT_FDCWD, provisoire.c_str(), AT_EMPTY_PATH) == 0) return true;
+        if (errno != EEXIST) break;
+    }
+    provisoire.clear();
+    return false;
+}
+
 // The folder's own entry reaches the disk too, so that the rename survives a power cut.
 void Synchroniser_Dossier(const std::string& chemin) {
-    const fs::path p(chemin);
-    const std::string dossier = p.has_parent_path() ? p.parent_path().string() : std::string(".");
-    const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(Dossier_De(chemin).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -133,27 +173,94 @@ void Synchroniser_Dossier(const std::string& chemin) {
 
 }  // namespace
 
-bool Remplacer_Fichier(const std::string& chemin, const void* octets, size_t taille) {
+const char* const Suffixe_Provisoire = ".tmp";
+
+bool Suivre_Liens(const std::string& chemin, std::string& cible) {
+    cible = chemin;
+    for (int n = 0; n < 40; ++n) {
+        struct stat s{};
+        if (::lstat(cible.c_str(), &s) != 0 || !S_ISLNK(s.st_mode)) return true;
+        std::string lu(size_t(s.st_size > 0 ? s.st_size : 255) + 1, '\0');
+        const ssize_t r = ::readlink(cible.c_str(), lu.data(), lu.size());
+        if (r <= 0 || size_t(r) >= lu.size()) return false;
+        lu.resize(size_t(r));
+        cible = (lu.front() == '/') ? lu : (fs::path(Dossier_De(cible)) / lu).string();
+    }
+    return false;  // a loop of links: no file at its end
+}
+
+void Nettoyer_Abandonnes(const std::string& dossier, const std::string& prefixe) {
+    const std::string d = dossier.empty() ? std::string(".") : dossier;
+    DIR* repertoire = ::opendir(d.c_str());
+    if (!repertoire) return;
+    const int dfd = ::dirfd(repertoire);
+    std::vector<std::string> noms;
+    while (const dirent* e = ::readdir(repertoire))
+        if (Nom_Provisoire(e->d_name, prefixe)) noms.push_back(e->d_name);
+    const time_t maintenant = ::time(nullptr);
+    for (const std::string& nom : noms) {
+        struct stat s{};
+        if (::fstatat(dfd, nom.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        // Only what this user made, only files and folders, never through a link.
+        if (s.st_uid != ::geteuid() || !(S_ISREG(s.st_mode) || S_ISDIR(s.st_mode))) continue;
+        if (maintenant - s.st_mtime < Age_Abandon) continue;
+        const int fd = ::openat(dfd, nom.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat t{};
+        // The lock says whether a process still works there: its owner holds it until the end.
+        if (::fstat(fd, &t) == 0 && t.st_dev == s.st_dev && t.st_ino == s.st_ino && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            std::error_code ec;
+            if (S_ISDIR(t.st_mode)) fs::remove_all(fs::path(d) / nom, ec);
+            else ::unlinkat(dfd, nom.c_str(), 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(repertoire);
+}
+
+bool Remplacer_Fichier(const std::string& chemin_demande, const void* octets, size_t taille, Forme_Provisoire forme) {
+    // Through a symbolic link, the file replaced is its target: the link stays a link.
+    std::string chemin;
+    if (!Suivre_Liens(chemin_demande, chemin)) return false;
+    const std::string dossier = Dossier_De(chemin);
+    Nettoyer_Abandonnes(dossier, fs::path(chemin).filename().string() + Suffixe_Provisoire);
+
+    // An unnamed file in the folder, linked under a temporary name only once it is complete
+    // and on the disk: a kill at any moment before leaves nothing. Where the file system has no
+    // such files, a named temporary, which a later save removes if a kill left it.
     std::string provisoire;
-    const int fd = Creer_Fichier_Provisoire(chemin, provisoire);
+    int fd = forme == Forme_Provisoire::Anonyme_Si_Possible
+                 ? ::open(dossier.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)
+                 : -1;
+    const bool anonyme = fd >= 0;
+    if (!anonyme) fd = Creer_Fichier_Provisoire(chemin, provisoire);
     if (fd < 0) return false;
+    // Held until the file is closed: marks it as in use for Nettoyer_Abandonnes.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     bool ok = true;
     struct stat ancien{};
     if (::stat(chemin.c_str(), &ancien) == 0 && S_ISREG(ancien.st_mode))
         ok = ::fchmod(fd, ancien.st_mode & 07777) == 0;
     ok = ok && Ecrire_Tout_Descripteur(fd, octets, taille);
     ok = ok && ::fsync(fd) == 0;
+    if (ok && anonyme && !Nommer_Fichier_Anonyme(fd, chemin, provisoire)) {
+        ::close(fd);
+        return Remplacer_Fichier(chemin, octets, taille, Forme_Provisoire::Nommee);
+    }
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(provisoire.c_str(), chemin.c_str()) == 0;
     if (!ok) {
-        ::unlink(provisoire.c_str());
+        if (!provisoire.empty()) ::unlink(provisoire.c_str());
         return false;
     }
     Synchroniser_Dossier(chemin);
     return true;
 }
 
-std::string Mettre_De_Cote(const std::string& chemin) {
+std::string Mettre_De_Cote(const std::string& chemin_demande) {
+    // The file kept aside is the link's target, so that the link can point to its new file.
+    std::string chemin;
+    if (!Suivre_Liens(chemin_demande, chemin)) return {};
     for (int k = 0; k < 1000; ++k) {
         const std::string nom = chemin + ".bak" + (k ? std::to_string(k) : std::string());
         struct stat s{};

@@ -23,13 +23,36 @@ bool Ecrire_Fichier(const std::string& chemin, const void* octets, size_t taille
 // write() of every byte to an open descriptor, retrying interrupted and partial calls.
 bool Ecrire_Tout_Descripteur(int fd, const void* octets, size_t taille);
 
+// The form of the temporary file Remplacer_Fichier writes first.
+enum class Forme_Provisoire {
+    Anonyme_Si_Possible,  // unnamed until complete (O_TMPFILE), else named
+    Nommee,               // named <chemin>.tmpXXXXXX from the start
+};
+
 // Writes the bytes to a new file beside `chemin`, flushes it to the disk, then renames it over
 // `chemin`: the old file is replaced whole or not at all, and on any failure it is left byte for
 // byte as it was and the new file is removed. The new file keeps the old one's permissions.
-bool Remplacer_Fichier(const std::string& chemin, const void* octets, size_t taille);
+// Through a symbolic link the link's target is replaced and the link kept. The new file has no
+// name until it is complete, so that a kill leaves nothing; a named temporary that a kill left
+// (file systems without unnamed files) is removed by the next save of the same file.
+bool Remplacer_Fichier(const std::string& chemin, const void* octets, size_t taille,
+                       Forme_Provisoire forme = Forme_Provisoire::Anonyme_Si_Possible);
+
+// What the temporary of <chemin> is named: <chemin> followed by this and six characters.
+extern const char* const Suffixe_Provisoire;
+
+// The path a chain of symbolic links from `chemin` ends at (`chemin` itself when it is no
+// link; a relative target counts from its link's folder). False for a loop or an unreadable link.
+bool Suivre_Liens(const std::string& chemin, std::string& cible);
+
+// Removes what killed processes left in `dossier`: files and folders named `prefixe` followed
+// by six letters or digits, owned by this user, that no process holds locked (their makers
+// hold a lock on them while they live) and that nothing changed for a minute.
+void Nettoyer_Abandonnes(const std::string& dossier, const std::string& prefixe);
 
 // Renames the file to the first free name among <chemin>.bak, <chemin>.bak1, <chemin>.bak2 ...;
-// the new path, or empty when the file could not be moved.
+// the new path, or empty when the file could not be moved. Through a symbolic link, its target
+// is the file moved.
 std::string Mettre_De_Cote(const std::string& chemin);
 
 // Random-access reads of a file whose size is known at opening; a range that is not wholly in

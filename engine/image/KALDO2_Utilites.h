@@ -115,7 +115,8 @@ constexpr size_t Taille_Fichier_Travail_Vide = 340;
 constexpr size_t Taille_Index_Travail = 1024;
 
 // A folder only this user can enter (mode 0700), created under an unpredictable name and
-// removed, with everything in it, when destroyed.
+// removed, with everything in it, when destroyed. It is kept locked while it lives, so that
+// one left by a killed process is recognised and removed by the next Creer of its prefix.
 class TDossier_Prive {
 public:
     TDossier_Prive() = default;
@@ -124,7 +125,8 @@ public:
     TDossier_Prive& operator=(const TDossier_Prive&) = delete;
 
     // Creates the folder the first time, in `parent` (the system's temporary area when empty),
-    // its name `prefixe` followed by six random characters; false when it cannot be created.
+    // its name `prefixe` followed by six random characters, after removing the folders of that
+    // form that killed processes left there; false when it cannot be created.
     bool Creer(const std::string& parent = {}, const std::string& prefixe = "kaldo2-");
     // Empty until created.
     const std::string& Chemin() const { return Chemin_; }
@@ -132,6 +134,7 @@ public:
 
 private:
     std::string Chemin_;
+    int Verrou = -1;  // descriptor of the folder, holding its lock
 };
 
 class TImage_KALDO2 {
