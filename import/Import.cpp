@@ -487,18 +487,15 @@ bool Termine_Par_KD2(const std::string& chemin) {
            !fs::path(chemin).stem().empty();
 }
 
-// Moves the written files into place, header last; on failure removes those already moved.
-bool Deplacer(const std::vector<std::pair<std::string, std::string>>& fichiers, std::string& erreur) {
-    for (size_t i = 0; i < fichiers.size(); ++i) {
-        std::error_code ec;
-        fs::rename(fichiers[i].first, fichiers[i].second, ec);
-        if (ec) {
-            erreur = "impossible de créer " + G(fichiers[i].second) + " (" + ec.message() + ")";
-            for (size_t j = 0; j < i; ++j) fs::remove(fichiers[j].second, ec);
-            return false;
-        }
-    }
-    return true;
+// Moves the written files into place, header last; on failure every file already replaced is put
+// back, so that an existing set stays as it was.
+bool Deplacer(const std::vector<std::pair<std::string, std::string>>& fichiers, const std::string& sauvegardes,
+              std::string& erreur) {
+    size_t echoue = 0;
+    int code = 0;
+    if (Mettre_En_Place(fichiers, sauvegardes, echoue, code)) return true;
+    erreur = "impossible de créer " + G(fichiers[echoue].second) + " (" + std::generic_category().message(code) + ")";
+    return false;
 }
 
 }  // namespace
@@ -783,7 +780,7 @@ bool Importer(const TOptions_Import& o, std::string& erreur, std::vector<std::st
         image.Description.Calibration = Texte_Calibration(coupes_ecrites, canaux[size_t(coupes_ecrites[0].first - 1)].Bande->GetRasterDataType());
     if (!Ecrire_Entete(kd2_prive, image, erreur)) return false;
     a_deplacer.push_back({kd2_prive, kd2});
-    if (!Deplacer(a_deplacer, erreur)) return false;
+    if (!Deplacer(a_deplacer, prive.Chemin(), erreur)) return false;
 
     // A replaced set with more channels leaves no stray channel files behind.
     for (size_t k = n; k < ancien.Fichiers_Canaux.size(); ++k) {

@@ -271,6 +271,43 @@ std::string Mettre_De_Cote(const std::string& chemin_demande) {
     return {};
 }
 
+bool Mettre_En_Place(const std::vector<std::pair<std::string, std::string>>& fichiers, const std::string& sauvegardes,
+                     size_t& echoue, int& code) {
+    // The old files, kept aside under links of their own, before anything moves.
+    std::vector<std::string> anciens(fichiers.size());
+    auto retablir = [&](size_t jusque) {
+        for (size_t j = jusque; j-- > 0;) {
+            if (!anciens[j].empty()) ::rename(anciens[j].c_str(), fichiers[j].second.c_str());
+            else ::unlink(fichiers[j].second.c_str());
+        }
+    };
+    auto echec = [&](size_t i, size_t places) {
+        echoue = i;
+        code = errno;
+        retablir(places);
+        return false;
+    };
+    for (size_t i = 0; i < fichiers.size(); ++i) {
+        struct stat s{};
+        if (::lstat(fichiers[i].second.c_str(), &s) != 0) {
+            if (errno == ENOENT) continue;
+            return echec(i, 0);
+        }
+        if (S_ISDIR(s.st_mode)) continue;  // no file goes over a folder: the move will say so
+        anciens[i] = (fs::path(sauvegardes) / ("ancien-" + std::to_string(i))).string();
+        if (::link(fichiers[i].second.c_str(), anciens[i].c_str()) == 0) continue;
+        std::error_code ec;
+        if (!fs::copy_file(fichiers[i].second, anciens[i], ec)) {
+            errno = ec.value();
+            anciens[i].clear();
+            return echec(i, 0);
+        }
+    }
+    for (size_t i = 0; i < fichiers.size(); ++i)
+        if (::rename(fichiers[i].first.c_str(), fichiers[i].second.c_str()) != 0) return echec(i, i);
+    return true;
+}
+
 TFichier_Lecture::~TFichier_Lecture() {
     if (Descripteur >= 0) ::close(Descripteur);
 }

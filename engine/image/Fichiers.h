@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 bool Fichier_Existe(const std::string& chemin);
@@ -54,6 +55,15 @@ void Nettoyer_Abandonnes(const std::string& dossier, const std::string& prefixe)
 // the new path, or empty when the file could not be moved. Through a symbolic link, its target
 // is the file moved.
 std::string Mettre_De_Cote(const std::string& chemin);
+
+// Moves each written file (first) to its destination (second), in the order given, replacing what
+// is there, so that a set of files changes together or not at all: each old destination is first
+// linked (or, where the file system has no links, copied) into `sauvegardes`, a folder on the
+// same file system, and a move that fails puts every destination back as it was, removing those
+// that did not exist before. False with `echoue`, the index of the pair that failed, and `code`,
+// the errno of the failing call.
+bool Mettre_En_Place(const std::vector<std::pair<std::string, std::string>>& fichiers, const std::string& sauvegardes,
+                     size_t& echoue, int& code);
 
 // Random-access reads of a file whose size is known at opening; a range that is not wholly in
 // the file is refused, so a count read from the file cannot make the caller read or reserve

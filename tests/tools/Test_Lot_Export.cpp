@@ -240,6 +240,38 @@ TEST(Kd2_Export, FichiersExistantsEtDisquePlein) {
     EXPECT_TRUE(std::filesystem::is_empty(plein.Chemin()));
 }
 
+// --remplacer over earlier files when one new file cannot be put in place (a folder stands at its
+// name): nothing is replaced. The raster's folder made the old world file go while the message
+// said nothing was written; a side file's folder must put the old raster back.
+TEST(Kd2_Export, RemplacementToutOuRien) {
+    Dossier_Temporaire d;
+    const std::string kd2 = Ecrire_Scene_Generee(d, true);
+    struct Cas {
+        const char* sortie;
+        const char* dossier;  // the new file that cannot go in place
+        std::vector<const char*> anciens;
+    } cas[] = {
+        {"O.TIF", "O.TIF", {"O.tfw"}},
+        {"O.TIF", "O.tfw", {"O.TIF"}},
+        {"O.BMP", "O.bpw", {"O.BMP"}},
+        {"O.BIL", "O.HDR", {"O.BIL"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.sortie) + " avec le dossier " + c.dossier);
+        Dossier_Temporaire s;
+        std::filesystem::create_directory(s.Chemin() / c.dossier);
+        Ecrire_Tout(s / (std::string(c.dossier) + "/dedans"), {1});
+        for (const char* ancien : c.anciens) Ecrire_Tout(s / ancien, {'a', 'n', 'c', 'i', 'e', 'n'});
+        const auto avant = Contenu_Dossier(s.Chemin().string());
+        const TExecution r = Executer_Kd2({"export", kd2, s / c.sortie, "--canal", "1", "--remplacer"});
+        EXPECT_EQ(r.Statut, 1);
+        EXPECT_EQ(r.Erreurs, "kd2 export : impossible de mettre « " + s / c.dossier +
+                                 " » en place (c'est un dossier). Rien n'a été écrit.\n");
+        EXPECT_EQ(Contenu_Dossier(s.Chemin().string()), avant);
+        EXPECT_EQ(Lire_Texte(s / (std::string(c.dossier) + "/dedans")), std::string(1, '\1'));
+    }
+}
+
 // Stops the command at a line of one stage, as an interruption does: the progress step throws.
 class Progression_Arretee final : public Progression_Lot {
 public:

@@ -136,13 +136,15 @@ bool Ecrire_Sortie(Source_Export& source, const std::string& sortie, bool rempla
             return false;
         }
     }
-    // Side files first, the raster last: once the raster is there, so is its georeferencing.
-    for (size_t i = faits.size(); i-- > 0;) {
-        const fs::path destination = dossier / faits[i].filename();
-        if (std::rename(faits[i].c_str(), destination.c_str()) != 0) {
-            erreur = "impossible de mettre " + G(nom_affiche(faits[i])) + " en place (" + Raison_Systeme(errno) + ")";
-            return false;
-        }
+    // The raster first, its side files after it, and all of them or none: a failure midway puts
+    // back every file that was already replaced.
+    std::vector<std::pair<std::string, std::string>> deplacements;
+    for (const fs::path& f : faits) deplacements.push_back({f.string(), (dossier / f.filename()).string()});
+    size_t echoue = 0;
+    int code = 0;
+    if (!Mettre_En_Place(deplacements, provisoire.Chemin(), echoue, code)) {
+        erreur = "impossible de mettre " + G(nom_affiche(faits[echoue])) + " en place (" + Raison_Systeme(code) + ")";
+        return false;
     }
     for (const fs::path& f : faits) fichiers.push_back(nom_affiche(f));
     return true;
