@@ -112,7 +112,7 @@ constexpr char Lettres_Provisoires[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN
 constexpr size_t Longueur_Suffixe_Provisoire = 6;
 // A temporary that nobody holds and nobody wrote to for this long was left by a process that
 // was killed; the delay also covers the instant between creating a file and locking it.
-constexpr time_t Age_Abandon = 60;
+constexpr time_t Age_Abandon = 2;
 
 std::string Dossier_De(const std::string& chemin) {
     const fs::path p(chemin);
