@@ -69,8 +69,20 @@ int TCompo::Octets_Par_Pixel() const {
     return (Type_Compo == Compo_Coloree || Type_Compo == Compo_Classification) ? 3 : 1;
 }
 
+int TCompo::Canal_Image(size_t k) const {
+    if (!Image || k >= Stats_Canaux.size() || !Stats_Canaux[k]) return -1;
+    for (size_t c = 0; c < Image->Stats_Canaux.size(); ++c)
+        if (Image->Stats_Canaux[c].get() == Stats_Canaux[k]) return int(c);
+    return -1;
+}
+
+std::string TCompo::Nom_Canal_Compo(size_t k) const {
+    if (k >= Stats_Canaux.size() || !Stats_Canaux[k]) return {};
+    const int canal = Canal_Image(k);
+    return canal >= 0 ? Image->Nom_Canal(size_t(canal)) : Couper_Cp1252(Stats_Canaux[k]->Nom, 20);
+}
+
 std::string TCompo::Nom_Canal(int canal) const {
-    if (!Image || canal < 0 || size_t(canal) >= Image->Stats_Canaux.size() || !Image->Stats_Canaux[size_t(canal)])
-        return {};
-    return Couper_Cp1252(Image->Stats_Canaux[size_t(canal)]->Nom, 20);
+    if (!Image || canal < 0) return {};
+    return Image->Nom_Canal(size_t(canal));
 }

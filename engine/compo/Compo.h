@@ -48,6 +48,11 @@ struct TFiltre_Numerique {
 // 5 ratio, 6 difference) for the samples a of its first channel and b of its second; 0 for an
 // unknown code. Pigmentation and transparency stop at 255 instead of wrapping round.
 uint8_t Indice(uint8_t code, uint8_t a, uint8_t b);
+// The value the level of Indice stands for, by the same formula before it is shifted, rounded
+// and kept within 0..255: NDVI (b - a) / (b + a), brightness (a² + b²) / 510, pigmentation
+// b / a, transparency b² / a, ratio a / b, difference a - b. NaN where the formula has no value
+// (a division by 0, NDVI of two zeros) and for an unknown code.
+double Valeur_Reelle_Indice(uint8_t code, uint8_t a, uint8_t b);
 
 // ---- Composition --------------------------------------------------------------------------
 
@@ -248,7 +253,7 @@ public:
                                  std::string& erreur);
     // Registers the built channel with the image: the buffer goes to a file of its own and the
     // record joins the image's lists (TImage_KALDO2::Ajouter_Canal_Derive).
-    bool Ecrire_Canal_Temporaire(std::unique_ptr<TStats_Canal> stats);
+    bool Ecrire_Canal_Temporaire(std::unique_ptr<TStats_Canal> stats, TCanal_Derive derive);
     void Calculer_Titre();
     bool Preparer_Bitmap();
     void Creer_Palette_256_Niveaux_de_Gris();
@@ -288,6 +293,10 @@ public:
 
     // ---- Reading the buffer ----
     int Octets_Par_Pixel() const;  // 1 or 3, from the kind
+    // Entry k of Stats_Canaux as a channel of the image: its position in the image's lists (-1
+    // for a record the image does not hold, a classification's), and the name people read.
+    int Canal_Image(size_t k) const;
+    std::string Nom_Canal_Compo(size_t k) const;
     int Nb_Colonnes() const { return Image ? Image->Nb_Colonnes : 0; }
     int Nb_Lignes() const { return Image ? Image->Nb_Lignes : 0; }
     const uint8_t* Ligne_Tampon(int y) const { return Tampon.get() + int64_t(y) * Pas_Ligne; }
@@ -310,7 +319,7 @@ private:
     // The same for any 1-based image point, 0 off the image.
     TValeur_Pixel Valeur_Point(TPoint point) const;
 
-    // Channel name shown in titles: the first 20 characters of the record's name.
+    // Channel name shown in titles: the image's readable name of the channel (TImage_KALDO2::Nom_Canal).
     std::string Nom_Canal(int canal) const;
 
     // Builders: success flag as result, failure text out. Called only by Construire.
@@ -318,11 +327,18 @@ private:
     bool Construire_Compo_Coloree(Progression& progression, std::string& erreur);
     bool Construire_Compo_Indice(Progression& progression, std::string& erreur);
     bool Construire_Compo_Filtre(Progression& progression, std::string& erreur);
-    // How both end, once the histogram of the new channel is filled: its name (the first 20
-    // characters of `nom`), its statistics, its file and its registration with the image, the
-    // title. On failure `erreur` receives the statistics' text or `echec`.
-    bool Enregistrer_Canal_Derive(std::unique_ptr<TStats_Canal> stats, const std::string& nom, const char* echec,
-                                  std::string& erreur);
+    // How every builder of a derived channel ends, once the histogram of the new channel is
+    // filled: its record's name (the first 20 characters of `nom`), its statistics, its file and
+    // its registration with the image together with `derive`, the title. `derive` is the name
+    // people read and the real value's formula: each kind of derived channel makes its own
+    // (Canal_Derive_Indice, Canal_Derive_Filtre); a new kind adds its own the same way. On
+    // failure `erreur` receives the statistics' text or `echec`.
+    bool Enregistrer_Canal_Derive(std::unique_ptr<TStats_Canal> stats, const std::string& nom, TCanal_Derive derive,
+                                  const char* echec, std::string& erreur);
+    // The name and real value of the index channel being built, and of the filtered one, from
+    // the composition's parameters and its sources' names.
+    TCanal_Derive Canal_Derive_Indice(size_t canal_a, size_t canal_b) const;
+    TCanal_Derive Canal_Derive_Filtre() const;
     // Kind 5: what the descriptor's kind does (Genres_Classif.h): the search of its classes
     // where it has one, then the run with its classifier, all on one sweep of the progress bar.
     bool Construire_Classification(Progression& progression, std::string& erreur);

@@ -1,12 +1,46 @@
 // Filtered channels (kind 4): a 3 x 3 convolution of one channel, in one pass with three rolling
 // lines, the image's borders replicated.
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "Compo.h"
 #include "image/Fichiers.h"
+
+TCanal_Derive TCompo::Canal_Derive_Filtre() const {
+    // The kernel's caption closes Nom_Filtre ("Filtre directionnel - Nord 1"); the directions,
+    // Sobel and Prewitt need no family word, the other captions ("Type 1", "Faible") do.
+    const std::string& nom = Filtre.Nom_Filtre;
+    const size_t tiret = nom.rfind(" - ");
+    std::string noyau = tiret == std::string::npos ? Filtre.Code_Filtre : nom.substr(tiret + 3);
+    noyau.erase(0, noyau.find_first_not_of(' '));
+    auto minuscule = [](std::string t) {
+        if (!t.empty()) t[0] = char(std::tolower(static_cast<unsigned char>(t[0])));
+        return t;
+    };
+    std::string genre;
+    switch (Filtre.Famille) {
+        case 1: genre = noyau; break;
+        case 2: genre = "laplacien " + minuscule(noyau); break;
+        case 3: genre = "rehaussement " + minuscule(noyau); break;
+        case 4: genre = "lissage " + minuscule(noyau); break;
+        default: genre = "gradient " + noyau; break;
+    }
+    TCanal_Derive d;
+    d.Nom = "Filtre " + genre + " (" + Image->Nom_Canal(Canal_1) + ")";
+    // The kernel's response: its weighted sum over the 3 x 3 neighbourhood, borders replicated,
+    // over the divisor; the byte adds the offset and keeps it within 0..255.
+    d.Valeur_Reelle = [source = size_t(Canal_1), k = Filtre.Coefficients, diviseur = double(Filtre.Diviseur)](
+                          const TCanal_Derive::Lecture_Octet& octet, int x, int y) {
+        int64_t s = 0;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) s += int64_t(k[size_t(c * 3 + r)]) * octet(source, x + c - 1, y + r - 1);
+        return double(s) / diviseur;
+    };
+    return d;
+}
 
 bool TCompo::Construire_Compo_Filtre(Progression& progression, std::string& erreur) {
     erreur.clear();
@@ -116,7 +150,7 @@ bool TCompo::Construire_Compo_Filtre(Progression& progression, std::string& erre
         }
 
         return Enregistrer_Canal_Derive(std::move(stats), Filtre.Code_Filtre + " CN" + std::to_string(Canal_1 + 1),
-                                        echec, erreur);
+                                        Canal_Derive_Filtre(), echec, erreur);
     } catch (...) {
         erreur = echec;
         return false;

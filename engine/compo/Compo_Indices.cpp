@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "Compo.h"
@@ -31,6 +32,37 @@ uint8_t Indice(uint8_t code, uint8_t a, uint8_t b) {
     }
 }
 
+double Valeur_Reelle_Indice(uint8_t code, uint8_t a, uint8_t b) {
+    const double x = a, y = b;
+    constexpr double aucune = std::numeric_limits<double>::quiet_NaN();
+    switch (code) {
+        case 1: return a == 0 && b == 0 ? aucune : (y - x) / (y + x);
+        case 2: return (x * x + y * y) / 510;
+        case 3: return a == 0 ? aucune : y / x;
+        case 4: return a == 0 ? aucune : y * y / x;
+        case 5: return b == 0 ? aucune : x / y;
+        case 6: return x - y;
+        default: return aucune;
+    }
+}
+
+TCanal_Derive TCompo::Canal_Derive_Indice(size_t canal_a, size_t canal_b) const {
+    const std::string a = Image->Nom_Canal(canal_a), b = Image->Nom_Canal(canal_b);
+    TCanal_Derive d;
+    switch (Type_Indice) {
+        case 1: d.Nom = "NDVI"; break;
+        case 2: d.Nom = "Indice de brillance"; break;
+        case 3: d.Nom = "Indice de pigmentation"; break;
+        case 4: d.Nom = "Indice de transparence"; break;
+        case 5: d.Nom = "Ratio " + a + " / " + b; break;
+        default: d.Nom = "Différence " + a + " - " + b; break;
+    }
+    d.Valeur_Reelle = [code = Type_Indice, canal_a, canal_b](const TCanal_Derive::Lecture_Octet& octet, int x, int y) {
+        return Valeur_Reelle_Indice(code, octet(canal_a, x, y), octet(canal_b, x, y));
+    };
+    return d;
+}
+
 bool TCompo::Calculer_Statistiques_Neo_Canal(TStats_Canal& s) {
     const THistogramme& h = s.Histogramme;
     uint32_t maxi = 0, mini = 1000000000u;
@@ -56,18 +88,18 @@ bool TCompo::Calculer_Statistiques_Neo_Canal(TStats_Canal& s) {
     return true;
 }
 
-bool TCompo::Ecrire_Canal_Temporaire(std::unique_ptr<TStats_Canal> stats) {
-    return Image->Ajouter_Canal_Derive(Tampon.get(), Pas_Ligne, std::move(stats));
+bool TCompo::Ecrire_Canal_Temporaire(std::unique_ptr<TStats_Canal> stats, TCanal_Derive derive) {
+    return Image->Ajouter_Canal_Derive(Tampon.get(), Pas_Ligne, std::move(stats), std::move(derive));
 }
 
-bool TCompo::Enregistrer_Canal_Derive(std::unique_ptr<TStats_Canal> stats, const std::string& nom, const char* echec,
-                                      std::string& erreur) {
+bool TCompo::Enregistrer_Canal_Derive(std::unique_ptr<TStats_Canal> stats, const std::string& nom,
+                                      TCanal_Derive derive, const char* echec, std::string& erreur) {
     stats->Nom = Couper_Cp1252(nom, 20);
     if (!Calculer_Statistiques_Neo_Canal(*stats)) {
         erreur = Texte_Erreur_Statistiques;
         return false;
     }
-    if (!Ecrire_Canal_Temporaire(std::move(stats))) {
+    if (!Ecrire_Canal_Temporaire(std::move(stats), std::move(derive))) {
         erreur = echec;
         return false;
     }
@@ -145,7 +177,7 @@ bool TCompo::Construire_Compo_Indice(Progression& progression, std::string& erre
             case 5: nom = "CANAL/R CN " + std::to_string(Canal_1 + 1) + " - CN " + std::to_string(Canal_2 + 1); break;
             default: nom = "CANAL/D CN " + std::to_string(Canal_1 + 1) + " / CN " + std::to_string(Canal_2 + 1); break;
         }
-        return Enregistrer_Canal_Derive(std::move(stats), nom, echec, erreur);
+        return Enregistrer_Canal_Derive(std::move(stats), nom, Canal_Derive_Indice(canal_a, canal_b), echec, erreur);
     } catch (...) {
         erreur = echec;
         return false;

@@ -1,5 +1,6 @@
-// Derived channels of the open image: the private folder that holds their files and their
-// registration beside the channels of the header.
+// Derived channels of the open image: the private folder that holds their files, their
+// registration beside the channels of the header, and what is read of any channel at one pixel
+// (its byte, a derived channel's real value, the pixel's map coordinates).
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -11,8 +12,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <vector>
 
+#include "CP1252.h"
 #include "Fichiers.h"
 #include "KALDO2_Utilites.h"
 
@@ -42,6 +45,47 @@ bool Ecrire_Lignes(const std::string& chemin, const uint8_t* lignes, int64_t pas
     ok = (::close(fd) == 0) && ok;
     return ok;
 }
+
+// Single bytes of channel files at pixel positions, each file opened once for as long as the
+// reader lives (one query may read nine neighbours of several sources).
+class Lecteur_Pixels {
+public:
+    explicit Lecteur_Pixels(const TImage_KALDO2& image) : Image(image) {}
+    ~Lecteur_Pixels() {
+        for (auto& [canal, fd] : Descripteurs)
+            if (fd >= 0) ::close(fd);
+    }
+    Lecteur_Pixels(const Lecteur_Pixels&) = delete;
+    Lecteur_Pixels& operator=(const Lecteur_Pixels&) = delete;
+
+    // 0 for a position off the image, a channel the image does not have, or a short file.
+    uint8_t Octet(size_t canal, int colonne, int ligne) {
+        if (canal >= Image.Fichiers_Canaux.size() || colonne < 0 || ligne < 0 || colonne >= Image.Nb_Colonnes ||
+            ligne >= Image.Nb_Lignes)
+            return 0;
+        auto [place, nouveau] = Descripteurs.try_emplace(canal, -1);
+        if (nouveau) place->second = ::open(Image.Fichiers_Canaux[canal].c_str(), O_RDONLY | O_CLOEXEC);
+        if (place->second < 0) return 0;
+        const off_t position = off_t(ligne) * off_t(Image.Nb_Colonnes) + off_t(colonne);
+        uint8_t octet = 0;
+        for (;;) {
+            const ssize_t lu = ::pread(place->second, &octet, 1, position);
+            if (lu == 1) return octet;
+            if (lu < 0 && errno == EINTR) continue;
+            return 0;
+        }
+    }
+    // The same with the position brought back onto the image, as the filters replicate its
+    // borders.
+    uint8_t Octet_Borne(size_t canal, int colonne, int ligne) {
+        return Octet(canal, std::clamp(colonne, 0, std::max(int(Image.Nb_Colonnes) - 1, 0)),
+                     std::clamp(ligne, 0, std::max(int(Image.Nb_Lignes) - 1, 0)));
+    }
+
+private:
+    const TImage_KALDO2& Image;
+    std::map<size_t, int> Descripteurs;
+};
 
 }  // namespace
 
@@ -73,8 +117,11 @@ void TDossier_Prive::Supprimer() {
     Verrou = -1;
 }
 
-bool TImage_KALDO2::Ajouter_Canal_Derive(const uint8_t* lignes, int64_t pas, std::unique_ptr<TStats_Canal> stats) {
+bool TImage_KALDO2::Ajouter_Canal_Derive(const uint8_t* lignes, int64_t pas, std::unique_ptr<TStats_Canal> stats,
+                                         TCanal_Derive derive) {
     if (!stats || !lignes || Stats_Canaux.size() >= Nb_Canaux_Maxi) return false;
+    // The position the channel takes; nothing holds it before it is registered.
+    const size_t canal = Stats_Canaux.size();
     try {
         // Room first, so that nothing can fail between writing the file and registering it.
         Fichiers_Canaux.reserve(Fichiers_Canaux.size() + 1);
@@ -84,18 +131,59 @@ bool TImage_KALDO2::Ajouter_Canal_Derive(const uint8_t* lignes, int64_t pas, std
 
         // Named like a channel file of the set, after the channel's number in the lists.
         std::string chemin = (fs::path(Dossier_Canaux_Derives.Chemin()) /
-                              (Nom_Base(Nom_Fichier) + ".CN" + std::to_string(Stats_Canaux.size() + 1)))
+                              (Nom_Base(Nom_Fichier) + ".CN" + std::to_string(canal + 1)))
                                  .string();
+        const TBornes_Canal bornes = Calculer_Bornes_Canal(stats->Histogramme);
+        Canaux_Derives.insert_or_assign(canal, std::move(derive));
         if (!Ecrire_Lignes(chemin, lignes, pas, Nb_Colonnes, Nb_Lignes)) {
             ::unlink(chemin.c_str());
+            Canaux_Derives.erase(canal);
             return false;
         }
-        const TBornes_Canal bornes = Calculer_Bornes_Canal(stats->Histogramme);
         Fichiers_Canaux.push_back(std::move(chemin));
         Stats_Canaux.push_back(std::move(stats));
         Bornes_Canaux.push_back(bornes);
         return true;
     } catch (...) {
+        Canaux_Derives.erase(canal);
         return false;
     }
+}
+
+std::string TImage_KALDO2::Nom_Canal(size_t canal) const {
+    if (const auto derive = Canaux_Derives.find(canal); derive != Canaux_Derives.end() && !derive->second.Nom.empty())
+        return derive->second.Nom;
+    if (canal >= Stats_Canaux.size() || !Stats_Canaux[canal]) return {};
+    return Couper_Cp1252(Stats_Canaux[canal]->Nom, 20);
+}
+
+uint8_t TImage_KALDO2::Octet_Canal(size_t canal, int colonne, int ligne) const {
+    return Lecteur_Pixels(*this).Octet(canal, colonne, ligne);
+}
+
+std::optional<double> TImage_KALDO2::Valeur_Reelle(int canal, int colonne, int ligne) const {
+    if (canal < 0 || colonne < 0 || ligne < 0 || colonne >= Nb_Colonnes || ligne >= Nb_Lignes) return std::nullopt;
+    const auto derive = Canaux_Derives.find(size_t(canal));
+    if (derive == Canaux_Derives.end() || !derive->second.Valeur_Reelle) return std::nullopt;
+    Lecteur_Pixels lecteur(*this);
+    const TCanal_Derive::Lecture_Octet octet = [&lecteur](size_t source, int x, int y) {
+        return lecteur.Octet_Borne(source, x, y);
+    };
+    return derive->second.Valeur_Reelle(octet, colonne, ligne);
+}
+
+bool TImage_KALDO2::Coordonnees_Carte(int colonne, int ligne, double& x, double& y) const {
+    if (!Georeferencee) return false;
+    double v[4];
+    const std::string* textes[4] = {&Georeferencement.ULXMAP, &Georeferencement.ULYMAP, &Georeferencement.XDIM,
+                                    &Georeferencement.YDIM};
+    for (int i = 0; i < 4; ++i) {
+        std::string t = *textes[i];
+        Normaliser_Separateur(t);
+        if (!Convertir_Reel(t, v[i])) return false;
+    }
+    // The corner is the north-west corner of the first pixel; lines run southward.
+    x = v[0] + (colonne + 0.5) * v[2];
+    y = v[1] - (ligne + 0.5) * v[3];
+    return true;
 }

@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,6 +140,23 @@ private:
     int Verrou = -1;  // descriptor of the folder, holding its lock
 };
 
+// What a derived channel (an index, a filter, ...) is beside its samples: the name people read,
+// and how its real value at a pixel comes from its sources' bytes there, by the same formula as
+// the builder that coded it into a byte (the byte is that value shifted, rounded and kept within
+// 0..255, so it cannot give it back).
+struct TCanal_Derive {
+    // The byte of channel `canal` at the 0-based (colonne, ligne); a position off the image reads
+    // the nearest pixel of its border, as the filters replicate it.
+    using Lecture_Octet = std::function<uint8_t(size_t canal, int colonne, int ligne)>;
+    // The real value at the 0-based (colonne, ligne), read through `octet`; NaN where the formula
+    // gives none (a ratio over 0).
+    using Evaluateur = std::function<double(const Lecture_Octet& octet, int colonne, int ligne)>;
+
+    std::string Nom;
+    // Empty: the channel's byte is its value.
+    Evaluateur Valeur_Reelle;
+};
+
 class TImage_KALDO2 {
 public:
     // Channel positions are bytes everywhere (dialog results, composition parameters).
@@ -171,6 +191,8 @@ public:
     // Files of the derived channels (indices, filters), one per channel; the folder goes with the
     // image, so nothing is left behind when it closes.
     TDossier_Prive Dossier_Canaux_Derives;
+    // The derived channels' names and real values, by position in the channel lists.
+    std::map<size_t, TCanal_Derive> Canaux_Derives;
 
     size_t Nb_Classifications() const { return Classifications.size(); }
     // True while one more classification can be stored.
@@ -208,9 +230,26 @@ public:
     // Registers a derived channel: writes its Nb_Lignes rows of Nb_Colonnes samples (row y at
     // lignes + y x pas) to a file of its own in Dossier_Canaux_Derives, then appends the file's
     // path, the record and the value bounds of its histogram, so that the three channel lists
-    // stay parallel and the channel is a source like any other. On failure (no room for one
-    // more channel, folder or file not writable) nothing is appended and no file is left.
-    bool Ajouter_Canal_Derive(const uint8_t* lignes, int64_t pas, std::unique_ptr<TStats_Canal> stats);
+    // stay parallel and the channel is a source like any other, and keeps `derive` (its name
+    // and how its real value is computed) with it. On failure (no room for one more channel,
+    // folder or file not writable) nothing is appended and no file is left.
+    bool Ajouter_Canal_Derive(const uint8_t* lignes, int64_t pas, std::unique_ptr<TStats_Canal> stats,
+                              TCanal_Derive derive);
+
+    // The name people read: a derived channel's own ("NDVI", "Filtre Nord 1 (TM4)"), else the
+    // first 20 characters of its record's name; empty for a position that holds no channel.
+    std::string Nom_Canal(size_t canal) const;
+    // The byte of channel `canal` at the 0-based (colonne, ligne), read from its file; 0 off the
+    // image, for a position that holds no channel, or where the file is short.
+    uint8_t Octet_Canal(size_t canal, int colonne, int ligne) const;
+    // The real value of a derived channel at the 0-based (colonne, ligne), from its sources'
+    // bytes there (NaN where its formula gives none); nothing for a channel of the header, whose
+    // byte is its value, or for a position off the image.
+    std::optional<double> Valeur_Reelle(int canal, int colonne, int ligne) const;
+    // The map coordinates of the centre of the 0-based pixel (colonne, ligne) in the
+    // georeferencing's units; false when the image is not georeferenced or its corner or pixel
+    // size do not read as numbers.
+    bool Coordonnees_Carte(int colonne, int ligne, double& x, double& y) const;
 
     // Writes the six-line world file of a georeferenced image. On failure `message` receives
     // "Erreur à la création du fichier Word !"; on success it is left as it was.

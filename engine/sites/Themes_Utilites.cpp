@@ -35,8 +35,7 @@ bool TTheme::Construire(const std::string& nom, std::span<const uint8_t> canaux,
     Canaux.assign(canaux.begin(), canaux.end());
     Statistiques_Canaux.assign(Nb_Canaux, TStats_Canal_Site{});
     for (size_t l = 0; l < Nb_Canaux; ++l)
-        if (Canaux[l] < image.Stats_Canaux.size() && image.Stats_Canaux[Canaux[l]])
-            Statistiques_Canaux[l].Nom = Couper_Cp1252(image.Stats_Canaux[Canaux[l]]->Nom, 20);
+        Statistiques_Canaux[l].Nom = Couper_Cp1252(image.Nom_Canal(Canaux[l]), 20);
 
     // 2. Pooling: exact name, not excluded, in the order of the image's list.
     Sites.clear();

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "classif/Descripteur_Classif.h"
-#include "image/CP1252.h"
 #include "image/KALDO2_Utilites.h"
 #include "shell/Dialogues.h"
 
@@ -38,9 +37,7 @@ void TCases_Canaux::Preparer(const TImage_KALDO2& image, bool canaux_derives) {
         canaux_derives ? image.Stats_Canaux.size() : std::min(size_t(image.Nb_Canaux()), image.Stats_Canaux.size());
     int bas = 0;
     for (size_t c = 0; c < nb_canaux; ++c) {
-        const auto& stats = image.Stats_Canaux[c];
-        auto* boite =
-            new QCheckBox(QString::fromStdString(stats ? Couper_Cp1252(stats->Nom, 20) : std::string()), contenu);
+        auto* boite = new QCheckBox(QString::fromStdString(image.Nom_Canal(c)), contenu);
         boite->setObjectName(QStringLiteral("Canal_%1").arg(c));
         boite->setProperty("Tag", int(c));
         boite->move(8, 4 + 20 * int(c));

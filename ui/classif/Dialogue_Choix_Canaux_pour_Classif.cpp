@@ -73,8 +73,7 @@ void TChoix_Canaux_pour_Classif::Preparer(const TImage_KALDO2& image, TDescripte
     Liste_Canaux_Selectionnes->clear();
     // Channel positions are bytes everywhere; the image never lists more.
     for (size_t i = 0; i < image.Stats_Canaux.size() && i < TImage_KALDO2::Nb_Canaux_Maxi; ++i) {
-        const auto& stats = image.Stats_Canaux[i];
-        auto* element = new QListWidgetItem(stats ? QString::fromStdString(stats->Nom) : QString());
+        auto* element = new QListWidgetItem(QString::fromStdString(image.Nom_Canal(i)));
         element->setData(Role_Canal, int(i));
         Rendre_Disponible(element);
     }

@@ -14,7 +14,6 @@
 #include <qcustomplot.h>
 
 #include "compo/Segments.h"
-#include "image/CP1252.h"
 #include "shell/Dialogues.h"
 #include "views/Graphe_Niveaux.h"
 
@@ -31,8 +30,6 @@ int Niveau_Clic(double valeur) {
     if (!std::isfinite(valeur)) return 0;
     return int(Arrondir(std::clamp(valeur, -1.0e6, 1.0e6)));
 }
-
-QString Nom_Position(const TStats_Canal* s) { return s ? QString::fromStdString(Couper_Cp1252(s->Nom, 20)) : QString(); }
 
 }  // namespace
 
@@ -108,7 +105,7 @@ void TParametrer_Affichage_Lineaire_par_Segments::Preparer(TCompo& compo) {
         while (TabControl1->count() > 0) TabControl1->removeTab(0);
         for (int t = 0; t < Nb_Positions_Segments(compo); ++t) {
             const TStats_Canal* s = compo.Stats_Canaux[size_t(t)];
-            TabControl1->addTab(Nom_Position(s));
+            TabControl1->addTab(QString::fromStdString(compo.Nom_Canal_Compo(size_t(t))));
             Canaux.push_back(s);
             Bornes.push_back(Bornes_Position(compo, t));
             Poser_Points_Extremes(compo, t, Bornes.back());

@@ -33,7 +33,7 @@ TForme_Arrondie* Logo(QWidget* parent, const char* nom, int y, const QColor& cou
 }
 
 void Ajouter_Noms(QComboBox* liste, const TImage_KALDO2& image) {
-    for (const auto& c : image.Stats_Canaux) liste->addItem(c ? QString::fromStdString(c->Nom) : QString());
+    for (size_t k = 0; k < image.Stats_Canaux.size(); ++k) liste->addItem(QString::fromStdString(image.Nom_Canal(k)));
 }
 
 QPushButton* Bouton(QWidget* parent, const char* nom, const QString& texte, int x) {

@@ -40,18 +40,16 @@ QGroupBox* Groupe(QWidget* parent, const char* nom, const QString& titre, int x)
     return g;
 }
 
-void Remplir(QGroupBox* groupe, QButtonGroup* choix, const std::vector<std::unique_ptr<TStats_Canal>>& canaux) {
+void Remplir(QGroupBox* groupe, QButtonGroup* choix, const TImage_KALDO2& image) {
     auto* liste = groupe->findChild<QScrollArea*>();
     auto* colonne = static_cast<QVBoxLayout*>(liste->widget()->layout());
-    int i = 0;
-    for (const auto& c : canaux) {
-        auto* bouton = new QRadioButton(c ? QString::fromStdString(c->Nom) : QString(), liste->widget());
+    for (int i = 0; i < int(image.Stats_Canaux.size()); ++i) {
+        auto* bouton = new QRadioButton(QString::fromStdString(image.Nom_Canal(size_t(i))), liste->widget());
         bouton->setToolTip(bouton->text());
         bouton->setObjectName(groupe->objectName() + QStringLiteral("_%1").arg(i));
         // Before the stretch, so that a short list stays at the top.
         colonne->insertWidget(i, bouton);
         choix->addButton(bouton, i);
-        ++i;
     }
 }
 
@@ -81,16 +79,15 @@ TChoix_Operation_Canaux::TChoix_Operation_Canaux(QWidget* parent) : TOKBottomDlg
     HelpBtn->setGeometry(Largeur_Dialogue - 80 - 8, y_boutons, 75, 25);
 }
 
-void TChoix_Operation_Canaux::Preparer_Operation(uint8_t operation,
-                                                 const std::vector<std::unique_ptr<TStats_Canal>>& canaux) {
+void TChoix_Operation_Canaux::Preparer_Operation(uint8_t operation, const TImage_KALDO2& image) {
     Titre_Operation->setText(operation == 5 ? QStringLiteral("Ratio de deux canaux")
                                             : QStringLiteral("Différence de deux canaux"));
     Titre_Operation->adjustSize();
-    Remplir(RadioGroup1, Choix1, canaux);
-    Remplir(RadioGroup2, Choix2, canaux);
+    Remplir(RadioGroup1, Choix1, image);
+    Remplir(RadioGroup2, Choix2, image);
     if (QAbstractButton* b = Choix1->button(0)) b->setChecked(true);
     // With a single channel the second group has only the first entry to offer.
-    const int second = canaux.size() >= 2 ? 1 : 0;
+    const int second = image.Stats_Canaux.size() >= 2 ? 1 : 0;
     if (QAbstractButton* b = Choix2->button(second)) b->setChecked(true);
 }
 

@@ -19,9 +19,9 @@ class TChoix_Operation_Canaux : public TOKBottomDlg {
 public:
     explicit TChoix_Operation_Canaux(QWidget* parent = nullptr);
 
-    // Operation 5 (ratio) or 6 (difference), and the image's channel records, derived ones
-    // included.
-    void Preparer_Operation(uint8_t operation, const std::vector<std::unique_ptr<TStats_Canal>>& canaux);
+    // Operation 5 (ratio) or 6 (difference), and the image's channels, derived ones included,
+    // by the names people read.
+    void Preparer_Operation(uint8_t operation, const TImage_KALDO2& image);
 
     uint8_t Premier_Canal = 0;
     uint8_t Second_Canal = 0;

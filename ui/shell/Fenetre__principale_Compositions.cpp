@@ -49,9 +49,7 @@ void TFenetre_Principale::Menu_Compo_Mono_CanalClick() {
     TImage_KALDO2& image = *Image_Courante;
     uint8_t canal = 0;
     if (!Choisir_Canal_Affichage(image, this, canal)) return;
-    const QString nom = canal < image.Stats_Canaux.size() && image.Stats_Canaux[canal]
-                            ? QString::fromStdString(image.Stats_Canaux[canal]->Nom)
-                            : QString();
+    const QString nom = QString::fromStdString(image.Nom_Canal(canal));
     TFenetre_Compo* fenetre = Nouvelle_Fenetre_Compo();
     Executer_Operation_Longue(
         QStringLiteral("Affichage du ") + nom, image.Nb_Lignes, fenetre,
@@ -92,7 +90,7 @@ void TFenetre_Principale::Menu_Construire_IndiceClick(int Tag) {
     uint8_t premier = 0, second = 0;
     if (Tag >= 5) {
         TChoix_Operation_Canaux choix(this);
-        choix.Preparer_Operation(uint8_t(Tag), image.Stats_Canaux);
+        choix.Preparer_Operation(uint8_t(Tag), image);
         if (!dialogues().Executer(choix)) return;
         premier = choix.Premier_Canal;
         second = choix.Second_Canal;

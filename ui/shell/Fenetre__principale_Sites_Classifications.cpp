@@ -135,7 +135,7 @@ void TFenetre_Principale::Menu_Classif_ManuelleClick() {
     d.Nb_Canaux = 1;
     d.Canaux[0] = canal;
     if (canal < image.Stats_Canaux.size() && image.Stats_Canaux[canal])
-        d.Noms_Canaux[0] = Couper_Cp1252(image.Stats_Canaux[canal]->Nom, 20);
+        d.Noms_Canaux[0] = Couper_Cp1252(image.Nom_Canal(canal), 20);
     if (!Saisir_Hypercube(this, image, d)) return;
     Executer_Classif_Hypercube(d);
 }

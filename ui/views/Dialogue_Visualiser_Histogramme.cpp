@@ -117,20 +117,20 @@ bool TVisualiser_Histo::Preparer(const TCompo& compo) {
     ComboBox1->clear();
     if (compo.Type_Compo == TCompo::Compo_Coloree && compo.Stats_Canaux.size() >= 3) {
         for (size_t t = 0; t < 3; ++t)
-            ComboBox1->addItem(compo.Stats_Canaux[t] ? QString::fromStdString(compo.Stats_Canaux[t]->Nom) : QString());
+            ComboBox1->addItem(QString::fromStdString(compo.Nom_Canal_Compo(t)));
         ComboBox1->setCurrentIndex(0);
         ComboBox1->setVisible(true);
     } else {
         ComboBox1->setVisible(false);
     }
-    Afficher_Canal(*compo.Stats_Canaux[0]);
+    Afficher_Canal(*compo.Stats_Canaux[0], compo.Nom_Canal_Compo(0));
     return true;
 }
 
-void TVisualiser_Histo::Afficher_Canal(const TStats_Canal& canal) {
+void TVisualiser_Histo::Afficher_Canal(const TStats_Canal& canal, const std::string& nom) {
     Montrer_Histogramme(Chart1, Series1, Series2, SpinEdit1, canal.Histogramme, canal.Effectif_Mini,
                         canal.Effectif_Maxi);
-    Titre->setText(QString::fromStdString(Titre_Histogramme(Nom_Fichier, canal.Nom)));
+    Titre->setText(QString::fromStdString(Titre_Histogramme(Nom_Fichier, nom)));
     Label_Max->setText(QStringLiteral("Effectif maximum : %1").arg(canal.Effectif_Maxi));
     Label_NbPix->setText(QStringLiteral("Valeurs pertinentes : %1").arg(canal.Nb_Valeurs_Pertinentes));
     Label_Valeur->setText(QStringLiteral("Valeur : 1"));
@@ -142,7 +142,7 @@ void TVisualiser_Histo::ComboBox1Click(int index) {
     if (!Compo || index < 0 || size_t(index) >= Compo->Stats_Canaux.size() || !Compo->Stats_Canaux[size_t(index)])
         return;
     Canal_Affiche = index;
-    Afficher_Canal(*Compo->Stats_Canaux[size_t(index)]);
+    Afficher_Canal(*Compo->Stats_Canaux[size_t(index)], Compo->Nom_Canal_Compo(size_t(index)));
 }
 
 int TVisualiser_Histo::Pixel_Niveau(int niveau) const { return ::Pixel_Niveau(Chart1, niveau); }

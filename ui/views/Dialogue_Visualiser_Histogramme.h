@@ -60,7 +60,7 @@ public:
     int Position_Curseur = 0;
 
 private:
-    void Afficher_Canal(const TStats_Canal& canal);
+    void Afficher_Canal(const TStats_Canal& canal, const std::string& nom);
     void Placer_Curseur(int niveau);
 
     const TCompo* Compo = nullptr;

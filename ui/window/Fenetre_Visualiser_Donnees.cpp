@@ -12,7 +12,6 @@
 
 #include <algorithm>
 
-#include "image/CP1252.h"
 #include "shell/OKCANCL1.h"
 #include "views/Coin_Grille.h"
 
@@ -163,9 +162,7 @@ void TFenetre_Visualisation_Donnees::Initialiser(const TCompo& compo) {
     colonne->setContentsMargins(8, 2, 8, 2);
     colonne->setSpacing(0);
     for (size_t k = 0; k < compo.Stats_Canaux.size(); ++k) {
-        const TStats_Canal* s = compo.Stats_Canaux[k];
-        auto* bouton = new QRadioButton(s ? QString::fromStdString(Couper_Cp1252(s->Nom, 20)) : QString(),
-                                        Liste_Canaux);
+        auto* bouton = new QRadioButton(QString::fromStdString(compo.Nom_Canal_Compo(k)), Liste_Canaux);
         bouton->setObjectName(QStringLiteral("Canal_%1").arg(k));
         Boutons_Canaux->addButton(bouton, int(k));
         colonne->addWidget(bouton);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "Outils_Compo.h"
@@ -102,7 +103,7 @@ TEST(CanauxDerives, UnCanalDeriveEstLaSourceDUnSecond) {
     ASSERT_TRUE(c4.Filtre(image, 3, lissage));
     EXPECT_EQ(c4.Tampon_Visible(), lisse);
     EXPECT_EQ(image.Stats_Canaux[4]->Nom, "FLIS T4 CN4");
-    EXPECT_EQ(c4.Compo.Titre, "scene (CANAL/IV : Filtre : Lissage - Type 4)");
+    EXPECT_EQ(c4.Compo.Titre, "scene (NDVI : Filtre : Lissage - Type 4)");
 
     // Channel 5: the difference of the smoothed NDVI and XS2, then channel 5 under an edge filter.
     std::vector<uint8_t> difference;
@@ -119,7 +120,7 @@ TEST(CanauxDerives, UnCanalDeriveEstLaSourceDUnSecond) {
     Compo_Test mono, couleur;
     ASSERT_TRUE(mono.Mono(image, 4));
     EXPECT_EQ(mono.Tampon_Visible(), lisse);
-    EXPECT_EQ(mono.Compo.Titre, "scene (FLIS T4 CN4)");
+    EXPECT_EQ(mono.Compo.Titre, "scene (Filtre lissage type 4 (NDVI))");
     ASSERT_TRUE(couleur.Coloree(image, 3, 4, 0));
     const std::vector<uint8_t> bvr = couleur.Tampon_Visible();
     for (size_t i = 0; i < 20; ++i) {
@@ -147,6 +148,7 @@ TEST(CanauxDerives, DossierDevenuInutilisableRienNEstEnregistre) {
         EXPECT_EQ(image.Stats_Canaux.size(), 4u);
         EXPECT_EQ(image.Fichiers_Canaux.size(), 4u);
         EXPECT_EQ(image.Bornes_Canaux.size(), 4u);
+        EXPECT_EQ(image.Canaux_Derives.size(), 1u);
     }
 }
 
@@ -164,4 +166,108 @@ TEST(CanauxDerives, PasAuDelaDe256Canaux) {
     EXPECT_FALSE(de_trop.Indice(image, 5, 0, 0, &erreur));
     EXPECT_EQ(erreur, "Echec procédure TCompo.Construire_Compo_Indice");
     EXPECT_EQ(image.Stats_Canaux.size(), 256u);
+}
+
+TEST(CanauxDerives, ValeurReelleDesIndicesSurLesCasLimites) {
+    const double nan = std::nan("");
+    struct Cas { uint8_t code, a, b; double attendu; } cas[] = {
+        {1, 50, 150, 0.5}, {1, 10, 0, -1}, {1, 0, 10, 1}, {1, 7, 7, 0}, {1, 0, 0, nan},
+        {2, 255, 255, 255}, {2, 1, 0, 1.0 / 510}, {2, 0, 0, 0},
+        {3, 100, 50, 0.5}, {3, 1, 200, 200}, {3, 0, 9, nan}, {3, 9, 0, 0},
+        {4, 50, 200, 800}, {4, 0, 9, nan},
+        {5, 7, 2, 3.5}, {5, 0, 4, 0}, {5, 3, 0, nan},
+        {6, 0, 255, -255}, {6, 255, 0, 255}, {6, 9, 9, 0},
+        {7, 1, 1, nan},
+    };
+    for (auto [code, a, b, attendu] : cas) {
+        const double v = Valeur_Reelle_Indice(code, a, b);
+        if (std::isnan(attendu))
+            EXPECT_TRUE(std::isnan(v)) << int(code) << ": " << int(a) << ", " << int(b) << " -> " << v;
+        else
+            EXPECT_DOUBLE_EQ(v, attendu) << int(code) << ": " << int(a) << ", " << int(b);
+    }
+}
+
+TEST(CanauxDerives, NomLisibleEtValeurReelleDeChaqueCanalDerive) {
+    const TJeu_Image jeu = Jeu_Derives();
+    Scene_Test scene(jeu);
+    TImage_KALDO2& image = *scene.Image;
+    const int w = 5, h = 4;
+    auto source = [&](size_t canal, int x, int y) {
+        return jeu.Canaux[canal][size_t(std::clamp(y, 0, h - 1) * w + std::clamp(x, 0, w - 1))];
+    };
+
+    Compo_Test ndvi, ratio, nord, lissage;
+    ASSERT_TRUE(ndvi.Indice(image, 1));                             // channel 3
+    ASSERT_TRUE(ratio.Indice(image, 5, 2, 0));                      // 4
+    ASSERT_TRUE(nord.Filtre(image, 2, Filtre_De_Noyau(1, 0)));      // 5
+    ASSERT_TRUE(lissage.Filtre(image, 3, Filtre_De_Noyau(4, 3)));   // 6: the NDVI smoothed
+    std::vector<std::string> noms;
+    for (size_t k = 0; k < 7; ++k) noms.push_back(image.Nom_Canal(k));
+    EXPECT_EQ(noms, (std::vector<std::string>{"XS1", "XS2", "XS3", "NDVI", "Ratio XS3 / XS1", "Filtre Nord 1 (XS3)",
+                                              "Filtre lissage type 4 (NDVI)"}));
+    // The records keep the names the stored files know.
+    EXPECT_EQ(image.Stats_Canaux[3]->Nom, "CANAL/IV");
+    EXPECT_EQ(image.Nom_Canal(7), "");
+
+    const TFiltre_Numerique n1 = Filtre_De_Noyau(1, 0), l4 = Filtre_De_Noyau(4, 3);
+    auto reponse = [&](const TFiltre_Numerique& f, auto&& octet, int x, int y) {
+        int s = 0;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) s += f.Coefficients[size_t(c * 3 + r)] * octet(x + c - 1, y + r - 1);
+        return s / double(f.Diviseur);
+    };
+    auto octet_ndvi = [&](int x, int y) { return Indice(1, source(0, x, y), source(2, x, y)); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t a = source(0, x, y), c = source(2, x, y);
+            // Header channels: the byte is the value.
+            EXPECT_FALSE(image.Valeur_Reelle(0, x, y));
+            EXPECT_EQ(image.Octet_Canal(2, x, y), c);
+            // NDVI: from the two sources, and the coded byte is that value on 0..255.
+            const std::optional<double> v = image.Valeur_Reelle(3, x, y);
+            ASSERT_TRUE(v);
+            EXPECT_EQ(image.Octet_Canal(3, x, y), Indice(1, a, c));
+            if (a == 0 && c == 0) {
+                EXPECT_TRUE(std::isnan(*v));
+            } else {
+                EXPECT_DOUBLE_EQ(*v, (double(c) - a) / (double(c) + a)) << x << ", " << y;
+                EXPECT_EQ(image.Octet_Canal(3, x, y), uint8_t(Arrondir((*v + 1) * 127.5)));
+            }
+            EXPECT_EQ(image.Valeur_Reelle(4, x, y).value_or(-1), a ? double(c) / a : -1) << x << ", " << y;
+            // Filters: the kernel's response, the borders replicated; the byte adds the offset.
+            const double rn = reponse(n1, [&](int i, int j) { return source(2, i, j); }, x, y);
+            EXPECT_DOUBLE_EQ(image.Valeur_Reelle(5, x, y).value(), rn) << x << ", " << y;
+            EXPECT_EQ(image.Octet_Canal(5, x, y), uint8_t(std::clamp(rn + 127.5, 0.0, 255.0))) << x << ", " << y;
+            // A filter of a derived channel reads that channel's coded bytes, as its builder did.
+            EXPECT_DOUBLE_EQ(image.Valeur_Reelle(6, x, y).value(), reponse(l4, octet_ndvi, x, y)) << x << ", " << y;
+        }
+    // Off the image, or no such channel: nothing.
+    for (auto [canal, x, y] : {std::tuple{3, -1, 0}, {3, 5, 0}, {3, 0, 4}, {9, 0, 0}, {-1, 0, 0}})
+        EXPECT_FALSE(image.Valeur_Reelle(canal, x, y)) << canal << ": " << x << ", " << y;
+    EXPECT_EQ(image.Octet_Canal(3, 5, 0), 0);
+    EXPECT_EQ(image.Octet_Canal(9, 0, 0), 0);
+}
+
+TEST(CanauxDerives, CoordonneesCarteDuCentreDuPixel) {
+    TJeu_Image jeu = Jeu_Simple(4, 3, {std::vector<uint8_t>(12, 5)});
+    Scene_Test sans(jeu, "plat.KD2");
+    double x = 0, y = 0;
+    EXPECT_FALSE(sans.Image->Coordonnees_Carte(0, 0, x, y));
+
+    jeu.Georeferencee = true;
+    jeu.Georeferencement.ULXMAP = "289000.5";
+    jeu.Georeferencement.ULYMAP = "9120000";
+    jeu.Georeferencement.XDIM = "30";
+    jeu.Georeferencement.YDIM = "30";
+    jeu.Georeferencement.Unite = "m";
+    Scene_Test geo(jeu, "geo.KD2");
+    ASSERT_TRUE(geo.Image->Coordonnees_Carte(0, 0, x, y));
+    EXPECT_DOUBLE_EQ(x, 289015.5);
+    EXPECT_DOUBLE_EQ(y, 9119985);
+    ASSERT_TRUE(geo.Image->Coordonnees_Carte(3, 2, x, y));
+    EXPECT_DOUBLE_EQ(x, 289105.5);
+    EXPECT_DOUBLE_EQ(y, 9119925);
+    geo.Image->Georeferencement.XDIM = "trente";
+    EXPECT_FALSE(geo.Image->Coordonnees_Carte(0, 0, x, y));
 }

@@ -499,8 +499,9 @@ void Test_Seance_Enseignant::Indice_Filtre_Et_Composition() {
     });
     B->f.findChild<QToolButton*>(QStringLiteral("BT_Autre_Compo_Coloree"))->click();
     Journal({"Dialogue: TChoix_Canaux"}, "composition de l'indice");
-    QCOMPARE(offerts, QStringList({"TM1", "TM2", "TM3", "TM4", "TM5", "TM7", "CANAL/IV", "FLIS T1 CN4"}));
-    TFenetre_Compo* composition = Nouvelle(QStringLiteral("OLINDA (CANAL/IV, TM4, TM3)"));
+    QCOMPARE(offerts,
+             QStringList({"TM1", "TM2", "TM3", "TM4", "TM5", "TM7", "NDVI", "Filtre lissage type 1 (TM4)"}));
+    TFenetre_Compo* composition = Nouvelle(QStringLiteral("OLINDA (NDVI, TM4, TM3)"));
     QVERIFY(composition);
     const QImage vue = Vue(*composition);
     for (auto [x, y] : {std::pair{10, 20}, {120, 130}, {320, 230}})

@@ -174,7 +174,7 @@ void Test_Dialogues_Canaux::operation_sur_deux_canaux() {
         TChoix_Operation_Canaux choix;
         QCOMPARE(choix.windowTitle(), QStringLiteral("Opération sur deux canaux"));
         QCOMPARE(choix.size(), QSize(476, 292));
-        choix.Preparer_Operation(operation, image->Stats_Canaux);
+        choix.Preparer_Operation(operation, *image);
         QCOMPARE(choix.Titre_Operation->text(),
                  operation == 5 ? QStringLiteral("Ratio de deux canaux") : QStringLiteral("Différence de deux canaux"));
         QCOMPARE(choix.Titre_Operation->pos(), QPoint(71, 24));
@@ -216,7 +216,7 @@ void Test_Dialogues_Canaux::operation_refusee() {
     auto image = Image(canaux, false);
     QVERIFY(image);
     TChoix_Operation_Canaux choix;
-    choix.Preparer_Operation(5, image->Stats_Canaux);
+    choix.Preparer_Operation(5, *image);
     if (choisi >= 0) {
         choix.Choix1->button(choisi)->setChecked(true);
         choix.Choix2->button(choisi)->setChecked(true);
@@ -243,7 +243,7 @@ void Test_Dialogues_Canaux::operation_sur_beaucoup_de_canaux() {
         image->Stats_Canaux.push_back(std::move(derive));
     }
     TChoix_Operation_Canaux choix;
-    choix.Preparer_Operation(6, image->Stats_Canaux);
+    choix.Preparer_Operation(6, *image);
     choix.show();
     QVERIFY(QTest::qWaitForWindowExposed(&choix));
     for (QGroupBox* groupe : {choix.RadioGroup1, choix.RadioGroup2}) {

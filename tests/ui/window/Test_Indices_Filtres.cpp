@@ -148,12 +148,13 @@ void Test_Indices_Filtres::ratio_refuse_le_meme_canal() {
         return true;
     });
     b.Declencher("Popup_Indice_Difference_de_2_Canaux");
-    // Names too long for the group show whole under the pointer.
-    QCOMPARE(offerts, QStringList({"XS1 | XS1", "XS2 | XS2", "XS3 | XS3", "CANAL/R CN 2 - CN 1 | CANAL/R CN 2 - CN 1"}));
+    // Names too long for the group show whole under the pointer; a derived channel by its
+    // readable name.
+    QCOMPARE(offerts, QStringList({"XS1 | XS1", "XS2 | XS2", "XS3 | XS3", "Ratio XS2 / XS1 | Ratio XS2 / XS1"}));
     TFenetre_Compo* difference = b.Active();
     QVERIFY(difference && difference != ratio);
     QCOMPARE(difference->windowTitle(),
-             QStringLiteral("scene (Différence de deux canaux : CANAL/R CN 2 - CN 1 / XS3)"));
+             QStringLiteral("scene (Différence de deux canaux : Ratio XS2 / XS1 / XS3)"));
     const int r = Indice(5, Valeur_Motif(1, 7, 6), Valeur_Motif(0, 7, 6));
     QCOMPARE(Gris(*difference, 7, 6), int(Indice(6, uint8_t(r), Valeur_Motif(2, 7, 6))));
     QCOMPARE(Noms(*b.f.Image_Courante).last(), QStringLiteral("CANAL/D CN 4 / CN 3"));
@@ -251,16 +252,16 @@ void Test_Indices_Filtres::canal_derive_offert_puis_source() {
         return true;
     });
     b.Declencher("Menu_Compo_Mono_Canal");
-    QCOMPARE(offerts, QStringList({"XS1", "XS2", "XS3", "CANAL/IV"}));
+    QCOMPARE(offerts, QStringList({"XS1", "XS2", "XS3", "NDVI"}));
     auto ndvi = [](int x, int y) { return int(Indice(1, Valeur_Motif(0, x, y), Valeur_Motif(2, x, y))); };
-    QCOMPARE(b.Active()->windowTitle(), QStringLiteral("scene (CANAL/IV)"));
+    QCOMPARE(b.Active()->windowTitle(), QStringLiteral("scene (NDVI)"));
     QCOMPARE(Gris(*b.Active(), 3, 5), ndvi(3, 5));
 
     // Smoothed (Type 1, the nine neighbours' mean): the filter reads the NDVI's own file.
     b.d.Actions_Dialogues.push_back(Un_Canal(3));
     b.d.Actions_Dialogues.push_back(Noyau(0));
     b.Declencher("Menu_Filtre_Lissage");
-    QCOMPARE(b.Active()->windowTitle(), QStringLiteral("scene (CANAL/IV : Filtre : Lissage - Type 1)"));
+    QCOMPARE(b.Active()->windowTitle(), QStringLiteral("scene (NDVI : Filtre : Lissage - Type 1)"));
     int somme = 0;
     for (int j = 3; j <= 5; ++j)
         for (int i = 4; i <= 6; ++i) somme += ndvi(i, j);

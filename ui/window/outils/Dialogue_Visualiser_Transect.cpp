@@ -7,7 +7,6 @@
 
 #include <qcustomplot.h>
 
-#include "image/CP1252.h"
 
 namespace {
 
@@ -80,8 +79,8 @@ void TVisualiser_Transect::Preparer(const TCompo& compo, std::vector<TValeur_Pix
     {
         const QSignalBlocker bloque(Liste_Canaux);
         Liste_Canaux->clear();
-        for (const TStats_Canal* s : compo.Stats_Canaux)
-            Liste_Canaux->addItem(s ? QString::fromStdString(Couper_Cp1252(s->Nom, 20)) : QString());
+        for (size_t k = 0; k < compo.Stats_Canaux.size(); ++k)
+            Liste_Canaux->addItem(QString::fromStdString(compo.Nom_Canal_Compo(k)));
         Liste_Canaux->setCurrentIndex(Liste_Canaux->count() > 0 ? 0 : -1);
     }
     const bool classification = compo.Type_Compo == TCompo::Compo_Classification;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "image/CP1252.h"
 
 namespace {
 constexpr int Largeur_Noms = 60, Largeur_Valeurs = 30, Hauteur_Ligne = 20;
@@ -21,8 +20,8 @@ void TFenetre_PointageXY::Initialiser(const TCompo& compo) {
     delete StringGrid1;
     StringGrid1 = Creer_Grille(QStringLiteral("StringGrid1"), {Largeur_Noms, Largeur_Valeurs}, lignes, Hauteur_Ligne, 1);
     for (size_t k = 0; k < compo.Stats_Canaux.size(); ++k)
-        if (const TStats_Canal* s = compo.Stats_Canaux[k])
-            Ecrire_Cellule(*StringGrid1, 0, int(k), QString::fromStdString(Couper_Cp1252(s->Nom, 20)),
+        if (compo.Stats_Canaux[k])
+            Ecrire_Cellule(*StringGrid1, 0, int(k), QString::fromStdString(compo.Nom_Canal_Compo(k)),
                            Qt::AlignLeft | Qt::AlignVCenter);
 
     const int marge = 8;

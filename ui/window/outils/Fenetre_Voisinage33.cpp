@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "image/CP1252.h"
 
 TFenetre_Voisinage_3_3::TFenetre_Voisinage_3_3(QWidget* parent)
     : TFenetre_Outil(parent, QStringLiteral("Voisinage 3*3"), QStringLiteral("Fenetre_Voisinage_3_3")) {
@@ -28,8 +27,8 @@ void TFenetre_Voisinage_3_3::Initialiser(const TCompo& compo) {
     {
         const QSignalBlocker bloque(Liste_Canaux);
         Liste_Canaux->clear();
-        for (const TStats_Canal* s : compo.Stats_Canaux)
-            Liste_Canaux->addItem(s ? QString::fromStdString(Couper_Cp1252(s->Nom, 20)) : QString());
+        for (size_t k = 0; k < compo.Stats_Canaux.size(); ++k)
+            Liste_Canaux->addItem(QString::fromStdString(compo.Nom_Canal_Compo(k)));
         Liste_Canaux->setCurrentIndex(Liste_Canaux->count() > 0 ? 0 : -1);
     }
 }
