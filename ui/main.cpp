@@ -46,11 +46,26 @@ void Terminer_Sur_Signal() {
     for (int s : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(s, &action, nullptr);
 }
 
-const char* const Usage =
-    "Usage : kaldo2 [FICHIER.KD2]\n"
-    "Atelier de télédétection : ouvre l'image FICHIER.KD2 au démarrage s'il est donné.\n"
-    "  --version   affiche la version et s'arrête\n"
-    "  --help      affiche ce message et s'arrête\n";
+// The text of --help, which the manual pages are also made from at build time.
+const char* const Usage = R"(Usage : kaldo2 [FICHIER.KD2]
+
+Atelier de télédétection pour l'enseignement : un élève ou un enseignant ouvre
+une image satellite multibande et regarde les nombres derrière les images
+(canaux et compositions colorées, histogrammes, valeurs des pixels, indices,
+filtres, sites témoins, classifications, exports). L'image FICHIER.KD2, si
+elle est donnée, s'ouvre au démarrage.
+
+Options :
+  --version            affiche la version et s'arrête
+  -h, --help           affiche cette aide et s'arrête
+
+« Aide » > « Ouvrir la scène de démonstration » ouvre une scène Landsat 7
+d'Olinda (Brésil) copiée dans le dossier de l'utilisateur. Une image KALDO 2
+se fabrique à partir d'un raster ou d'un produit Landsat ou Sentinel-2 par
+« Fichier » > « Importer une image... » ou par kd2 import (voir kd2(1)).
+)";
+
+const char* const Renvoi_Aide = "kaldo2 --help affiche l'aide.\n";
 
 }  // namespace
 
@@ -60,7 +75,7 @@ int main(int argc, char** argv) {
     // display.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("KALDO 2 %s\n", KALDO_VERSION);
+            std::printf("kaldo2 (KALDO 2) %s\n", KALDO_VERSION);
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -74,12 +89,12 @@ int main(int argc, char** argv) {
     QStringList arguments = QCoreApplication::arguments().mid(1);
     for (const QString& a : arguments) {
         if (a.startsWith(QLatin1Char('-'))) {
-            std::fprintf(stderr, "kaldo2 : option inconnue « %s »\n%s", a.toLocal8Bit().constData(), Usage);
+            std::fprintf(stderr, "kaldo2 : option inconnue « %s »\n%s", a.toLocal8Bit().constData(), Renvoi_Aide);
             return 2;
         }
     }
     if (arguments.size() > 1) {
-        std::fprintf(stderr, "kaldo2 : une seule image à la fois\n%s", Usage);
+        std::fprintf(stderr, "kaldo2 : une seule image à la fois\n%s", Renvoi_Aide);
         return 2;
     }
     // Numbers read from headers and written to world files follow the user's settings; the

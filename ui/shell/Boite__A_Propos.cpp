@@ -47,7 +47,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customi
 
     Texte(panneau, "ProductName", QStringLiteral("KALDO II"), 24, true, QRect(118, 16, 160, 40));
     Texte(panneau, "Version", QStringLiteral("Version Bêta"), 19, false, QRect(118, 62, 160, 34));
-    Texte(panneau, "Date", QStringLiteral("Décembre 2026"), 12, false, QRect(118, 124, 160, 24));
+    // The version number and, below it, the month of its release, from the project and its NEWS.
+    Texte(panneau, "Date", QStringLiteral("%1\n%2").arg(QStringLiteral(KALDO_VERSION), QStringLiteral(KALDO_MOIS_PUBLICATION)),
+          12, false, QRect(118, 104, 160, 48));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OKButton"));

@@ -220,7 +220,13 @@ void Test_Dialogue_Infos_Image::boite_a_propos() {
         QCOMPARE(l->font().bold(), gras);
     }
     auto* date = boite.findChild<QLabel*>(QStringLiteral("Date"));
-    QVERIFY(date && !date->text().isEmpty() && date->font().pointSize() == 12);
+    // The version both programs print with --version, then the month of its release.
+    QVERIFY(date && date->font().pointSize() == 12);
+    QVERIFY2(date->text().startsWith(QStringLiteral(KALDO_VERSION "\n")), qPrintable(date->text()));
+    // Every text shows whole in its place (a cut version would read as another one).
+    for (QLabel* l : boite.findChildren<QLabel*>())
+        if (!l->text().isEmpty())
+            QVERIFY2(l->sizeHint().width() <= l->width() && l->sizeHint().height() <= l->height(), qPrintable(l->text()));
     auto* ok = boite.findChild<QPushButton*>(QStringLiteral("OKButton"));
     QVERIFY(ok && ok->isDefault() && ok->text() == QStringLiteral("OK"));
     // The picture is drawn.
