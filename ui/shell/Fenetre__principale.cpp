@@ -421,6 +421,9 @@ void TFenetre_Principale::Creer_Menus() {
     Menu_Aide = Menu_Barre(barre, "Menu_Aide", QStringLiteral("Aide"));
     QAction* sommaire = Action(Menu_Aide, "SommairedelAide1", QStringLiteral("Sommaire de l'Aide"));
     connect(sommaire, &QAction::triggered, this, [] { Afficher_Aide(Sujet_Sommaire); });
+    Menu_Scene_Demonstration =
+        Action(Menu_Aide, "Menu_Scene_Demonstration", QStringLiteral("Ouvrir la scène de démonstration"));
+    connect(Menu_Scene_Demonstration, &QAction::triggered, this, &TFenetre_Principale::Menu_Scene_DemonstrationClick);
     QAction* a_propos = Action(Menu_Aide, "proposdeKALDO21", QStringLiteral("À propos de KALDO 2"));
     connect(a_propos, &QAction::triggered, this, &TFenetre_Principale::proposdeKALDO21Click);
 }

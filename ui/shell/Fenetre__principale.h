@@ -14,6 +14,7 @@
 #include "classif/Classifieur_Ligne.h"
 #include "image/KALDO2_Utilites.h"
 #include "shell/Operation_Longue.h"
+#include "shell/Scene_Demonstration.h"
 
 class QAction;
 class QActionGroup;
@@ -45,6 +46,10 @@ public:
     // Writes the work file when "Fermer l'image" is answered Yes: the image's own writer, which
     // leaves the previous file as it was when it fails. Tests put a stand-in here.
     std::function<bool(TImage_KALDO2&)> Ecrire_Fichier_Travail;
+
+    // Where "Ouvrir la scène de démonstration" reads the installed scene and puts the user's
+    // copy (tests give their own folders).
+    TScene_Demonstration Scene_Demo;
 
     // Tests and demonstrations: when set, the classification windows the commands create run
     // this row classifier instead of the one of the descriptor's kind.
@@ -175,6 +180,9 @@ public slots:
     void Menu_Tout_FermerClick();
     void Quitter_ApplicationClick();
     void proposdeKALDO21Click();
+    // "Ouvrir la scène de démonstration": the installed scene copied into the user's folder if
+    // it is not there whole, then opened in place of the open image.
+    void Menu_Scene_DemonstrationClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -318,6 +326,7 @@ private:
     QAction* Popup_Legende = nullptr;
     QAction* Menu_Infos_Sur_Classif = nullptr;
     QAction* Menu_Evaluer_Classif = nullptr;
+    QAction* Menu_Scene_Demonstration = nullptr;
     QAction* Modes_Menu[6] = {};
     QAction* Modes_Popup[6] = {};
 

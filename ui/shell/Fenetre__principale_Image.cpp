@@ -109,6 +109,21 @@ void TFenetre_Principale::proposdeKALDO21Click() {
     dialogues().Executer(boite);
 }
 
+void TFenetre_Principale::Menu_Scene_DemonstrationClick() {
+    // Copied first: when the copy fails, the open image stays open.
+    QString entete, erreur;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool pret = Scene_Demo.Preparer(entete, erreur);
+    QApplication::restoreOverrideCursor();
+    if (!pret) {
+        dialogues().Bip();
+        dialogues().Erreur(erreur);
+        return;
+    }
+    if (Image_Courante && !Menu_Fermer_ImageClick()) return;
+    Ouvrir_Image_Demarrage(entete);
+}
+
 void TFenetre_Principale::Fermer_Fenetres_Filles() {
     // Stacking order runs from the back to the front: the active window closes last.
     QList<QPointer<QMdiSubWindow>> fenetres;

@@ -129,8 +129,10 @@ void TFenetre_Principale::Verrouiller_Menus(const Fenetre_Compo_Interface* Fenet
         Menu_Importer_Image->setEnabled(false);
         BT_Importer_Image->setEnabled(false);
         for (QAction* a : Menu_Images_Recentes) a->setEnabled(false);
+        Menu_Scene_Demonstration->setEnabled(false);
     } else {
         Menu_Importer_Image->setEnabled(true);
+        Menu_Scene_Demonstration->setEnabled(true);
         BT_Importer_Image->setEnabled(true);
         Remplir_Images_Recentes();
         Activer_Menus_Compo(Fenetre, true);
