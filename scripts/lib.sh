@@ -18,11 +18,18 @@ KALDO_PAQUETS=(
   poppler-utils libtiff-tools
   xvfb xauth desktop-file-utils
   file ca-certificates
+  man-db appstream shared-mime-info libglib2.0-bin
 )
 
 # What the Clang builds add (scripts/test --clang or --sanitize, scripts/fuzz): the compiler and
 # its runtimes of the sanitizers and of libFuzzer.
 KALDO_PAQUETS_CLANG=(clang libclang-rt-14-dev)
+
+# What scripts/paquet needs besides: the package's own checks and the screenshot of the
+# installed application.
+KALDO_PAQUETS_PAQUET=(
+  dpkg-dev lintian xdotool imagemagick
+)
 
 # kaldo_installer_paquets [PACKAGE...]: KALDO_PAQUETS, or the packages given.
 kaldo_installer_paquets() {

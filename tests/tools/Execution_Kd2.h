@@ -1,5 +1,6 @@
 #pragma once
-// The real kd2 binary run as a user runs it: its status, standard output and standard error.
+// The real kd2 binary (or another program of ours) run as a user runs it: its status, standard
+// output and standard error.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -19,16 +20,17 @@ struct TExecution {
     std::string Sortie, Erreurs;
 };
 
-// `environnement`: variables set (or, with an empty value, removed) for the child only.
-inline TExecution Executer_Kd2(std::vector<std::string> args,
-                               const std::map<std::string, std::string>& environnement = {}) {
+// `programme` run with `args`; `environnement`: variables set (or, with an empty value, removed)
+// for the child only.
+inline TExecution Executer_Programme(const std::string& programme, std::vector<std::string> args,
+                                     const std::map<std::string, std::string>& environnement = {}) {
     Dossier_Temporaire flux;
     const std::string sortie = flux / "sortie", erreurs = flux / "erreurs";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    args.insert(args.begin(), KD2_EXECUTABLE);
+    args.insert(args.begin(), programme);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -46,7 +48,7 @@ inline TExecution Executer_Kd2(std::vector<std::string> args,
 
     TExecution r;
     pid_t pid = 0;
-    const int echec = posix_spawn(&pid, KD2_EXECUTABLE, &actions, nullptr, argv.data(), envp.data());
+    const int echec = posix_spawn(&pid, programme.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (echec != 0) return r;
     int statut = 0;
@@ -54,6 +56,11 @@ inline TExecution Executer_Kd2(std::vector<std::string> args,
     r.Sortie = Lire_Texte(sortie);
     r.Erreurs = Lire_Texte(erreurs);
     return r;
+}
+
+inline TExecution Executer_Kd2(std::vector<std::string> args,
+                               const std::map<std::string, std::string>& environnement = {}) {
+    return Executer_Programme(KD2_EXECUTABLE, std::move(args), environnement);
 }
 
 // A bad input and the whole of what it must print on standard error; text ending with "(" is
