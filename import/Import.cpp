@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "Produits.h"
+#include "Gdal_Commun.h"
 #include "image/Guillemets.h"
 #include "image/CP1252.h"
 #include "image/Ecriture_Image.h"
@@ -29,19 +30,6 @@ constexpr size_t Canaux_Maxi = 255;        // the header counts its records in o
 constexpr int64_t Cote_Maxi = 65535;       // sizes are 16-bit fields
 constexpr size_t Classes = 65536;          // histogram classes when looking for the cuts
 constexpr double Part_Basse = 0.005, Part_Haute = 0.995;
-
-// GDAL's last message, to follow ours; GDAL itself stays quiet while we import.
-std::string Detail_Gdal() {
-    const std::string m = CPLGetLastErrorMsg();
-    return m.empty() ? std::string() : " (" + m + ")";
-}
-
-struct Silence_Gdal {
-    Silence_Gdal() { CPLPushErrorHandler(CPLQuietErrorHandler); CPLErrorReset(); }
-    ~Silence_Gdal() { CPLPopErrorHandler(); }
-    Silence_Gdal(const Silence_Gdal&) = delete;
-    Silence_Gdal& operator=(const Silence_Gdal&) = delete;
-};
 
 enum class Couleur { Aucune, Rouge, Vert, PIR };
 
@@ -516,8 +504,10 @@ std::string Texte_Nombre(double valeur) {
 }
 
 bool Importer(const TOptions_Import& o, std::string& erreur, std::vector<std::string>& avertissements, Progression* progression,
-              TSysteme_Image* systeme) {
-    if (systeme) *systeme = TSysteme_Image{};
+              TSysteme_Image* systeme_demande) {
+    if (systeme_demande) *systeme_demande = TSysteme_Image{};
+    TSysteme_Image systeme_source;
+    TSysteme_Image* const systeme = &systeme_source;
     Silence_Gdal silence;
     GDALAllRegister();
 
@@ -779,8 +769,27 @@ bool Importer(const TOptions_Import& o, std::string& erreur, std::vector<std::st
     if (!coupes_ecrites.empty() && !o.Calibration)
         image.Description.Calibration = Texte_Calibration(coupes_ecrites, canaux[size_t(coupes_ecrites[0].first - 1)].Bande->GetRasterDataType());
     if (!Ecrire_Entete(kd2_prive, image, erreur)) return false;
+    // The coordinate system and the exact geotransformation, which the header's texts cannot
+    // hold, beside the header; the header goes last, so a set that is there is whole.
+    std::vector<std::string> cotes;
+    if (image.Georeferencee && !Ecrire_Fichiers_Systeme(kd2_prive, systeme_source, image.Georeferencement, cotes)) {
+        erreur = "impossible d'écrire le système de coordonnées dans le dossier " + G(dossier.string());
+        return false;
+    }
+    std::vector<std::string> anciens_cotes = {Chemin_Prj(kd2), Chemin_Wld(kd2)};
+    for (const std::string& c : cotes) {
+        const std::string destination = fs::path(kd2).replace_filename(fs::path(c).filename()).string();
+        a_deplacer.push_back({c, destination});
+        std::erase(anciens_cotes, destination);
+    }
     a_deplacer.push_back({kd2_prive, kd2});
     if (!Deplacer(a_deplacer, prive.Chemin(), erreur)) return false;
+    // Those of a replaced set that this one does not have would describe the old image.
+    for (const std::string& c : anciens_cotes) {
+        std::error_code ec;
+        fs::remove(c, ec);
+    }
+    if (systeme_demande && image.Georeferencee) *systeme_demande = systeme_source;
 
     // A replaced set with more channels leaves no stray channel files behind.
     for (size_t k = n; k < ancien.Fichiers_Canaux.size(); ++k) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image/Progression.h"
+#include "image/Systeme_Coordonnees.h"
 
 // A window of the source in pixels: first column and line (from 0), width and height.
 struct TFenetre_Source {
@@ -48,15 +49,6 @@ struct TOptions_Import {
     uint64_t Seuil_Progression = 16'000'000;
 };
 
-// The coordinate system of the written image, as the source (or its reprojection) gives it:
-// what the header's fourteen texts cannot hold exactly, kept for side files.
-struct TSysteme_Image {
-    bool Present = false;          // the image is georeferenced
-    std::string Wkt;               // the coordinate system in WKT (version 1, as .prj files hold it)
-    int Epsg = 0;                  // its EPSG code when GDAL knows one, else 0
-    std::array<double, 6> Geotransformation{};  // GDAL's, of the image's first pixel (window applied)
-};
-
 // Text of an interrupted or cancelled import.
 inline constexpr const char* Texte_Import_Interrompu = "importation interrompue";
 
@@ -90,8 +82,10 @@ bool Decrire_Sources(const std::vector<std::string>& sources, TSources_Decrites&
 // Set from a signal handler: the import stops at its next slab of lines and removes its files.
 extern volatile std::sig_atomic_t Import_Interrompu;
 
-// Writes the set. On failure `erreur` says why in French and nothing of the new set is left
-// (an existing set replaced with Remplacer stays as it was). Warnings (georeferencing left out,
+// Writes the set, with the source's coordinate system beside it (<base>.prj, WKT, and <base>.wld
+// where the header's texts round the geotransformation: Ecrire_Fichiers_Systeme); `systeme`, when
+// given, receives it too. On failure `erreur` says why in French and nothing of the new set is left
+// (an existing set replaced with Remplacer stays as it was, side files included). Warnings (georeferencing left out,
 // texts cut) are appended to `avertissements`. For large sources the progression receives the
 // percentage done, ending with 100.
 bool Importer(const TOptions_Import& options, std::string& erreur, std::vector<std::string>& avertissements,

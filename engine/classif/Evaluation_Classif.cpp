@@ -133,9 +133,7 @@ bool Evaluer_Classification(const TImage_KALDO2& image, const TDescripteur_Class
     return true;
 }
 
-bool Evaluer_Image_Classee(const TImage_KALDO2& image, const TDescripteur_Classif& d, const uint8_t* octets, int64_t pas,
-                           TEvaluation_Classif& evaluation, std::string& erreur) {
-    evaluation = {};
+bool Couleurs_Distinctes(const TDescripteur_Classif& d, const std::string& but, std::string& erreur) {
     const int n = std::min<int>(d.Nb_Classes, TDescripteur_Classif::Nb_Classes_Maxi);
     for (int k = 1; k <= n; ++k) {
         const TCouleur_RVB c = d.Couleur_Classe(k);
@@ -143,18 +141,26 @@ bool Evaluer_Image_Classee(const TImage_KALDO2& image, const TDescripteur_Classi
             erreur = "La classe « " + d.Nom_Classe(k) +
                      " » est en noir, comme les pixels non classés : ses pixels ne peuvent pas en être "
                      "distingués sur l'image classée. Donnez-lui une autre couleur dans une nouvelle "
-                     "classification pour l'évaluer.";
+                     "classification pour " + but + ".";
             return false;
         }
         for (int j = 1; j < k; ++j)
             if (d.Couleur_Classe(j) == c) {
                 erreur = "Les classes « " + d.Nom_Classe(j) + " » et « " + d.Nom_Classe(k) +
                          " » ont la même couleur : leurs pixels ne peuvent pas être distingués sur l'image "
-                         "classée. Donnez-leur des couleurs différentes dans une nouvelle classification pour "
-                         "l'évaluer.";
+                         "classée. Donnez-leur des couleurs différentes dans une nouvelle classification pour " +
+                         but + ".";
                 return false;
             }
     }
+    return true;
+}
+
+bool Evaluer_Image_Classee(const TImage_KALDO2& image, const TDescripteur_Classif& d, const uint8_t* octets, int64_t pas,
+                           TEvaluation_Classif& evaluation, std::string& erreur) {
+    evaluation = {};
+    const int n = std::min<int>(d.Nb_Classes, TDescripteur_Classif::Nb_Classes_Maxi);
+    if (!Couleurs_Distinctes(d, "l'évaluer", erreur)) return false;
     // The picture is what the person sees: a pixel's class is the class of its colour.
     const TClasse_Pixel classe = [&](int x, int y) {
         const uint8_t* p = octets + int64_t(y) * pas + int64_t(x) * 3;  // blue, green, red

@@ -70,6 +70,11 @@ using TClasse_Pixel = std::function<int(int colonne, int ligne)>;
 bool Evaluer_Classification(const TImage_KALDO2& image, const TDescripteur_Classif& descripteur,
                             const TClasse_Pixel& classe, TEvaluation_Classif& evaluation, std::string& erreur);
 
+// Whether the colours of the classes tell them apart on a classified picture: none is black (the
+// colour of unclassified pixels) and no two are alike. Otherwise false with a text that asks for
+// other colours "pour " `but` ("l'évaluer").
+bool Couleurs_Distinctes(const TDescripteur_Classif& descripteur, const std::string& but, std::string& erreur);
+
 // The same for a classified picture as the run writes it (three bytes per pixel, blue, green,
 // red, row y at octets + y x pas), the class of each pixel read from its colour, as the person
 // sees it. The picture holds colours, so two classes of the same colour, or a black class (the

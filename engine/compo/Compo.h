@@ -290,6 +290,10 @@ public:
     bool Exportable() const override;
     // Buffer row y copied into the one-row bitmap, then stretched with the active mode.
     bool Lire_Ligne_Exportee(int y, TBitmap& ligne) override;
+    // The descriptor of a built classification, whose class numbers can be exported.
+    const TDescripteur_Classif* Classification_Exportee() const override {
+        return Type_Compo == Compo_Classification && Construite ? &Classification : nullptr;
+    }
 
     // ---- Reading the buffer ----
     int Octets_Par_Pixel() const;  // 1 or 3, from the kind

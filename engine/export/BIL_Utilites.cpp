@@ -3,30 +3,36 @@
 #include <vector>
 
 #include "export/Export_Commun.h"
-#include "image/CP1252.h"
 #include "image/Fichiers.h"
 #include "image/KALDO2_Utilites.h"
+#include "image/Systeme_Coordonnees.h"
 #include "image/Textes_Erreurs.h"
 
-std::string Entete_BIL(const Source_Export& source) {
-    const TInfos_Georeferencement& g = source.Image_Exportee()->Georeferencement;
+bool Entete_BIL(const Source_Export& source, std::string& entete) {
+    const TSysteme_Image systeme = Systeme_Image(*source.Image_Exportee());
+    if (!systeme.Present) return false;
+    const TGeotransformation& gt = systeme.Geotransformation;
     const TTaille_Export taille = Taille_Export(source);
-    // The georeferencing strings go out as the header file stores them.
-    return "NROWS " + std::to_string(taille.Nb_Lignes) + "\r\n" +
-           "NCOLS " + std::to_string(taille.Nb_Colonnes) + "\r\n" +
-           "NBANDS " + std::to_string(taille.Octets_Par_Pixel) + "\r\n" +
-           "NBITS 8\r\n" +
-           "ULXMAP " + g.ULXMAP + "\r\n" +
-           "ULYMAP " + g.ULYMAP + "\r\n" +
-           "XDIM " + g.XDIM + "\r\n" +
-           "YDIM " + g.YDIM + "\r\n" +
-           "BAND_RGB 3 2 1\r\n";
+    // Readers of this header take ULXMAP and ULYMAP for the centre of the first pixel; every
+    // number is written with a decimal point, whatever the system's separator.
+    auto nombre = [](double v) { return Formater_Reel_Point(v); };
+    entete = "NROWS " + std::to_string(taille.Nb_Lignes) + "\r\n" +
+             "NCOLS " + std::to_string(taille.Nb_Colonnes) + "\r\n" +
+             "NBANDS " + std::to_string(taille.Octets_Par_Pixel) + "\r\n" +
+             "NBITS 8\r\n" +
+             "ULXMAP " + nombre(gt[0] + gt[1] / 2) + "\r\n" +
+             "ULYMAP " + nombre(gt[3] + gt[5] / 2) + "\r\n" +
+             "XDIM " + nombre(gt[1]) + "\r\n" +
+             "YDIM " + nombre(-gt[5]) + "\r\n" +
+             "BAND_RGB 3 2 1\r\n";
+    return true;
 }
 
 bool Ecrire_Fichier_BIL(Source_Export& source, const std::string& nom, Progression& progression, std::string& erreur) {
     if (!source.Exportable()) { erreur = Texte_Echec_BIL; return false; }
-    const std::string entete = Utf8_Vers_Cp1252(Entete_BIL(source));
-    bool ok = Ecrire_Fichier(Remplacer_Extension(nom, ".HDR"), entete.data(), entete.size());
+    std::string entete;
+    bool ok = Entete_BIL(source, entete) &&
+              Ecrire_Fichier(Remplacer_Extension(nom, Extension_Annexe(nom, ".HDR")), entete.data(), entete.size());
 
     const TTaille_Export taille = Taille_Export(source);
     const size_t W = size_t(taille.Nb_Colonnes);
@@ -48,5 +54,5 @@ bool Ecrire_Fichier_BIL(Source_Export& source, const std::string& nom, Progressi
     }
     donnees = fichier.Fermer() && donnees;
     if (!ok || !donnees) { erreur = Texte_Echec_BIL; return false; }
-    return true;
+    return Ecrire_Aux_Export(source, nom, false, erreur);
 }

@@ -48,5 +48,5 @@ bool Ecrire_Fichier_BMP(Source_Export& source, const std::string& nom, Progressi
     }
     ok = fichier.Fermer() && ok;
     if (!ok) { erreur = Texte_Echec_BMP; return false; }
-    return Ecrire_Monde_Export(source, nom, ".bpw", erreur);
+    return Ecrire_Monde_Export(source, nom, ".bpw", erreur) && Ecrire_Aux_Export(source, nom, false, erreur);
 }

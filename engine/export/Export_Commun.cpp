@@ -1,6 +1,11 @@
 #include "export/Export_Commun.h"
 
+#include <filesystem>
+
+#include "image/Fichiers.h"
 #include "image/KALDO2_Utilites.h"
+#include "image/Systeme_Coordonnees.h"
+#include "image/Textes_Erreurs.h"
 
 namespace {
 
@@ -14,6 +19,20 @@ std::string Remplacer_Extension(const std::string& chemin, const std::string& ex
     const size_t point = chemin.find_last_of('.');
     if (point == std::string::npos || point <= debut_nom) return chemin + extension;
     return chemin.substr(0, point) + extension;
+}
+
+std::string Extension_Annexe(const std::string& nom, const std::string& extension) {
+    const size_t barre = nom.find_last_of('/');
+    const size_t debut_nom = barre == std::string::npos ? 0 : barre + 1;
+    const size_t point = nom.find_last_of('.');
+    if (point == std::string::npos || point <= debut_nom || point + 1 == nom.size()) return extension;
+    bool minuscules = true;
+    for (size_t i = point + 1; i < nom.size(); ++i) minuscules = minuscules && !(nom[i] >= 'A' && nom[i] <= 'Z');
+    if (!minuscules) return extension;
+    std::string e = extension;
+    for (char& c : e)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return e;
 }
 
 // ---- TFichier_Export ----------------------------------------------------------------------
@@ -75,5 +94,21 @@ bool Ecrire_Monde_Export(const Source_Export& source, const std::string& nom, co
                          std::string& erreur) {
     const TImage_KALDO2* image = source.Image_Exportee();
     if (!image->Georeferencee) return true;
-    return image->Ecrire_Fichier_Monde(Remplacer_Extension(nom, extension), erreur);
+    return image->Ecrire_Fichier_Monde(Remplacer_Extension(nom, Extension_Annexe(nom, extension)), erreur);
+}
+
+bool Ecrire_Aux_Export(const Source_Export& source, const std::string& nom, bool avec_geotransformation,
+                       std::string& erreur) {
+    const TImage_KALDO2* image = source.Image_Exportee();
+    const TSysteme_Image systeme = image ? Systeme_Image(*image) : TSysteme_Image{};
+    const std::string chemin = nom + ".aux.xml";
+    const std::string texte = Texte_Aux_Xml(systeme, avec_geotransformation, source.Categories_Exportees());
+    if (texte.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(chemin, ec)) std::filesystem::remove(chemin, ec);
+        return true;
+    }
+    if (Ecrire_Fichier(chemin, texte.data(), texte.size())) return true;
+    erreur = Texte_Echec_Aux_Xml;
+    return false;
 }

@@ -15,6 +15,11 @@
 // with `extension` appended when the name has none. A dot that opens the name is no extension.
 std::string Remplacer_Extension(const std::string& chemin, const std::string& extension);
 
+// The extension of a side file of the raster `nom` in the case of the raster's own: in lower case
+// when the raster's extension was typed in lower case (x.tif, x.tfw, x.hdr), as given otherwise
+// (X.TIF, X.tfw, X.HDR). File names have case here, and readers look for both.
+std::string Extension_Annexe(const std::string& nom, const std::string& extension);
+
 // An output file written in order through a large buffer, counting the bytes written. Every
 // call is checked; once one has failed the file counts as failed, and Fermer reports it, so a
 // full disk is never taken for a success.
@@ -74,3 +79,12 @@ private:
 // nothing for an image without georeferencing. On failure `erreur` gets the world-file text.
 bool Ecrire_Monde_Export(const Source_Export& source, const std::string& nom, const char* extension,
                          std::string& erreur);
+
+// <nom>.aux.xml, which GDAL reads beside any raster: the image's coordinate system, its
+// geotransformation when `avec_geotransformation` (the TIFF driver takes it from there; the BMP
+// and BIL drivers take theirs from the world file and the header), and the names of the values
+// of the source's one band. Nothing when none is known; an existing one of that name then goes,
+// so that an old coordinate system is not read beside a new raster. On failure `erreur` gets
+// Texte_Echec_Aux_Xml.
+bool Ecrire_Aux_Export(const Source_Export& source, const std::string& nom, bool avec_geotransformation,
+                       std::string& erreur);

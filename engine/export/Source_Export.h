@@ -4,9 +4,13 @@
 // image it was made from, whose georeferencing goes into the side files. A composition is one; the
 // command-line tool's classified picture is another. The writers know nothing else of either.
 
+#include <string>
+#include <vector>
+
 #include "image/Bitmap.h"
 
 class TImage_KALDO2;
+struct TDescripteur_Classif;
 
 class Source_Export {
 public:
@@ -24,4 +28,11 @@ public:
     // and pixel format whose padding stays 0. False when that fails; the source has then
     // reported why.
     virtual bool Lire_Ligne_Exportee(int y, TBitmap& ligne) = 0;
+
+    // The classification the picture shows in its class colours, for the export of its class
+    // numbers; null for any other picture.
+    virtual const TDescripteur_Classif* Classification_Exportee() const { return nullptr; }
+    // Names of the values of a one-byte picture (entry k names value k), which GIS programs show
+    // beside the value; none for a picture of levels.
+    virtual std::vector<std::string> Categories_Exportees() const { return {}; }
 };

@@ -216,6 +216,7 @@ bool TImage_KALDO2::Lire_Entete() {
     }
     // The trailing block of a georeferenced header (its 16-bit length, then its bytes) carries
     // nothing we use; it is not read.
+    Lire_Fichiers_Systeme();
     return true;
 }
 
@@ -249,26 +250,9 @@ bool TImage_KALDO2::Ouvrir() {
 }
 
 bool TImage_KALDO2::Ecrire_Fichier_Monde(const std::string& chemin, std::string& message) const {
-    double valeurs[4];
-    const std::string* textes[4] = {&Georeferencement.ULXMAP, &Georeferencement.ULYMAP, &Georeferencement.XDIM,
-                                    &Georeferencement.YDIM};
-    for (int i = 0; i < 4; ++i) {
-        std::string t = *textes[i];
-        Normaliser_Separateur(t);
-        if (!Convertir_Reel(t, valeurs[i])) { message = Texte_Echec_Fichier_Monde; return false; }
-    }
-    const int64_t W = Nb_Colonnes, H = Nb_Lignes;
-    if (W == 0 || H == 0) { message = Texte_Echec_Fichier_Monde; return false; }
-    const int64_t x0 = Arrondir(valeurs[0]);
-    const int64_t y0 = Arrondir(valeurs[1]);
-    const float dx = float(valeurs[2]);
-    const float dy = float(valeurs[3]);
-    const int64_t x1 = Arrondir(double(W) * double(dx) + double(x0));
-    const int64_t y1 = Arrondir(double(y0) - double(H) * double(dy));
-
-    const std::string texte = Formater_Reel(double(x1 - x0) / double(W)) + "\r\n" + "0\r\n" + "0\r\n" +
-                              Formater_Reel(double(y1 - y0) / double(H)) + "\r\n" + std::to_string(x0) + "\r\n" +
-                              std::to_string(y0) + "\r\n";
+    const TSysteme_Image systeme = Systeme_Image(*this);
+    if (!systeme.Present) { message = Texte_Echec_Fichier_Monde; return false; }
+    const std::string texte = Texte_Fichier_Monde(systeme.Geotransformation);
     if (!Ecrire_Fichier(chemin, texte.data(), texte.size())) { message = Texte_Echec_Fichier_Monde; return false; }
     return true;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Systeme_Coordonnees.h"
 #include "Utils.h"
 #include "classif/Descripteur_Classif.h"
 
@@ -175,6 +176,11 @@ public:
     bool Georeferencee = false;
     TDescription_Image Description;
     TInfos_Georeferencement Georeferencement;
+    // What the import kept beside the header (Systeme_Coordonnees.h): the coordinate system's
+    // WKT (<base>.prj), empty when there is none, and the exact geotransformation (<base>.wld)
+    // where the texts round it. Read with the header; nothing else writes them.
+    std::string Wkt_Systeme;
+    std::optional<TGeotransformation> Geotransformation_Exacte;
     // Records are held by pointer: compositions keep references to them while derived
     // channels are appended.
     std::vector<std::unique_ptr<TStats_Canal>> Stats_Canaux;
@@ -212,7 +218,11 @@ public:
     bool Ouvrir(std::string& message_travail);
     bool Ouvrir();
 
+    // Reads the header, then the side files of its coordinate system (Lire_Fichiers_Systeme).
     bool Lire_Entete();
+    // <base>.prj and <base>.wld of a georeferenced image, when they are there and make sense: a
+    // .prj that is not WKT, or a .wld that contradicts the header's texts, is ignored.
+    void Lire_Fichiers_Systeme();
 
     // Reads the work file named by Nom_Fichier_Travail into Index_Travail, Classifications,
     // Sites_Temoins and Themes; the file is not changed. Every entry is checked against the file
@@ -251,8 +261,10 @@ public:
     // size do not read as numbers.
     bool Coordonnees_Carte(int colonne, int ligne, double& x, double& y) const;
 
-    // Writes the six-line world file of a georeferenced image. On failure `message` receives
-    // "Erreur à la création du fichier Word !"; on success it is left as it was.
+    // Writes the six-line world file of a georeferenced image as the programs that read it
+    // expect it (Texte_Fichier_Monde): the pixel size unrounded, the centre of the first pixel,
+    // a decimal point whatever the system's separator. On failure `message` receives "Erreur à
+    // la création du fichier Word !"; on success it is left as it was.
     bool Ecrire_Fichier_Monde(const std::string& chemin, std::string& message) const;
 };
 

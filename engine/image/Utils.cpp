@@ -157,11 +157,16 @@ bool Convertir_Reel(const std::string& texte, double& valeur) {
     return erreur == std::errc() && fin_lue == dernier && std::isfinite(valeur);
 }
 
-std::string Formater_Reel(double valeur) {
+std::string Formater_Reel_Point(double valeur, int chiffres) {
     char tampon[64];
-    auto [fin, erreur] = std::to_chars(tampon, tampon + sizeof tampon, valeur, std::chars_format::general, 15);
+    auto [fin, erreur] = std::to_chars(tampon, tampon + sizeof tampon, valeur, std::chars_format::general, chiffres);
     if (erreur != std::errc()) return "0";
     std::string s(tampon, fin);
+    return s == "-0" ? "0" : s;
+}
+
+std::string Formater_Reel(double valeur) {
+    std::string s = Formater_Reel_Point(valeur);
     for (char& c : s)
         if (c == '.') c = Separateur_Decimal;
     return s;

@@ -93,3 +93,6 @@ bool Convertir_Reel(const std::string& texte, double& valeur);
 
 // Shortest general form with up to 15 significant digits, written with Separateur_Decimal.
 std::string Formater_Reel(double valeur);
+// The same with a decimal point whatever the system's, and at most `chiffres` significant
+// digits: for files other programs read.
+std::string Formater_Reel_Point(double valeur, int chiffres = 15);

@@ -69,9 +69,10 @@ inline std::string Ecrire_Scene_Generee(const Dossier_Temporaire& d, bool georef
 // work file has to be made for it).
 inline std::string Copier_Olinda(const Dossier_Temporaire& d) {
     const std::filesystem::path source(KALDO_SCENE_DEMO);
-    for (const char* ext : {".KD2", ".CN1", ".CN2", ".CN3", ".CN4", ".CN5", ".CN6"})
-        std::filesystem::copy_file(source.parent_path() / ("OLINDA" + std::string(ext)),
-                                   d / ("OLINDA" + std::string(ext)));
+    for (const char* ext : {".KD2", ".CN1", ".CN2", ".CN3", ".CN4", ".CN5", ".CN6", ".prj", ".wld"})
+        if (std::filesystem::exists(source.parent_path() / ("OLINDA" + std::string(ext))))
+            std::filesystem::copy_file(source.parent_path() / ("OLINDA" + std::string(ext)),
+                                       d / ("OLINDA" + std::string(ext)));
     return d / "OLINDA.KD2";
 }
 

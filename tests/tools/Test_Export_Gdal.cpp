@@ -1,35 +1,27 @@
-// The exported rasters as other programs read them: GDAL opens the BMP, TIFF and BIL written
-// from the demo scene with their side files and finds the pixels the screen shows and the
-// georeferencing the world file and the header state; libtiff's tiffinfo finds nothing wrong.
+// The exported rasters as a GIS reads them: GDAL opens the BMP, TIFF and BIL written from OLINDA
+// (as imported now, and as imported before its coordinate system was kept beside it) and from a
+// generated georeferenced image, and finds the pixels the screen shows, the source's exact
+// origin and pixel size and its coordinate system; libtiff's tiffinfo finds nothing wrong. A
+// classification's class numbers come back as the engine's run gave them, with their colours
+// and names.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
+#include <filesystem>
 
+#include "Lot.h"
 #include "Rasters_Essai.h"
+#include "Scenes_Lot.h"
+#include "classif/Execution_Classif.h"
+#include "classif/Preparation_Classif.h"
 #include "compo/Compo.h"
 #include "export/Export_Utilites.h"
 #include "image/Fichiers.h"
 
 namespace {
-
-std::vector<double> Nombres(const std::string& texte) {
-    std::vector<double> v;
-    std::istringstream flux(texte);
-    for (std::string ligne; std::getline(flux, ligne);) v.push_back(std::strtod(ligne.c_str(), nullptr));
-    return v;
-}
-
-// Value of `cle` in a BIL header ("CLE valeur" lines).
-double Valeur_Entete(const std::string& entete, const std::string& cle) {
-    std::istringstream flux(entete);
-    for (std::string ligne; std::getline(flux, ligne);)
-        if (ligne.rfind(cle + " ", 0) == 0) return std::strtod(ligne.c_str() + cle.size() + 1, nullptr);
-    return NAN;
-}
 
 // The whole image as the screen shows it (buffer byte order, no padding).
 std::vector<uint8_t> Image_Affichee(TCompo& compo) {
@@ -44,10 +36,18 @@ std::vector<uint8_t> Image_Affichee(TCompo& compo) {
     return o;
 }
 
-// Opens `chemin` with GDAL and checks its driver, size, every band against the displayed image
-// (`octet_de_bande[b]` is the byte of a buffer pixel band b + 1 holds) and its geotransform.
+// What GDAL must find in every export of an image.
+struct TAttendu {
+    std::array<double, 6> Geotransformation;
+    int Epsg;
+    const char* Nom_Systeme;
+};
+
+// Opens `chemin` with GDAL, side files read as any GIS reads them, and checks its driver, size,
+// every band against the displayed image (`octet_de_bande[b]` is the byte of a buffer pixel
+// band b + 1 holds), its geotransformation and its coordinate system.
 void Verifier_Gdal(const std::string& chemin, const char* pilote, TCompo& compo, std::vector<int> octet_de_bande,
-                   const std::array<double, 6>& attendu) {
+                   const TAttendu& attendu) {
     SCOPED_TRACE(chemin);
     GDALDatasetUniquePtr ds(GDALDataset::Open(chemin.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
     ASSERT_NE(ds, nullptr);
@@ -68,7 +68,13 @@ void Verifier_Gdal(const std::string& chemin, const char* pilote, TCompo& compo,
     }
     std::array<double, 6> gt{};
     ASSERT_EQ(ds->GetGeoTransform(gt.data()), CE_None);
-    for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(gt[i], attendu[i], 1e-6) << "coefficient " << i;
+    // Micrometres: the world file and the BIL header hold 15 significant digits.
+    for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(gt[i], attendu.Geotransformation[i], 1e-6) << "coefficient " << i;
+    const OGRSpatialReference* srs = ds->GetSpatialRef();
+    ASSERT_NE(srs, nullptr) << "pas de système de coordonnées";
+    EXPECT_STREQ(srs->GetName(), attendu.Nom_Systeme);
+    const char* code = srs->GetAuthorityCode(nullptr);
+    EXPECT_EQ(code ? std::atoi(code) : 0, attendu.Epsg);
 }
 
 // tiffinfo reads the whole file, data included: status 0 and not a word on its error output.
@@ -79,22 +85,17 @@ void Verifier_Tiffinfo(const std::string& chemin) {
     EXPECT_EQ(Lire_Texte(erreurs), "") << chemin;
     const std::string info = Lire_Texte(sortie);
     EXPECT_NE(info.find("Compression Scheme: None"), std::string::npos) << info;
+    EXPECT_NE(info.find("Resolution: 72, 72 pixels/inch"), std::string::npos) << info;
     EXPECT_EQ(info.find("rror"), std::string::npos) << info;
     EXPECT_EQ(info.find("arning"), std::string::npos) << info;
 }
 
-}  // namespace
-
-TEST(Export_Olinda, GdalEtTiffinfoRelisentCeQueMontreLEcran) {
-    ASSERT_TRUE(Fichier_Existe(KALDO_SCENE_DEMO)) << KALDO_SCENE_DEMO << " manque : scripts/demo la fabrique";
-    CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
-    GDALAllRegister();
-    auto image = Relire(KALDO_SCENE_DEMO);
+// A colour composite under linear 2 % and the NDVI channel raw (both pixel formats, a stretched
+// and a raw export), each in the three formats, each read back by GDAL.
+void Exporter_Et_Relire(const std::string& kd2, const std::string& dossier, const TAttendu& attendu) {
+    SCOPED_TRACE(kd2);
+    auto image = Relire(kd2);
     ASSERT_TRUE(image->Georeferencee);
-    Dossier_Temporaire d;
-
-    // A colour composite under linear 2 %, and the NDVI channel raw: both pixel formats, a
-    // stretched and a raw export.
     TCompo couleurs, ndvi;
     Progression_Muette p;
     std::string erreur;
@@ -107,43 +108,144 @@ TEST(Export_Olinda, GdalEtTiffinfoRelisentCeQueMontreLEcran) {
     ndvi.Definir_Type_Compo(TCompo::Compo_Indice);
     ndvi.Definir_Indice(1);
     ASSERT_TRUE(ndvi.Construire(p, erreur)) << erreur;
-
-    const std::string hdr_attendu = "NROWS 352\r\nNCOLS 349\r\nNBANDS 3\r\nNBITS 8\r\nULXMAP " +
-                                    image->Georeferencement.ULXMAP + "\r\nULYMAP " + image->Georeferencement.ULYMAP +
-                                    "\r\nXDIM 28.5\r\nYDIM 28.5\r\nBAND_RGB 3 2 1\r\n";
     struct Cas { TCompo* compo; const char* nom; std::vector<int> rvb, bil; } cas[] = {
         {&couleurs, "couleurs", {2, 1, 0}, {0, 1, 2}},
         {&ndvi, "ndvi", {0}, {0}},
     };
     for (const auto& c : cas) {
-        const std::string base = d / c.nom;
+        const std::string base = (std::filesystem::path(dossier) / c.nom).string();
         for (int format : {Format_Export_BMP, Format_Export_TIFF, Format_Export_BIL})
             ASSERT_TRUE(Exporter_Composition(*c.compo, format, base + Extension_Export(format), p, erreur)) << erreur;
-
-        // The world file's six numbers give the centre of the top-left pixel; GDAL turns them
-        // into the corner.
-        for (const char* monde : {".bpw", ".tfw"}) {
-            const std::vector<double> m = Nombres(Lire_Texte(base + monde));
-            ASSERT_EQ(m.size(), 6u) << monde;
-            const std::array<double, 6> gt = {m[4] - m[0] / 2 - m[2] / 2, m[0], m[2], m[5] - m[1] / 2 - m[3] / 2, m[1], m[3]};
-            const std::string raster = base + (monde == std::string(".bpw") ? ".BMP" : ".TIF");
-            Verifier_Gdal(raster, monde == std::string(".bpw") ? "BMP" : "GTiff", *c.compo, c.rvb, gt);
-        }
+        Verifier_Gdal(base + ".BMP", "BMP", *c.compo, c.rvb, attendu);
+        Verifier_Gdal(base + ".TIF", "GTiff", *c.compo, c.rvb, attendu);
+        Verifier_Gdal(base + ".BIL", "EHdr", *c.compo, c.bil, attendu);
         Verifier_Tiffinfo(base + ".TIF");
-
-        // The BIL header: ULXMAP and ULYMAP are the centre of the top-left pixel too.
-        const std::string hdr = Lire_Texte(base + ".HDR");
-        if (c.compo == &couleurs) {
-            EXPECT_EQ(hdr, hdr_attendu);
-        }
-        const double x = Valeur_Entete(hdr, "ULXMAP"), y = Valeur_Entete(hdr, "ULYMAP");
-        const double dx = Valeur_Entete(hdr, "XDIM"), dy = Valeur_Entete(hdr, "YDIM");
-        Verifier_Gdal(base + ".BIL", "EHdr", *c.compo, c.bil, {x - dx / 2, dx, 0, y + dy / 2, 0, -dy});
     }
-    // What the two side files say of OLINDA: the world file works from rounded corners, the
-    // header keeps the stored strings.
-    const std::vector<double> tfw = Nombres(Lire_Texte(d / "couleurs.tfw"));
-    EXPECT_EQ(tfw[4], 288776);
-    EXPECT_EQ(tfw[5], 9120761);
-    EXPECT_NEAR(Valeur_Entete(Lire_Texte(d / "couleurs.HDR"), "ULXMAP"), 288776.25, 0.005);
+}
+
+}  // namespace
+
+TEST(Export_Olinda, GdalPlaceChaqueFormatAvecSonSysteme) {
+    ASSERT_TRUE(Fichier_Existe(KALDO_SCENE_DEMO)) << KALDO_SCENE_DEMO << " manque : scripts/demo la fabrique";
+    CPLSetConfigOption("GDAL_PAM_ENABLED", "YES");
+    GDALAllRegister();
+    // The source's own numbers, which the exports must give back.
+    GDALDatasetUniquePtr source(GDALDataset::Open(KALDO_SOURCE_DEMO, GDAL_OF_RASTER | GDAL_OF_READONLY));
+    ASSERT_NE(source, nullptr);
+    TAttendu olinda{{}, 31985, "SIRGAS 2000 / UTM zone 25S"};
+    ASSERT_EQ(source->GetGeoTransform(olinda.Geotransformation.data()), CE_None);
+    EXPECT_NEAR(olinda.Geotransformation[0], 288776.25, 1e-3);
+    EXPECT_NEAR(olinda.Geotransformation[3], 9120760.75, 1e-3);
+    EXPECT_NEAR(olinda.Geotransformation[1], 28.5, 1e-6);
+    EXPECT_NEAR(olinda.Geotransformation[5], -28.5, 1e-6);
+
+    // As kd2 import makes it now: its .prj and .wld beside the header.
+    ASSERT_TRUE(Fichier_Existe(Chemin_Prj(KALDO_SCENE_DEMO))) << "scripts/demo refait la scène avec son système";
+    Dossier_Temporaire d;
+    Exporter_Et_Relire(KALDO_SCENE_DEMO, d.Chemin(), olinda);
+
+    // Imported before: no side file; the header's texts give the numbers (the source's to a
+    // tenth of a millimetre) and name the system.
+    Dossier_Temporaire ancienne;
+    const std::string copie = Copier_Olinda(ancienne);
+    std::filesystem::remove(Chemin_Prj(copie));
+    std::filesystem::remove(Chemin_Wld(copie));
+    Exporter_Et_Relire(copie, ancienne.Chemin(),
+                       {{288776.25, 28.5, 0, 9120760.75, 0, -28.5}, 31985, "SIRGAS 2000 / UTM zone 25S"});
+}
+
+TEST(Export_Genere, GdalPlaceChaqueFormatAvecSonSysteme) {
+    // A generated scene in another system, whose numbers the header's texts round: imported,
+    // then exported, it lands where the source lies.
+    CPLSetConfigOption("GDAL_PAM_ENABLED", "YES");
+    Dossier_Temporaire d;
+    TRaster_Essai r;
+    r.L = 37;
+    r.H = 23;
+    for (int b = 0; b < 3; ++b) {
+        std::vector<double> v;
+        for (int i = 0; i < r.L * r.H; ++i) v.push_back(1 + (i * (7 + 5 * b) + 3 * b) % 250);
+        r.Bandes.push_back({v, "", GCI_Undefined});
+    }
+    r.Geotransformation = std::array<double, 6>{499987.123456789, 10.000000001234, 0, 1200012.987654321, 0, -9.999999998765};
+    r.Epsg = 32637;
+    Ecrire_Raster(d / "genere.tif", r);
+    TOptions_Import o;
+    o.Sources = {d / "genere.tif"};
+    o.Destination = d / "GENERE.KD2";
+    std::string erreur;
+    std::vector<std::string> avertissements;
+    ASSERT_TRUE(Importer(o, erreur, avertissements)) << erreur;
+    ASSERT_TRUE(Fichier_Existe(d / "GENERE.wld")) << "les textes arrondissent ces nombres";
+    Exporter_Et_Relire(d / "GENERE.KD2", d.Chemin(), {*r.Geotransformation, 32637, "WGS 84 / UTM zone 37N"});
+}
+
+TEST(Export_Olinda, CodesDeClassesCommeLesDonneLeMoteur) {
+    ASSERT_TRUE(Fichier_Existe(KALDO_SCENE_DEMO)) << KALDO_SCENE_DEMO << " manque : scripts/demo la fabrique";
+    CPLSetConfigOption("GDAL_PAM_ENABLED", "YES");
+    GDALAllRegister();
+    Dossier_Temporaire d;
+    const std::string kd2 = Copier_Olinda(d);
+    Ecrire_Travail(kd2, Plan_Olinda);
+
+    // The maximum-likelihood classification (the fourth), its class numbers as kd2 writes them.
+    TOptions_Classif o;
+    o.Image = kd2;
+    o.Numero = 4;
+    o.Sortie = d / "classes.tif";
+    o.Codes = true;
+    TResultat_Classif resultat;
+    std::string erreur;
+    Progression_Lot p;
+    ASSERT_TRUE(Classer_Lot(o, resultat, erreur, p)) << erreur;
+    ASSERT_TRUE(resultat.Descripteur.Est_Max_Vraisemblance());
+    EXPECT_EQ(resultat.Fichiers, (std::vector<std::string>{d / "classes.tif", d / "classes.tfw", d / "classes.tif.aux.xml"}));
+
+    // The engine's own run, each class drawn in the colour (k, k, k): its numbers, read off
+    // directly.
+    const auto image = Lecture_Moteur(kd2);
+    TDescripteur_Classif numeros = image->Classifications[3];
+    ASSERT_TRUE(Preparer_Classification(numeros, *image, erreur)) << erreur;
+    for (int k = 1; k <= numeros.Nb_Classes; ++k)
+        numeros.Classes_Vraisemblance[size_t(k)].Couleur = {uint8_t(k), uint8_t(k), uint8_t(k)};
+    TImage_Classee classee;
+    Progression_Muette muette;
+    ASSERT_TRUE(Classer_Image(*image, numeros, classee, muette, erreur)) << erreur;
+    std::vector<uint8_t> attendu;
+    std::array<uint32_t, 3> comptes{};
+    for (int y = 0; y < classee.Nb_Lignes; ++y)
+        for (int x = 0; x < classee.Nb_Colonnes; ++x) {
+            attendu.push_back(classee.Ligne(y)[3 * x]);
+            ++comptes.at(attendu.back());
+        }
+    for (size_t k = 0; k < 3; ++k) {
+        EXPECT_GT(comptes[k], 0u) << "classe " << k;
+        EXPECT_EQ(comptes[k], resultat.Effectifs[k]) << "classe " << k;
+    }
+
+    GDALDatasetUniquePtr ds(GDALDataset::Open(o.Sortie.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+    ASSERT_NE(ds, nullptr);
+    ASSERT_EQ(ds->GetRasterCount(), 1);
+    GDALRasterBand* bande = ds->GetRasterBand(1);
+    std::vector<uint8_t> lu(attendu.size());
+    ASSERT_EQ(bande->RasterIO(GF_Read, 0, 0, 349, 352, lu.data(), 349, 352, GDT_Byte, 0, 0, nullptr), CE_None);
+    EXPECT_EQ(lu, attendu);
+    EXPECT_EQ(bande->GetColorInterpretation(), GCI_PaletteIndex);
+    const GDALColorTable* table = bande->GetColorTable();
+    ASSERT_NE(table, nullptr);
+    const std::pair<int, TCouleur_RVB> couleurs[] = {{0, {0, 0, 0}}, {1, {0, 0, 255}}, {2, {160, 110, 40}}};
+    for (const auto& [k, c] : couleurs) {
+        const GDALColorEntry* e = table->GetColorEntry(k);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ((std::array<int, 3>{e->c1, e->c2, e->c3}), (std::array<int, 3>{c.Rouge, c.Vert, c.Bleu})) << k;
+    }
+    char** noms = bande->GetCategoryNames();
+    ASSERT_NE(noms, nullptr);
+    EXPECT_EQ(CSLCount(noms), 3);
+    EXPECT_STREQ(noms[0], "Non classé");
+    EXPECT_STREQ(noms[1], "Eau");
+    EXPECT_STREQ(noms[2], "Sol");
+    ASSERT_NE(ds->GetSpatialRef(), nullptr);
+    EXPECT_STREQ(ds->GetSpatialRef()->GetName(), "SIRGAS 2000 / UTM zone 25S");
+    Verifier_Tiffinfo(o.Sortie);
 }

@@ -169,10 +169,16 @@ TEST(Import, GeoreferencementEtFichierMonde) {
     EXPECT_EQ(octets[octets.size() - 2], 0);
     EXPECT_EQ(octets[octets.size() - 1], 0);
 
-    // The world file matches the source's corner and pixel size.
+    // The world file matches the source's corner and pixel size: lines 5 and 6 are the centre of
+    // the first pixel, as its readers take them.
     std::string message;
     ASSERT_TRUE(image->Ecrire_Fichier_Monde(d / "utm.tfw", message)) << message;
-    EXPECT_EQ(Lire_Texte(d / "utm.tfw"), "30\r\n0\r\n0\r\n-30\r\n500060\r\n1999971\r\n");
+    EXPECT_EQ(Lire_Texte(d / "utm.tfw"), "30\r\n0\r\n0\r\n-30\r\n500075.4\r\n1999955.6\r\n");
+    // The coordinate system is kept beside the header as WKT; the texts hold the numbers
+    // exactly, so no .wld.
+    EXPECT_EQ(Epsg_Du_Wkt(Lire_Texte(d / "utm.prj")), 32631);
+    EXPECT_EQ(image->Wkt_Systeme, Lire_Texte(d / "utm.prj"));
+    EXPECT_FALSE(Fichier_Existe(d / "utm.wld"));
 
     // The location from the option, in its two parts; descriptive texts are shortened to fit the
     // 255-character text, never the numbers.
@@ -212,6 +218,41 @@ TEST(Import, GeoreferencementEtFichierMonde) {
         EXPECT_FALSE(Relire(p.Destination)->Georeferencee) << c.avertissement;
         EXPECT_EQ(avertissements, (std::vector<std::string>{std::string(c.avertissement) + " : l'image est importée sans géoréférencement"}));
     }
+}
+
+TEST(Import, SystemeDeCoordonneesACoteDeLEnTete) {
+    // Numbers as a real source has them, which the header's ten-digit texts round.
+    Dossier_Temporaire d;
+    TRaster_Essai r = Raster_Octets(6, 5, 1);
+    const std::array<double, 6> gt{288776.250000803149305, 28.499999999274539, 0, 9120760.750028736889362, 0,
+                                   -28.499999999274539};
+    r.Geotransformation = gt;
+    r.Epsg = 31985;  // SIRGAS 2000 / UTM zone 25S
+    Ecrire_Raster(d / "source.tif", r);
+    TOptions_Import o = Options({d / "source.tif"}, d / "S.KD2");
+    std::string erreur;
+    std::vector<std::string> avertissements;
+    TSysteme_Image donne;
+    ASSERT_TRUE(Importer(o, erreur, avertissements, nullptr, &donne)) << erreur;
+    EXPECT_EQ(donne.Epsg, 31985);
+    EXPECT_EQ(Lire_Texte(d / "S.prj"), donne.Wkt);
+    EXPECT_EQ(Epsg_Du_Wkt(donne.Wkt), 31985);
+    ASSERT_TRUE(Fichier_Existe(d / "S.wld"));
+    auto image = Relire(o.Destination);
+    EXPECT_EQ(image->Georeferencement.XDIM, "28.5");
+    const TSysteme_Image lu = Systeme_Image(*image);
+    EXPECT_EQ(lu.Epsg, 31985);
+    for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(lu.Geotransformation[i], gt[i], 1e-9) << i;
+
+    // The same set replaced by an import without georeferencing: the old side files go.
+    r.Epsg = 0;
+    std::filesystem::remove(d / "source.tif");
+    Ecrire_Raster(d / "source.tif", r);
+    o.Remplacer = true;
+    ASSERT_TRUE(Importer(o, erreur, avertissements, nullptr, &donne)) << erreur;
+    EXPECT_FALSE(donne.Present);
+    EXPECT_FALSE(Fichier_Existe(d / "S.prj"));
+    EXPECT_FALSE(Fichier_Existe(d / "S.wld"));
 }
 
 TEST(Import, TextesDesNombres) {

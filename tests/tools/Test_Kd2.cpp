@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
 #include "Execution_Kd2.h"
 #include "Rasters_Essai.h"
@@ -163,12 +164,21 @@ TEST(Demo, OlindaCommeLaVoitGdal) {
     EXPECT_EQ(Nombre(g.YDIM), 28.5);
     EXPECT_EQ(g.Zone, "25S");
     EXPECT_EQ(g.Unite, "m");
+    // The source's coordinate system beside the header, and its exact numbers, which the texts
+    // round: the world file of an export puts the first pixel's centre where the source has it.
+    EXPECT_EQ(image->Wkt_Systeme.find("PROJCS[\"SIRGAS 2000 / UTM zone 25S\""), 0u) << image->Wkt_Systeme;
+    EXPECT_EQ(Epsg_Du_Wkt(image->Wkt_Systeme), 31985);
+    std::array<double, 6> gt{};
+    ASSERT_EQ(source->GetGeoTransform(gt.data()), CE_None);
     Dossier_Temporaire d;
     std::string message;
     ASSERT_TRUE(image->Ecrire_Fichier_Monde(d / "olinda.tfw", message)) << message;
-    // The world file works from corners rounded to whole units: the east edge 298722.5 goes to
-    // the even 298722, hence 9946 / 349 along X.
-    EXPECT_EQ(Lire_Texte(d / "olinda.tfw"), "28.4985673352436\r\n0\r\n0\r\n-28.5\r\n288776\r\n9120761\r\n");
+    std::istringstream monde(Lire_Texte(d / "olinda.tfw"));
+    std::vector<double> lignes;
+    for (std::string l; std::getline(monde, l);) lignes.push_back(Nombre(l.substr(0, l.find('\r'))));
+    const std::vector<double> attendu = {gt[1], 0, 0, gt[5], gt[0] + gt[1] / 2, gt[3] + gt[5] / 2};
+    ASSERT_EQ(lignes.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(lignes[i], attendu[i], 1e-6) << "ligne " << i + 1;
 }
 
 }  // namespace

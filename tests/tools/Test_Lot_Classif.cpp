@@ -47,7 +47,7 @@ struct TReference {
     std::map<std::string, std::vector<uint8_t>> Fichiers;
 };
 
-TReference Reference(const std::string& kd2, int numero, int format, bool substitut) {
+TReference Reference(const std::string& kd2, int numero, int format, bool substitut, const std::string& tape = {}) {
     TReference r;
     const auto image = Lecture_Moteur(kd2);
     TDescripteur_Classif d = image->Classifications.at(size_t(numero - 1));
@@ -65,8 +65,9 @@ TReference Reference(const std::string& kd2, int numero, int format, bool substi
     r.Titre = compo.Titre;
     for (size_t k = 0; k < r.Effectifs.size(); ++k) r.Effectifs[k] = compo.Stats_Classification->Histogramme[k];
     Dossier_Temporaire dossier;
-    EXPECT_TRUE(Exporter_Composition(compo, format, dossier / ("classe" + Extension_Export(format)), p, r.Erreur))
-        << r.Erreur;
+    // Under the name typed in the save dialog, as the export command keeps it.
+    const std::string nom = Nom_Export(dossier / (tape.empty() ? "classe" + Extension_Export(format) : tape), format);
+    EXPECT_TRUE(Exporter_Composition(compo, format, nom, p, r.Erreur)) << r.Erreur;
     r.Fichiers = Contenu_Dossier(dossier.Chemin().string());
     return r;
 }
@@ -143,6 +144,7 @@ TEST(Kd2_Classify, ChaqueTypeSurLeParcoursCommun) {
         EXPECT_EQ(j["Titre"].toString().toStdString(), attendu.Titre);
         EXPECT_EQ(j["Nom"].toString().toStdString(), d.Nom);
         EXPECT_EQ(j["Type_Classif"].toInt(), d.Type_Classif);
+        EXPECT_EQ(j["Nom_Type"].toString().toStdString(), Nom_Type_Classif(d));
         EXPECT_EQ(j["Non_Classes"].toInteger(), attendu.Effectifs[0]);
         const QJsonArray classes = j["Classes"].toArray();
         ASSERT_EQ(classes.size(), d.Nb_Classes);
@@ -153,7 +155,7 @@ TEST(Kd2_Classify, ChaqueTypeSurLeParcoursCommun) {
             EXPECT_EQ(c["Effectif"].toInteger(), attendu.Effectifs[size_t(k)]);
             EXPECT_EQ(c["Couleur"].toObject()["Bleu"].toInt(), d.Couleur_Classe(k).Bleu);
         }
-        ASSERT_EQ(j["Fichiers"].toArray().size(), 2);
+        ASSERT_EQ(j["Fichiers"].toArray().size(), 3);  // the raster, its world file or header, its .aux.xml
         EXPECT_EQ(j["Fichiers"].toArray()[0].toString().toStdString(), o.Sortie);
     });
 }
@@ -202,7 +204,7 @@ TEST(Kd2_Classify, TexteEnFrancais) {
     Dossier_Temporaire d, s;
     const std::string kd2 = Ecrire_Scene_Generee(d, true);
     Ecrire_Travail(kd2, Plan_Scene_Generee);
-    const TReference attendu = Reference(kd2, 2, Format_Export_BMP, false);
+    const TReference attendu = Reference(kd2, 2, Format_Export_BMP, false, "classe.bmp");
     ASSERT_TRUE(attendu.Ok) << attendu.Erreur;
     const TExecution r = Executer_Kd2({"classify", kd2, "2", s / "classe.bmp"});
     ASSERT_EQ(r.Statut, 0) << r.Erreurs;
@@ -213,7 +215,8 @@ TEST(Kd2_Classify, TexteEnFrancais) {
         texte += "Classe " + std::to_string(k) + " « " + noms[k - 1] + " » : " +
                  Nombre_De(attendu.Effectifs[size_t(k)], "pixel") + "\n";
     texte += "Non classés : " + Nombre_De(attendu.Effectifs[0], "pixel") + "\n";
-    EXPECT_EQ(r.Sortie, texte + "Image classée écrite dans " + s / "classe.BMP" + " (avec " + s / "classe.bpw" + ").\n");
+    EXPECT_EQ(r.Sortie, texte + "Image classée écrite dans " + s / "classe.bmp" + " (avec " + s / "classe.bpw" + ", " +
+                            s / "classe.bmp.aux.xml" + ").\n");
     Comparer_Fichiers(s.Chemin().string(), attendu);
 }
 

@@ -84,7 +84,7 @@ TEST(Kd2_Cluster, CommeLaClassificationDeLaFenetre) {
     EXPECT_EQ(attendu.Titre, "Nuées dynamiques (non supervisée) : TM3, TM4, TM5");
 
     const TExecution r = Executer_Kd2(
-        {"cluster", kd2, sortie / "nuees.tif", "--canaux", "3,4,5", "--classes", "5", "--iterations", "30"});
+        {"cluster", kd2, sortie / "nuees.TIF", "--canaux", "3,4,5", "--classes", "5", "--iterations", "30"});
     ASSERT_EQ(r.Statut, 0) << r.Erreurs;
     EXPECT_EQ(r.Erreurs, "");
     const TDescripteur_Classif& d = attendu.Descripteur;
@@ -94,7 +94,7 @@ TEST(Kd2_Cluster, CommeLaClassificationDeLaFenetre) {
                  " » : " + Nombre_De(attendu.Effectifs[size_t(k)], "pixel") + " (centre " + Centre(d, k) + ")\n";
     texte += "Non classés : " + Nombre_De(attendu.Effectifs[0], "pixel") + "\n";
     EXPECT_EQ(r.Sortie, texte + "Image classée écrite dans " + sortie / "nuees.TIF" + " (avec " + sortie / "nuees.tfw" +
-                            ").\n");
+                            ", " + sortie / "nuees.TIF.aux.xml" + ").\n");
     // The files are the application's export of the same classification, byte for byte.
     const auto obtenu = Contenu_Dossier(sortie.Chemin().string());
     ASSERT_EQ(obtenu.size(), attendu.Fichiers.size());

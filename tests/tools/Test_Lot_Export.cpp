@@ -59,9 +59,10 @@ std::vector<TComposition> Compositions() {
 }
 
 // What the application writes: the window's build, the display menu, then the export command's
-// name (the chosen extension) and its entry point.
+// name (the one typed in the save dialog, under the chosen format) and its entry point.
 std::map<std::string, std::vector<uint8_t>> Export_Application(const std::string& kd2, const TComposition& c,
-                                                               int format, const Dossier_Temporaire& dossier) {
+                                                               int format, const Dossier_Temporaire& dossier,
+                                                               const std::string& tape) {
     TImage_KALDO2 image(kd2);
     EXPECT_TRUE(image.Lire_Entete());
     TCompo compo;
@@ -73,7 +74,7 @@ std::map<std::string, std::vector<uint8_t>> Export_Application(const std::string
     if (c.Mode >= 0) {
         EXPECT_TRUE(compo.Changer_Mode_Affichage(c.Mode, true));
     }
-    const std::string nom = Remplacer_Extension(dossier / "sortie.png", Extension_Export(format));
+    const std::string nom = Nom_Export(dossier / tape, format);
     EXPECT_TRUE(Exporter_Composition(compo, format, nom, p, erreur)) << erreur;
     return Contenu_Dossier(dossier.Chemin().string());
 }
@@ -107,23 +108,27 @@ TEST(Kd2_Export, MemesOctetsQueLApplication) {
                     Executer_Kd2(args, {{"LC_ALL", reglage.Locale}, {"TMPDIR", temporaire.Chemin().string()}});
                 ASSERT_EQ(r.Statut, 0) << r.Erreurs;
                 EXPECT_EQ(r.Erreurs, "");
-                const auto attendu = Export_Application(kd2, c, format, reference);
+                const auto attendu = Export_Application(kd2, c, format, reference, extensions[format]);
                 const auto obtenu = Contenu_Dossier(sortie.Chemin().string());
-                ASSERT_EQ(obtenu.size(), 2u);  // the raster and its world file, or the BIL and its header
+                // The raster under the name typed, its world file or its header (in the typed
+                // extension's case), and the .aux.xml that names the coordinate system.
+                ASSERT_EQ(obtenu.size(), 3u);
                 for (const auto& [nom, octets] : attendu) {
-                    const std::string fichier = "out" + nom.substr(nom.find('.'));
-                    ASSERT_TRUE(obtenu.count(fichier)) << fichier;
-                    EXPECT_TRUE(obtenu.at(fichier) == octets) << fichier << " diffère de l'export de l'application";
+                    ASSERT_TRUE(obtenu.count(nom)) << nom;
+                    EXPECT_TRUE(obtenu.at(nom) == octets) << nom << " diffère de l'export de l'application";
                 }
-                // The world file really follows the settings.
+                // Whatever the settings, the world file is written with a decimal point.
                 const std::string monde = format == Format_Export_BMP ? "out.bpw" : "out.tfw";
                 if (format != Format_Export_BIL) {
-                    EXPECT_NE(std::string(obtenu.at(monde).begin(), obtenu.at(monde).end()).find(reglage.Separateur),
-                              std::string::npos);
+                    ASSERT_TRUE(obtenu.count(monde)) << monde;
+                    EXPECT_EQ(std::string(obtenu.at(monde).begin(), obtenu.at(monde).end()).find(','), std::string::npos);
+                } else {
+                    // Only an extension typed in lower case puts the side files in lower case.
+                    EXPECT_TRUE(obtenu.count("out.HDR"));
                 }
                 // Derived channels lived in the image's private folder, gone with it.
                 EXPECT_TRUE(std::filesystem::is_empty(temporaire.Chemin()));
-                const std::string raster = sortie / ("out" + Extension_Export(format));
+                const std::string raster = sortie / extensions[format];
                 EXPECT_EQ(r.Sortie.rfind("Composition « ", 0), 0u) << r.Sortie;
                 EXPECT_NE(r.Sortie.find(") écrite dans " + raster + " (avec "), std::string::npos) << r.Sortie;
             }
@@ -136,13 +141,14 @@ TEST(Kd2_Export, MessageDeSucces) {
     const std::string kd2 = Ecrire_Scene_Generee(d, true);
     const TExecution r = Executer_Kd2({"export", kd2, d / "ndvi.tif", "--indice", "1", "--affichage", "2pc"});
     ASSERT_EQ(r.Statut, 0) << r.Erreurs;
-    EXPECT_EQ(r.Sortie, "Composition « SCENE (Indice NDVI) » (affichage linéaire 2 %) écrite dans " + d / "ndvi.TIF" +
-                            " (avec " + d / "ndvi.tfw" + ").\n");
+    // The name typed is kept (gdalinfo ndvi.tif finds it), the side files follow it.
+    EXPECT_EQ(r.Sortie, "Composition « SCENE (Indice NDVI) » (affichage linéaire 2 %) écrite dans " + d / "ndvi.tif" +
+                            " (avec " + d / "ndvi.tfw" + ", " + d / "ndvi.tif.aux.xml" + ").\n");
     const std::string plate = Ecrire_Scene_Generee(d, false, "PLATE");
     const TExecution s = Executer_Kd2({"export", "--filtre", "1,1", "--canal", "3", plate, d / "plate.bmp"});
     ASSERT_EQ(s.Statut, 0) << s.Erreurs;
     EXPECT_EQ(s.Sortie, "Composition « PLATE (XS3 : Filtre directionnel - Nord 1) » (affichage brut) écrite dans " +
-                            d / "plate.BMP" + ".\n");
+                            d / "plate.bmp" + ".\n");
 }
 
 TEST(Kd2_Export, EntreesRefuseesSansRienLaisser) {
@@ -224,7 +230,22 @@ TEST(Kd2_Export, FichiersExistantsEtDisquePlein) {
     const TExecution remplace = Executer_Kd2({"export", kd2, s / "sortie.tif", "--canal", "1", "--remplacer"});
     ASSERT_EQ(remplace.Statut, 0) << remplace.Erreurs;
     EXPECT_NE(Lire_Texte(s / "sortie.tfw"), "ancien");
-    EXPECT_EQ(Contenu_Dossier(s.Chemin().string()).size(), 2u);
+    EXPECT_EQ(Contenu_Dossier(s.Chemin().string()).size(), 3u);  // sortie.tif, .tfw, .tif.aux.xml
+
+    // An image of no known system over an export that had one: the old .aux.xml would give the
+    // new raster its system, so it counts among the files replaced.
+    Dossier_Temporaire t;
+    const std::string plate = Ecrire_Scene_Generee(d, false, "PLATE");
+    Ecrire_Tout(t / "plate.TIF.aux.xml", {'<', 'P', 'A', 'M', '>'});
+    const TExecution garde = Executer_Kd2({"export", plate, t / "plate.TIF", "--canal", "1"});
+    EXPECT_EQ(garde.Statut, 1);
+    EXPECT_EQ(garde.Erreurs, "kd2 export : le fichier « " + t / "plate.TIF.aux.xml" +
+                                 " » existe déjà ; --remplacer le remplace. Rien n'a été écrit.\n");
+    EXPECT_EQ(Contenu_Dossier(t.Chemin().string()).size(), 1u);
+    const TExecution oublie = Executer_Kd2({"export", plate, t / "plate.TIF", "--canal", "1", "--remplacer"});
+    ASSERT_EQ(oublie.Statut, 0) << oublie.Erreurs;
+    EXPECT_EQ(Contenu_Dossier(t.Chemin().string()).size(), 1u);  // plate.TIF alone
+    EXPECT_TRUE(Fichier_Existe(t / "plate.TIF"));
 
     // The demo scene's colour composite is about 370 000 bytes as a TIFF.
     ASSERT_TRUE(Fichier_Existe(KALDO_SCENE_DEMO));
@@ -308,7 +329,7 @@ TEST(Kd2_Export, ArretEnCoursSansRienLaisser) {
     ASSERT_TRUE(Exporter_Lot(o, r, erreur, muette)) << erreur;
     o.Mode = TCompo::Affichage_Gaussien;  // other bytes, had anything been replaced
     const auto avant = Contenu_Dossier(s.Chemin().string());
-    ASSERT_EQ(avant.size(), 2u);
+    ASSERT_EQ(avant.size(), 3u);  // the raster, its world file, its .aux.xml
     for (const char* etape : {"construction", "écriture"}) {
         SCOPED_TRACE(etape);
         Progression_Arretee arret(etape, 8);

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 
 #include "Execution_Kd2.h"
+#include "Lot.h"
 #include "Scenes_Lot.h"
 
 namespace {
@@ -59,10 +60,12 @@ void Verifier_Classification(const QJsonObject& j, const TDescripteur_Classif& d
     const char* cle = d.Est_Hypercube()    ? "Classes_Hypercube"
                       : d.Est_Polygonale() ? "Classes_Polygonales"
                                            : "Classes_Vraisemblance";
-    Verifier_Cles(j, {"Nom", "Type_Classif", "Par_Histogrammes", "Par_Mode_Numerique", "Polygonale",
+    Verifier_Cles(j, {"Nom", "Type_Classif", "Nom_Type", "Par_Histogrammes", "Par_Mode_Numerique", "Polygonale",
                       "Max_Vraisemblance", "Nb_Canaux", "Canaux", "Noms_Canaux", "Nb_Classes", "Seuil_Khi2", cle});
     EXPECT_EQ(S(j["Nom"]), d.Nom);
     EXPECT_EQ(N(j["Type_Classif"]), d.Type_Classif);
+    // The kind is named as well as numbered.
+    EXPECT_EQ(S(j["Nom_Type"]), Nom_Type_Classif(d));
     EXPECT_EQ(j["Par_Histogrammes"].toBool(), d.Par_Histogrammes());
     EXPECT_EQ(j["Par_Mode_Numerique"].toBool(), d.Par_Mode_Numerique());
     EXPECT_EQ(j["Polygonale"].toBool(), d.Polygonale());
@@ -105,8 +108,8 @@ void Verifier_Classification(const QJsonObject& j, const TDescripteur_Classif& d
 // Every key and value of kd2 info --json against what the engine read.
 void Verifier_Json(const QJsonObject& j, const TImage_KALDO2& image) {
     Verifier_Cles(j, {"Nom_Fichier", "Nb_Colonnes", "Nb_Lignes", "Georeferencee", "Description", "Georeferencement",
-                      "Fichiers_Canaux", "Stats_Canaux", "Bornes_Canaux", "Nom_Fichier_Travail", "Sites_Temoins",
-                      "Themes", "Classifications"});
+                      "Systeme_Coordonnees", "Fichiers_Canaux", "Stats_Canaux", "Bornes_Canaux", "Nom_Fichier_Travail",
+                      "Sites_Temoins", "Themes", "Classifications"});
     EXPECT_EQ(S(j["Nom_Fichier"]), image.Nom_Fichier);
     EXPECT_EQ(N(j["Nb_Colonnes"]), image.Nb_Colonnes);
     EXPECT_EQ(N(j["Nb_Lignes"]), image.Nb_Lignes);
@@ -139,8 +142,30 @@ void Verifier_Json(const QJsonObject& j, const TImage_KALDO2& image) {
         "Meridien_Origine", "Mapunits",           "Unite",   "ULXMAP",    "ULYMAP", "XDIM",        "YDIM"};
     const QJsonObject jg = j["Georeferencement"].toObject();
     EXPECT_EQ(jg.size(), TInfos_Georeferencement::Nb_Champs);
-    for (int i = 0; i < TInfos_Georeferencement::Nb_Champs; ++i)
-        EXPECT_EQ(S(jg[cles_geo[i]]), image.Georeferencement.Champ(i)) << cles_geo[i];
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(S(jg[cles_geo[i]]), image.Georeferencement.Champ(i)) << cles_geo[i];
+    // The four numbers as numbers, whatever separator their texts use; null when not numbers.
+    TGeotransformation nombres{};
+    if (Geotransformation_Des_Textes(image.Georeferencement, nombres)) {
+        EXPECT_EQ(jg["ULXMAP"].toDouble(), nombres[0]);
+        EXPECT_EQ(jg["ULYMAP"].toDouble(), nombres[3]);
+        EXPECT_EQ(jg["XDIM"].toDouble(), nombres[1]);
+        EXPECT_EQ(jg["YDIM"].toDouble(), -nombres[5]);
+    } else {
+        for (int i = 10; i < 14; ++i) EXPECT_TRUE(jg[cles_geo[i]].isNull()) << cles_geo[i];
+    }
+    // The coordinate system: the EPSG code when known, the WKT otherwise, and the exports'
+    // geotransformation.
+    const TSysteme_Image systeme = Systeme_Image(image);
+    ASSERT_EQ(j["Systeme_Coordonnees"].isNull(), !systeme.Present);
+    if (systeme.Present) {
+        const QJsonObject js = j["Systeme_Coordonnees"].toObject();
+        Verifier_Cles(js, {"EPSG", "WKT", "Geotransformation"});
+        EXPECT_EQ(js["EPSG"].toInt(0), systeme.Epsg);
+        EXPECT_EQ(js["WKT"].toString().toStdString(), systeme.Epsg ? "" : systeme.Wkt);
+        const QJsonArray gt = js["Geotransformation"].toArray();
+        ASSERT_EQ(gt.size(), 6);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(gt[i].toDouble(), systeme.Geotransformation[size_t(i)]) << i;
+    }
 
     const QJsonArray fichiers = j["Fichiers_Canaux"].toArray(), stats = j["Stats_Canaux"].toArray(),
                      bornes = j["Bornes_Canaux"].toArray();

@@ -30,8 +30,9 @@ inline std::string Ecrire_Image_Test(const Dossier_Temporaire& dossier, const st
     return chemin;
 }
 
-// Copies the image set of header `source` (the header and its channel files NAME.CN1, ...) into
-// `dossier`, created when missing, so that the work file a test writes beside it is its own.
+// Copies the image set of header `source` (the header, its channel files NAME.CN1, ... and its
+// NAME.prj and NAME.wld when it has them) into `dossier`, created when missing, so that the work
+// file a test writes beside it is its own.
 // The copy's header path, or an empty text when something could not be copied.
 inline std::string Copier_Jeu_Image(const std::string& source, const std::filesystem::path& dossier) {
     namespace fs = std::filesystem;
@@ -40,9 +41,11 @@ inline std::string Copier_Jeu_Image(const std::string& source, const std::filesy
     fs::create_directories(dossier, ec);
     if (!fs::copy_file(entete, dossier / entete.filename(), fs::copy_options::overwrite_existing, ec)) return {};
     const std::string prefixe = entete.stem().string() + ".CN";
+    // The channels, and the coordinate system the import keeps beside the header.
+    const std::string prj = entete.stem().string() + ".prj", wld = entete.stem().string() + ".wld";
     for (const fs::directory_entry& e : fs::directory_iterator(entete.parent_path(), ec)) {
         const std::string nom = e.path().filename().string();
-        if (nom.rfind(prefixe, 0) == 0 &&
+        if ((nom.rfind(prefixe, 0) == 0 || nom == prj || nom == wld) &&
             !fs::copy_file(e.path(), dossier / nom, fs::copy_options::overwrite_existing, ec))
             return {};
     }

@@ -26,15 +26,20 @@ const char* const Aide_Info = R"(Usage : kd2 info IMAGE.KD2 [--json]
 
 Décrit une image telle que KALDO 2 la lit : tout ce que dit son en-tête
 (caractéristiques de la scène, géoréférencement, chaque canal avec ses
-statistiques, son histogramme et ses valeurs extrêmes) et ce que garde son
-fichier de travail IMAGE.TRV (sites témoins et classifications). Aucun fichier
-n'est créé ni modifié.
+statistiques, son histogramme et ses valeurs extrêmes), le système de
+coordonnées que ses exports donnent aux logiciels de SIG (celui de IMAGE.prj,
+sinon celui que nomment les textes de l'en-tête) et ce que garde son fichier de
+travail IMAGE.TRV (sites témoins et classifications). Aucun fichier n'est créé
+ni modifié.
 
 Options :
   --json               un seul objet JSON dont les clés sont les noms des
                        champs ; comme dans les fichiers, les canaux des
                        classifications (Canaux) comptent à partir de 0 et ceux
-                       de l'en-tête (Canal_Rouge...) à partir de 1
+                       de l'en-tête (Canal_Rouge...) à partir de 1 ; les
+                       nombres du géoréférencement sont des nombres, et
+                       Systeme_Coordonnees donne le code EPSG (ou, sans code,
+                       le WKT) et la géotransformation des exports
   -h, --aide           affiche cette aide
 
 Exemple :
@@ -45,8 +50,11 @@ const char* const Debut_Aide_Export = R"(Usage : kd2 export IMAGE.KD2 SORTIE.{BM
 
 Construit une composition comme le fait la fenêtre de KALDO 2 et l'écrit comme
 la commande « Exporter » : l'image telle que l'écran la montre, avec son fichier
-monde (.bpw, .tfw) si l'image est géoréférencée, ou son en-tête .HDR pour BIL.
-Le format vient de l'extension de SORTIE, écrite en majuscules.
+monde (.bpw, .tfw) si l'image est géoréférencée, ou son en-tête .HDR pour BIL,
+et SORTIE.aux.xml qui donne aux logiciels de SIG le système de coordonnées.
+Le format vient de l'extension de SORTIE : si elle est déjà celle du format,
+dans n'importe quelle casse, le nom tapé est gardé (x.tif, avec x.tfw) ; sinon
+l'extension du format, en majuscules, la remplace.
 
 COMPOSITION (les canaux se numérotent à partir de 1, comme « CN 1 ») :
   --canal K            le canal K seul
@@ -87,7 +95,14 @@ sites témoins exclus de leur thème) comme par « Évaluer la classification »
 matrice de confusion, précision globale, du producteur et de l'utilisateur,
 kappa de Cohen. Sans site de contrôle, rien n'est écrit.
 
+Avec --codes, SORTIE (un .TIF) reçoit les numéros des classes au lieu de leurs
+couleurs, comme « Exporter » > « Codes de classes » : une bande 8 bits dont la
+valeur est le numéro de la classe (0 pour un pixel non classé), avec la couleur
+de chaque classe dans sa palette et le nom des classes dans SORTIE.aux.xml, que
+les logiciels de SIG lisent pour compter et styler les classes.
+
 Options :
+  --codes              écrit les numéros des classes (TIFF)
   --evaluer            évalue la classification sur les sites de contrôle
   --json               les effectifs (et l'évaluation) en un objet JSON
   --remplacer          remplace les fichiers existants
@@ -96,6 +111,7 @@ Options :
 Exemple :
   kd2 classify demo/OLINDA.KD2 1 occupation.TIF
   kd2 classify demo/OLINDA.KD2 1 occupation.TIF --evaluer
+  kd2 classify demo/OLINDA.KD2 1 classes.tif --codes
 )";
 
 const char* const Aide_Cluster = R"(Usage : kd2 cluster IMAGE.KD2 SORTIE.{BMP,TIF,BIL} --canaux A,B,... --classes N [options]
@@ -115,6 +131,8 @@ Options :
                        défaut ; le calcul s'arrête quand les centres ne
                        bougent plus)
   --nom NOM            le nom de la classification (« Nuées dynamiques »)
+  --codes              écrit les numéros des classes (TIFF), comme
+                       kd2 classify --codes
   --json               les classes en un objet JSON
   --remplacer          remplace les fichiers existants
   -h, --aide           affiche cette aide
@@ -470,7 +488,7 @@ int Commande_Export(const std::vector<std::string>& args) {
 int Commande_Classify(const std::vector<std::string>& args) {
     TArguments lus;
     std::string erreur;
-    if (!Lire_Arguments(args, {"--json", "--remplacer", "--evaluer"}, {}, lus, erreur))
+    if (!Lire_Arguments(args, {"--json", "--remplacer", "--evaluer", "--codes"}, {}, lus, erreur))
         return Erreur_Usage("classify", erreur);
     if (lus.Aide) return Ecrire_Resultat("classify", Aide_Classify);
     if (lus.Positions.size() != 3)
@@ -483,10 +501,11 @@ int Commande_Classify(const std::vector<std::string>& args) {
     o.Sortie = lus.Positions[2];
     o.Remplacer = lus.Drapeaux.count("--remplacer") > 0;
     o.Evaluer = lus.Drapeaux.count("--evaluer") > 0;
+    o.Codes = lus.Drapeaux.count("--codes") > 0;
     if (!Lire_Nombre(lus.Positions[1], o.Numero))
         return Erreur_Usage("classify",
                             "N est le numéro d'une classification du fichier de travail, pas " + G(lus.Positions[1]));
-    if (!Verifier_Sortie(o.Sortie, erreur)) return Erreur_Usage("classify", erreur);
+    if (!Verifier_Sortie(o.Sortie, erreur, o.Codes)) return Erreur_Usage("classify", erreur);
 
     TResultat_Classif r;
     if (!Executer_Ecriture("classify", [&](Progression_Lot& p, std::string& e) { return Classer_Lot(o, r, e, p); }))
@@ -501,8 +520,8 @@ int Commande_Classify(const std::vector<std::string>& args) {
 int Commande_Cluster(const std::vector<std::string>& args) {
     TArguments lus;
     std::string erreur;
-    if (!Lire_Arguments(args, {"--json", "--remplacer"}, {"--canaux", "--classes", "--iterations", "--nom"}, lus,
-                        erreur))
+    if (!Lire_Arguments(args, {"--json", "--remplacer", "--codes"}, {"--canaux", "--classes", "--iterations", "--nom"},
+                        lus, erreur))
         return Erreur_Usage("cluster", erreur);
     if (lus.Aide) return Ecrire_Resultat("cluster", Aide_Cluster);
     if (!Image_Et_Sortie(lus, erreur)) return Erreur_Usage("cluster", erreur);
@@ -510,6 +529,7 @@ int Commande_Cluster(const std::vector<std::string>& args) {
     o.Image = lus.Positions[0];
     o.Sortie = lus.Positions[1];
     o.Remplacer = lus.Drapeaux.count("--remplacer") > 0;
+    o.Codes = lus.Drapeaux.count("--codes") > 0;
     if (!lus.Valeurs.count("--canaux"))
         return Erreur_Usage("cluster", "choisissez les canaux : --canaux A,B (de 1 à 6 numéros)");
     if (!lus.Valeurs.count("--classes"))
@@ -539,7 +559,7 @@ int Commande_Cluster(const std::vector<std::string>& args) {
         if (o.Nom.find_first_not_of(' ') == std::string::npos)
             return Erreur_Usage("cluster", "--nom attend un nom qui ne soit pas vide");
     }
-    if (!Verifier_Sortie(o.Sortie, erreur)) return Erreur_Usage("cluster", erreur);
+    if (!Verifier_Sortie(o.Sortie, erreur, o.Codes)) return Erreur_Usage("cluster", erreur);
 
     TResultat_Classif r;
     if (!Executer_Ecriture("cluster", [&](Progression_Lot& p, std::string& e) { return Regrouper_Lot(o, r, e, p); }))

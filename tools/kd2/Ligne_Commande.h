@@ -18,6 +18,7 @@ int Commande_Info(const std::vector<std::string>& args);
 int Commande_Export(const std::vector<std::string>& args);
 int Commande_Classify(const std::vector<std::string>& args);
 int Commande_Cluster(const std::vector<std::string>& args);
+int Commande_Sites(const std::vector<std::string>& args);
 
 inline bool Demande_Aide(const std::string& a) { return a == "-h" || a == "--aide" || a == "--help"; }
 

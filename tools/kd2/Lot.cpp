@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "export/Export_Utilites.h"
 #include "image/Fichiers.h"
@@ -79,27 +81,29 @@ bool Lire_Image_Lot(TImage_KALDO2& image, bool avec_travail, std::string& erreur
     return true;
 }
 
-int Format_De_Sortie(const std::string& sortie) {
+int Format_De_Sortie(const std::string& sortie, bool codes) {
     const size_t barre = sortie.find_last_of('/');
     const std::string nom = barre == std::string::npos ? sortie : sortie.substr(barre + 1);
     for (int format : {Format_Export_BMP, Format_Export_TIFF, Format_Export_BIL})
-        if (nom.size() > 4 && Finit_Par(nom, Extension_Export(format).c_str())) return format;
+        if (nom.size() > 4 && Finit_Par(nom, Extension_Export(format).c_str()))
+            return !codes ? format : format == Format_Export_TIFF ? Format_Export_Codes : 0;
     return 0;
 }
 
-bool Verifier_Sortie(const std::string& sortie, std::string& erreur) {
-    if (Format_De_Sortie(sortie) != 0) return true;
-    erreur = "le fichier de sortie " + G(sortie) + " doit finir par .BMP, .TIF ou .BIL";
+bool Verifier_Sortie(const std::string& sortie, std::string& erreur, bool codes) {
+    if (Format_De_Sortie(sortie, codes) != 0) return true;
+    erreur = "le fichier de sortie " + G(sortie) +
+             (codes ? " doit finir par .TIF : les codes de classes s'écrivent en TIFF" : " doit finir par .BMP, .TIF ou .BIL");
     return false;
 }
 
 bool Ecrire_Sortie(Source_Export& source, const std::string& sortie, bool remplacer, std::vector<std::string>& fichiers,
-                   std::string& erreur, Progression_Lot& progression) {
+                   std::string& erreur, Progression_Lot& progression, bool codes) {
     fichiers.clear();
-    if (!Verifier_Sortie(sortie, erreur)) return false;
-    const int format = Format_De_Sortie(sortie);
-    // The application writes the extension of the format chosen; so does the batch export.
-    const fs::path cible = Remplacer_Extension(sortie, Extension_Export(format));
+    if (!Verifier_Sortie(sortie, erreur, codes)) return false;
+    const int format = Format_De_Sortie(sortie, codes);
+    // The name as the application's save dialog keeps it: x.tif stays x.tif.
+    const fs::path cible = Nom_Export(sortie, format);
     const fs::path dossier = cible.has_parent_path() ? cible.parent_path() : fs::path(".");
     std::error_code ec;
     if (!fs::is_directory(dossier, ec)) {
@@ -114,10 +118,15 @@ bool Ecrire_Sortie(Source_Export& source, const std::string& sortie, bool rempla
         return false;
     }
     const fs::path ecrit = fs::path(provisoire.Chemin()) / cible.filename();
+    // Names as the person gave them: no "./" before a file of the current folder.
+    auto nom_affiche = [&](const fs::path& f) {
+        return (cible.has_parent_path() ? dossier / f.filename() : f.filename()).string();
+    };
     progression.Etape("écriture", Taille_Export(source).Nb_Lignes);
     if (!Exporter_Composition(source, format, ecrit.string(), progression, erreur)) return false;
 
-    // The raster and whatever side files the writer made beside it (world file, .HDR).
+    // The raster and whatever side files the writer made beside it (world file, .HDR, .aux.xml),
+    // those in name order, the .aux.xml last.
     std::vector<fs::path> faits{ecrit};
     for (const auto& entree : fs::directory_iterator(provisoire.Chemin(), ec))
         if (entree.path().filename() != ecrit.filename()) faits.push_back(entree.path());
@@ -125,10 +134,18 @@ bool Ecrire_Sortie(Source_Export& source, const std::string& sortie, bool rempla
         erreur = "impossible de relire le dossier " + G(provisoire.Chemin());
         return false;
     }
-    // Names as the person gave them: no "./" before a file of the current folder.
-    auto nom_affiche = [&](const fs::path& f) {
-        return (cible.has_parent_path() ? dossier / f.filename() : f.filename()).string();
-    };
+    const std::string aux = ecrit.filename().string() + ".aux.xml";
+    std::sort(faits.begin() + 1, faits.end(), [&](const fs::path& a, const fs::path& b) {
+        return std::pair(a.filename() == aux, a.filename()) < std::pair(b.filename() == aux, b.filename());
+    });
+    // An .aux.xml left from an earlier export would give this raster its coordinate system: it
+    // counts among the files replaced even when this export has none.
+    const fs::path ancien_aux = dossier / aux;
+    const bool aux_ecrit = faits.back().filename() == aux;
+    if (!aux_ecrit && fs::is_regular_file(ancien_aux, ec) && !remplacer) {
+        erreur = "le fichier " + G(nom_affiche(ancien_aux)) + " existe déjà ; --remplacer le remplace";
+        return false;
+    }
     for (const fs::path& f : faits) {
         const fs::path destination = dossier / f.filename();
         if (!remplacer && (fs::exists(destination, ec) || fs::is_symlink(destination, ec))) {
@@ -146,6 +163,8 @@ bool Ecrire_Sortie(Source_Export& source, const std::string& sortie, bool rempla
         erreur = "impossible de mettre " + G(nom_affiche(faits[echoue])) + " en place (" + Raison_Systeme(code) + ")";
         return false;
     }
+    // The new raster is whole and in place: an old .aux.xml it has no use for goes now.
+    if (!aux_ecrit) fs::remove(ancien_aux, ec);
     for (const fs::path& f : faits) fichiers.push_back(nom_affiche(f));
     return true;
 }

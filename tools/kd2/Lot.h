@@ -80,6 +80,9 @@ struct TOptions_Classif {
     // Also checks the classified picture against the control sites, as "Évaluer la
     // classification" does; when that cannot be done, nothing is written.
     bool Evaluer = false;
+    // Writes the class numbers (a one-band TIFF with the class colours and names) instead of
+    // the picture in class colours.
+    bool Codes = false;
 };
 
 struct TResultat_Classif {
@@ -117,6 +120,7 @@ struct TOptions_Regroupement {
     int Nb_Iterations = 10;   // 1..100
     std::string Nom = "Nuées dynamiques";
     bool Remplacer = false;
+    bool Codes = false;  // as for kd2 classify
 };
 
 // The unsupervised classification "Classification non supervisée" makes, on the image's
@@ -126,20 +130,24 @@ struct TOptions_Regroupement {
 bool Regrouper_Lot(const TOptions_Regroupement& options, TResultat_Classif& resultat, std::string& erreur,
                    Progression_Lot& progression);
 
+// The kind of a classification in words: "maximum de vraisemblance", "polygonale"...
+const char* Nom_Type_Classif(const TDescripteur_Classif& d);
+
 // "0 pixel", "1 pixel", "2 pixels": the count and the word, singular below two as in French.
 std::string Nombre_De(int64_t n, const std::string& mot);
 
 // ---- Shared by export and classify -----------------------------------------------------------
 
 // The export format of an output name from its extension (.BMP, .TIF, .BIL, any case); 0 for
-// anything else.
-int Format_De_Sortie(const std::string& sortie);
+// anything else. With `codes`, the class numbers of a .TIF name, 0 for any other.
+int Format_De_Sortie(const std::string& sortie, bool codes = false);
 // True for such a name; otherwise `erreur` says which extensions there are.
-bool Verifier_Sortie(const std::string& sortie, std::string& erreur);
+bool Verifier_Sortie(const std::string& sortie, std::string& erreur, bool codes = false);
 
-// Writes the picture (a built composition, a classified image) as the application's export does
-// (Exporter_Composition), first into a private folder beside the destination, then moved into
-// place: a failure, or an existing file when `remplacer` is false, leaves the destination folder
-// as it was.
+// Writes the picture (a built composition, a classified image; its class numbers with `codes`)
+// as the application's export does (Exporter_Composition), under the name typed when its
+// extension is the format's in any case (Nom_Export), first into a private folder beside the
+// destination, then moved into place: a failure, or an existing file when `remplacer` is false,
+// leaves the destination folder as it was.
 bool Ecrire_Sortie(Source_Export& source, const std::string& sortie, bool remplacer, std::vector<std::string>& fichiers,
-                   std::string& erreur, Progression_Lot& progression);
+                   std::string& erreur, Progression_Lot& progression, bool codes = false);

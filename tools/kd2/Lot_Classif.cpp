@@ -23,8 +23,9 @@ namespace {
 // classification is always shown in its class colours.
 class TSource_Classification final : public Source_Export {
 public:
-    TSource_Classification(const TImage_KALDO2& image, const TImage_Classee& classee)
+    TSource_Classification(const TImage_KALDO2& image, const TDescripteur_Classif& d, const TImage_Classee& classee)
         : Image(image),
+          Descripteur(d),
           Classee(classee),
           Entete(Entete_Tampon(classee.Nb_Colonnes, classee.Nb_Lignes, 3, classee.Taille)) {}
 
@@ -38,9 +39,11 @@ public:
         std::memcpy(ligne.Ligne(0), Classee.Ligne(y), size_t(ligne.Pas));
         return true;
     }
+    const TDescripteur_Classif* Classification_Exportee() const override { return &Descripteur; }
 
 private:
     const TImage_KALDO2& Image;
+    const TDescripteur_Classif& Descripteur;
     const TImage_Classee& Classee;
     const TEntete_Bitmap Entete;
 };
@@ -48,8 +51,9 @@ private:
 // The classification run, evaluated against the control sites when asked, and exported: title,
 // counts, files.
 bool Construire_Et_Ecrire(TImage_KALDO2& image, TDescripteur_Classif d, const std::string& sortie, bool remplacer,
-                          bool evaluer, const std::string& etape, TResultat_Classif& resultat, std::string& erreur,
-                          Progression_Lot& progression, const TSubstitut_Classifieur& substitut = {}) {
+                          bool codes, bool evaluer, const std::string& etape, TResultat_Classif& resultat,
+                          std::string& erreur, Progression_Lot& progression,
+                          const TSubstitut_Classifieur& substitut = {}) {
     progression.Etape(etape, image.Nb_Lignes);
     TImage_Classee classee;
     if (!Classer_Image(image, d, classee, progression, erreur, substitut)) return false;
@@ -62,8 +66,8 @@ bool Construire_Et_Ecrire(TImage_KALDO2& image, TDescripteur_Classif d, const st
     resultat.Titre = Titre_Classification(d);
     // The "Classification" record counts the pixels of each class, whatever the kind.
     for (size_t k = 0; k < resultat.Effectifs.size(); ++k) resultat.Effectifs[k] = classee.Histogramme[k];
-    TSource_Classification source(image, classee);
-    return Ecrire_Sortie(source, sortie, remplacer, resultat.Fichiers, erreur, progression);
+    TSource_Classification source(image, resultat.Descripteur, classee);
+    return Ecrire_Sortie(source, sortie, remplacer, resultat.Fichiers, erreur, progression, codes);
 }
 
 // "TM3 : 23,4 ; TM4 : 56,0": an unsupervised class's centre, one decimal, the system's separator.
@@ -81,12 +85,29 @@ std::string Texte_Centre(const TDescripteur_Classif& d, int k) {
 
 }  // namespace
 
+const char* Nom_Type_Classif(const TDescripteur_Classif& d) {
+    switch (d.Type_Classif) {
+        case TDescripteur_Classif::Classif_Par_Histogrammes:
+            return "hypercube, seuils pris sur les histogrammes";
+        case TDescripteur_Classif::Classif_Par_Mode_Numerique:
+            return "hypercube, bornes saisies";
+        case TDescripteur_Classif::Classif_Polygonale:
+            return "polygonale";
+        case TDescripteur_Classif::Classif_Max_Vraisemblance:
+            return "maximum de vraisemblance";
+        case TDescripteur_Classif::Classif_Non_Supervisee:
+            return "non supervisée (k-moyennes)";
+        default:
+            return "type inconnu, exécutée comme maximum de vraisemblance";
+    }
+}
+
 bool Classer_Lot(const TOptions_Classif& o, TResultat_Classif& resultat, std::string& erreur,
                  Progression_Lot& progression,
                  std::function<std::unique_ptr<TClassifieur_Ligne>(TDescripteur_Classif&)> substitut) {
     resultat = {};
     erreur.clear();
-    if (!Verifier_Sortie(o.Sortie, erreur)) return false;
+    if (!Verifier_Sortie(o.Sortie, erreur, o.Codes)) return false;
     TImage_KALDO2 image(o.Image);
     if (!Lire_Image_Lot(image, true, erreur)) return false;
     const size_t n = image.Classifications.size();
@@ -105,7 +126,7 @@ bool Classer_Lot(const TOptions_Classif& o, TResultat_Classif& resultat, std::st
     TDescripteur_Classif reprise = image.Classifications[size_t(o.Numero - 1)];
     reprise.Reprise = true;
     if (!Preparer_Classification(reprise, image, erreur)) return false;
-    return Construire_Et_Ecrire(image, std::move(reprise), o.Sortie, o.Remplacer, o.Evaluer, "classification",
+    return Construire_Et_Ecrire(image, std::move(reprise), o.Sortie, o.Remplacer, o.Codes, o.Evaluer, "classification",
                                 resultat, erreur, progression, substitut);
 }
 
@@ -113,7 +134,7 @@ bool Regrouper_Lot(const TOptions_Regroupement& o, TResultat_Classif& resultat, 
                    Progression_Lot& progression) {
     resultat = {};
     erreur.clear();
-    if (!Verifier_Sortie(o.Sortie, erreur)) return false;
+    if (!Verifier_Sortie(o.Sortie, erreur, o.Codes)) return false;
     TImage_KALDO2 image(o.Image);
     if (!Lire_Image_Lot(image, false, erreur)) return false;
     TDescripteur_Classif d;
@@ -148,8 +169,8 @@ bool Regrouper_Lot(const TOptions_Regroupement& o, TResultat_Classif& resultat, 
     }
     d.Nb_Classes = uint8_t(o.Nb_Classes);
     d.Nb_Iterations = uint8_t(o.Nb_Iterations);
-    return Construire_Et_Ecrire(image, std::move(d), o.Sortie, o.Remplacer, false, "classification non supervisée",
-                                resultat, erreur, progression);
+    return Construire_Et_Ecrire(image, std::move(d), o.Sortie, o.Remplacer, o.Codes, false,
+                                "classification non supervisée", resultat, erreur, progression);
 }
 
 std::string Decrire_Classification(const TResultat_Classif& r) {
@@ -259,7 +280,10 @@ std::string Decrire_Classification_Json(const TResultat_Classif& r) {
     TJson fichiers = TJson::Tableau();
     for (const std::string& f : r.Fichiers) fichiers.Ajouter(f);
     TJson objet = TJson::Objet();
-    objet.Ajouter("Nom", d.Nom).Ajouter("Type_Classif", d.Type_Classif).Ajouter("Titre", r.Titre);
+    objet.Ajouter("Nom", d.Nom)
+        .Ajouter("Type_Classif", d.Type_Classif)
+        .Ajouter("Nom_Type", Nom_Type_Classif(d))
+        .Ajouter("Titre", r.Titre);
     if (d.Est_Non_Supervisee())
         objet.Ajouter("Nb_Iterations", Iterations_Demandees(d)).Ajouter("Nb_Iterations_Faites", d.Nb_Iterations_Faites);
     objet.Ajouter("Classes", std::move(classes))

@@ -6,6 +6,8 @@
 
 #include "Json.h"
 #include "image/Guillemets.h"
+#include "image/Fichiers.h"
+#include "image/Systeme_Coordonnees.h"
 #include "Lot.h"
 #include "sites/Declarations.h"
 #include "sites/Sites_Temoins.h"
@@ -17,21 +19,6 @@ template <class T>
 size_t Nb_Sommets_Distincts(const std::vector<T>& points) {
     if (points.size() > 1 && points.front() == points.back()) return points.size() - 1;
     return points.size();
-}
-
-const char* Nom_Type(const TDescripteur_Classif& d) {
-    switch (d.Type_Classif) {
-        case TDescripteur_Classif::Classif_Par_Histogrammes:
-            return "hypercube, seuils pris sur les histogrammes";
-        case TDescripteur_Classif::Classif_Par_Mode_Numerique:
-            return "hypercube, bornes saisies";
-        case TDescripteur_Classif::Classif_Polygonale:
-            return "polygonale";
-        case TDescripteur_Classif::Classif_Max_Vraisemblance:
-            return "maximum de vraisemblance";
-        default:
-            return "type inconnu, exécutée comme maximum de vraisemblance";
-    }
 }
 
 // A single-precision value in its shortest form, with the system's decimal separator.
@@ -100,7 +87,7 @@ void Decrire_Travail(const TImage_KALDO2& image, TTexte& t) {
     t.Ligne("Classifications : " + std::to_string(image.Classifications.size()));
     for (size_t i = 0; i < image.Classifications.size(); ++i) {
         const TDescripteur_Classif& d = image.Classifications[i];
-        t.Ligne("  " + std::to_string(i + 1) + ". " + G(d.Nom) + " : " + Nom_Type(d));
+        t.Ligne("  " + std::to_string(i + 1) + ". " + G(d.Nom) + " : " + Nom_Type_Classif(d));
         std::string canaux;
         for (int c = 0; c < d.Nb_Canaux && c < TDescripteur_Classif::Nb_Canaux_Maxi; ++c)
             canaux +=
@@ -126,6 +113,28 @@ void Decrire_Travail(const TImage_KALDO2& image, TTexte& t) {
             }
             t.Ligne(ligne);
         }
+    }
+}
+
+// What the exports give other programs of the coordinate system, and where it comes from.
+void Decrire_Systeme(const TImage_KALDO2& image, TTexte& t) {
+    const TSysteme_Image s = Systeme_Image(image);
+    const std::string prj = Resoudre_Casse(Chemin_Prj(image.Nom_Fichier));
+    std::string texte;
+    if (!s.Present)
+        texte = "aucun (les textes du coin et du pixel ne sont pas des nombres)";
+    else if (!s.Wkt.empty())
+        texte = (s.Epsg ? "EPSG " + std::to_string(s.Epsg) + ", lu" : std::string("WKT sans code EPSG, lu")) + " dans " + prj;
+    else if (s.Epsg)
+        texte = "EPSG " + std::to_string(s.Epsg) + ", d'après les textes de l'en-tête";
+    else
+        texte = "inconnu (ni fichier " + prj + " ni zone UTM et système géodésique reconnus dans les textes)";
+    t.Champ("Système de coordonnées des exports", texte);
+    if (s.Present && image.Geotransformation_Exacte) {
+        const TGeotransformation& gt = *image.Geotransformation_Exacte;
+        t.Champ("Coin Nord-Ouest et pixel exacts",
+                Formater_Reel(gt[0]) + " ; " + Formater_Reel(gt[3]) + " ; " + Formater_Reel(gt[1]) + " x " +
+                    Formater_Reel(-gt[5]) + " (" + Resoudre_Casse(Chemin_Wld(image.Nom_Fichier)) + ")");
     }
 }
 
@@ -174,6 +183,7 @@ TJson Classification_Json(const TDescripteur_Classif& d) {
     return TJson::Objet()
         .Ajouter("Nom", d.Nom)
         .Ajouter("Type_Classif", d.Type_Classif)
+        .Ajouter("Nom_Type", Nom_Type_Classif(d))
         .Ajouter("Par_Histogrammes", d.Par_Histogrammes())
         .Ajouter("Par_Mode_Numerique", d.Par_Mode_Numerique())
         .Ajouter("Polygonale", d.Polygonale())
@@ -234,6 +244,7 @@ std::string Decrire_Image(const TImage_KALDO2& image) {
                                                                                  "Taille d'un pixel en Y"};
         t.Ligne("Informations de géoréférencement");
         for (int i = 0; i < TInfos_Georeferencement::Nb_Champs; ++i) t.Champ(libelles[i], g.Champ(i));
+        Decrire_Systeme(image, t);
     }
     t.Ligne();
     Decrire_Canaux(image, t);
@@ -266,9 +277,29 @@ std::string Decrire_Image_Json(const TImage_KALDO2& image) {
     static const char* const cles[TInfos_Georeferencement::Nb_Champs] = {
         "Localisation",     "Localisation_Suite", "SC_Type", "Algo_Proj", "Zone",   "Horiz_Datum", "Spheroid_Name",
         "Meridien_Origine", "Mapunits",           "Unite",   "ULXMAP",    "ULYMAP", "XDIM",        "YDIM"};
+    // The four numbers as numbers (null for a text that is not one), the others as texts.
     TJson georeferencement = TJson::Objet();
-    for (int i = 0; i < TInfos_Georeferencement::Nb_Champs; ++i)
-        georeferencement.Ajouter(cles[i], image.Georeferencement.Champ(i));
+    for (int i = 0; i < TInfos_Georeferencement::Nb_Champs; ++i) {
+        std::string texte = image.Georeferencement.Champ(i);
+        double nombre = 0;
+        if (i < 10) {
+            georeferencement.Ajouter(cles[i], texte);
+            continue;
+        }
+        Normaliser_Separateur(texte);
+        georeferencement.Ajouter(cles[i], Convertir_Reel(texte, nombre) ? TJson(nombre) : TJson());
+    }
+    // For GIS programs: the EPSG code when known, the WKT otherwise, and the exact
+    // geotransformation the exports use.
+    TJson systeme;
+    if (const TSysteme_Image s = Systeme_Image(image); s.Present) {
+        TJson gt = TJson::Tableau();
+        for (double v : s.Geotransformation) gt.Ajouter(v);
+        systeme = TJson::Objet()
+                      .Ajouter("EPSG", s.Epsg ? TJson(s.Epsg) : TJson())
+                      .Ajouter("WKT", !s.Epsg && !s.Wkt.empty() ? TJson(s.Wkt) : TJson())
+                      .Ajouter("Geotransformation", std::move(gt));
+    }
 
     TJson fichiers = TJson::Tableau(), stats = TJson::Tableau(), bornes = TJson::Tableau();
     for (size_t k = 0; k < image.Stats_Canaux.size(); ++k) {
@@ -312,6 +343,7 @@ std::string Decrire_Image_Json(const TImage_KALDO2& image) {
         .Ajouter("Georeferencee", image.Georeferencee)
         .Ajouter("Description", std::move(description))
         .Ajouter("Georeferencement", std::move(georeferencement))
+        .Ajouter("Systeme_Coordonnees", std::move(systeme))
         .Ajouter("Fichiers_Canaux", std::move(fichiers))
         .Ajouter("Stats_Canaux", std::move(stats))
         .Ajouter("Bornes_Canaux", std::move(bornes))

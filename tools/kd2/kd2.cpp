@@ -1,6 +1,6 @@
 // kd2: the command-line companion of KALDO 2. `import` turns rasters read by GDAL into the image
-// file sets the application opens; `info`, `export`, `classify` and `cluster` give, from a
-// script, what the application shows and writes. This file only picks the command.
+// file sets the application opens; `info`, `export`, `classify`, `cluster` and `sites` give, from
+// a script, what the application shows and writes. This file only picks the command.
 
 #include <QLocale>
 
@@ -27,10 +27,13 @@ Commandes :
                        classifications
   kd2 export IMAGE.KD2 SORTIE.{BMP,TIF,BIL} COMPOSITION [--affichage MODE]
                        écrit une composition comme « Exporter »
-  kd2 classify IMAGE.KD2 N SORTIE.{BMP,TIF,BIL} [--json]
+  kd2 classify IMAGE.KD2 N SORTIE.{BMP,TIF,BIL} [--codes] [--json]
                        refait la N-ième classification du fichier de travail
+                       (--codes : les numéros des classes, en TIFF)
   kd2 cluster IMAGE.KD2 SORTIE.{BMP,TIF,BIL} --canaux A,B,... --classes N
                        classification non supervisée (k-moyennes)
+  kd2 sites IMAGE.KD2 SORTIE.{geojson,gpkg,shp}
+                       écrit les sites témoins pour un logiciel de SIG
 
 kd2 COMMANDE --aide affiche l'aide d'une commande ; kd2 --version, la version.
 Statut de sortie : 0 réussite, 1 échec, 2 ligne de commande incorrecte.
@@ -65,6 +68,7 @@ int main(int argc, char** argv) {
     if (args[0] == "export") return Commande_Export(suite);
     if (args[0] == "classify") return Commande_Classify(suite);
     if (args[0] == "cluster") return Commande_Cluster(suite);
+    if (args[0] == "sites") return Commande_Sites(suite);
     std::fprintf(stderr, "kd2 : commande inconnue %s.\n%s", G(args[0]).c_str(), Renvoi_Aide);
     return Statut_Usage;
 }

@@ -146,7 +146,28 @@ TEST(Export, ExtensionsRemplacees) {
     EXPECT_EQ(Extension_Export(Format_Export_BMP), ".BMP");
     EXPECT_EQ(Extension_Export(Format_Export_TIFF), ".TIF");
     EXPECT_EQ(Extension_Export(Format_Export_BIL), ".BIL");
+    EXPECT_EQ(Extension_Export(Format_Export_Codes), ".TIF");
     EXPECT_EQ(Extension_Export(0), "");
+
+    // The name typed is kept when its extension is the format's in some case (file names have
+    // case here: x.tif made into x.TIF was not found by `gdalinfo x.tif`); side files follow a
+    // lower-case extension.
+    struct Nom { const char* tape; int format; const char* ecrit; const char* hdr; } noms[] = {
+        {"/d/x.tif", Format_Export_TIFF, "/d/x.tif", "/d/x.hdr"},
+        {"/d/x.Tif", Format_Export_Codes, "/d/x.Tif", "/d/x.HDR"},
+        {"/d/x.TIF", Format_Export_TIFF, "/d/x.TIF", "/d/x.HDR"},
+        {"/d/x.bil", Format_Export_BIL, "/d/x.bil", "/d/x.hdr"},
+        {"/d/x.bmp", Format_Export_TIFF, "/d/x.TIF", "/d/x.HDR"},
+        {"/d/x.png", Format_Export_BMP, "/d/x.BMP", "/d/x.HDR"},
+        {"/d/x", Format_Export_BMP, "/d/x.BMP", "/d/x.HDR"},
+        {"/d.tif/x", Format_Export_TIFF, "/d.tif/x.TIF", "/d.tif/x.HDR"},
+    };
+    for (auto [tape, format, ecrit, hdr] : noms) {
+        EXPECT_EQ(Nom_Export(tape, format), ecrit) << tape;
+        EXPECT_EQ(Remplacer_Extension(ecrit, Extension_Annexe(ecrit, ".HDR")), hdr) << tape;
+    }
+    EXPECT_EQ(Extension_Annexe("/d/x.tif", ".tfw"), ".tfw");
+    EXPECT_EQ(Extension_Annexe("/d/x.TIF", ".tfw"), ".tfw");
 }
 
 TEST(Export, BmpTroisSurDeuxMonoEtCouleurs) {
@@ -232,7 +253,8 @@ TEST(Export, TiffCentSurQuaranteCinqEnTroisBandes) {
     EXPECT_EQ(U32(f, B + 12), 2000u);
     EXPECT_EQ(U32(f, B + 16), 2000u);
     EXPECT_EQ(U32(f, B + 20), 500u);
-    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(U32(f, B + 24 + 4 * i), 0u) << "résolution " << i;
+    // 72 pixels per inch each way: 0 / 0, which TIFF forbids, read as NaN (a ruling changed it).
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(U32(f, B + 24 + 4 * i), i % 2 ? 1u : 72u) << "résolution " << i;
     EXPECT_EQ(Pixels_TIFF(f), t.C.Tampon_Visible());
     EXPECT_EQ(f[8 + 44 * 100 + 99], Niveau(0, 99, 44));
 }
@@ -298,8 +320,10 @@ TEST(Export, BilDUnIndiceEtDUneComposition) {
         Progression_Notee p;
         ASSERT_TRUE(Exporter_Composition(t.C.Compo, Format_Export_BIL, t / "ndvi.BIL", p, erreur)) << erreur;
         EXPECT_EQ(p.Positions, (std::vector<int>{1, 2, 3, 4}));
+        // ULXMAP and ULYMAP are the centre of the first pixel, as readers of the format take them
+        // (the header's corner plus half a pixel; a ruling changed them from the stored texts).
         EXPECT_EQ(Lire_Texte(t / "ndvi.HDR"),
-                  "NROWS 4\r\nNCOLS 6\r\nNBANDS 1\r\nNBITS 8\r\nULXMAP 288776.25\r\nULYMAP 9120760.75\r\n"
+                  "NROWS 4\r\nNCOLS 6\r\nNBANDS 1\r\nNBITS 8\r\nULXMAP 288790.5\r\nULYMAP 9120746.5\r\n"
                   "XDIM 28.5\r\nYDIM 28.5\r\nBAND_RGB 3 2 1\r\n");
         const auto f = Lire_Tout(t / "ndvi.BIL");
         ASSERT_EQ(f.size(), 24u);
@@ -374,7 +398,8 @@ TEST(Export, FichiersMondeSeulementPourUneImageGeoreferencee) {
     std::string erreur;
     ASSERT_TRUE(t.Exporter(Format_Export_BMP, "g.BMP", erreur)) << erreur;
     ASSERT_TRUE(t.Exporter(Format_Export_TIFF, "g.TIF", erreur)) << erreur;
-    const std::string monde = "28.4985673352436\r\n0\r\n0\r\n-28.5\r\n288776\r\n9120761\r\n";
+    // The readers' convention: the pixel size unrounded, the centre of the top-left pixel.
+    const std::string monde = "28.5\r\n0\r\n0\r\n-28.5\r\n288790.5\r\n9120746.5\r\n";
     EXPECT_EQ(Lire_Texte(t / "g.bpw"), monde);
     EXPECT_EQ(Lire_Texte(t / "g.tfw"), monde);
     EXPECT_FALSE(fs::exists(t / "g.tfw.tfw"));
@@ -453,8 +478,12 @@ TEST(Export, EchecsSignales) {
         EXPECT_FALSE(erreur.empty()) << format;
     }
     EXPECT_FALSE(fs::exists(t / "vide.X"));
-    EXPECT_FALSE(Exporter_Composition(t.C.Compo, 4, t / "q.X", p, erreur));
+    EXPECT_FALSE(Exporter_Composition(t.C.Compo, 5, t / "q.X", p, erreur));
     EXPECT_EQ(erreur, "Format d'export inconnu");
+    // Class numbers of a picture that is no classification.
+    EXPECT_FALSE(Exporter_Composition(t.C.Compo, Format_Export_Codes, t / "q.TIF", p, erreur));
+    EXPECT_EQ(erreur, Texte_Codes_Sans_Classification);
+    EXPECT_FALSE(fs::exists(t / "q.TIF"));
 }
 
 TEST(Export, ImageTropGrandePourLesChampsDe32Bits) {
@@ -534,4 +563,44 @@ TEST(Export, ClassificationEnTroisFormats) {
     EXPECT_TRUE(fs::exists(t / "classif.bpw"));
     EXPECT_TRUE(fs::exists(t / "classif.tfw"));
     EXPECT_EQ(t.C.Rapports, std::vector<std::string>{});
+
+    // Its class numbers: a palette TIFF whose value is the class, its colour map the class
+    // colours (16 bits each), the class names beside it; the typed name is kept.
+    ASSERT_TRUE(t.Exporter(Format_Export_Codes, "classes.tif", erreur)) << erreur;
+    const auto codes = Lire_Tout(t / "classes.tif");
+    auto r = Repertoire(codes);
+    EXPECT_EQ(r.size(), 13u);
+    EXPECT_EQ(r[277].Valeur, 1u);
+    EXPECT_EQ(r[262].Valeur, 3u);  // palette
+    ASSERT_EQ(r[320].Nombre, 768u);
+    const uint32_t carte = r[320].Valeur;
+    for (int k = 0; k <= 3; ++k) {
+        const TCouleur_RVB c = k == 1 || k == 2 ? d.Classes_Hypercube[size_t(k)].Couleur : TCouleur_RVB{};
+        EXPECT_EQ(U16(codes, carte + 2 * k), c.Rouge * 257) << k;
+        EXPECT_EQ(U16(codes, carte + 512 + 2 * k), c.Vert * 257) << k;
+        EXPECT_EQ(U16(codes, carte + 1024 + 2 * k), c.Bleu * 257) << k;
+    }
+    EXPECT_EQ(carte + 1536, codes.size());
+    std::vector<uint8_t> numeros;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 9; ++x) {
+            const int a = Niveau(0, x, y), b = Niveau(1, x, y);
+            numeros.push_back(uint8_t(a <= 100 ? 1 : (a <= 180 && b <= 150 ? 2 : 0)));
+        }
+    EXPECT_EQ(Pixels_TIFF(codes), numeros);
+    EXPECT_TRUE(fs::exists(t / "classes.tfw"));
+    EXPECT_NE(Lire_Texte(t / "classes.tif.aux.xml")
+                  .find("<CategoryNames>\n      <Category>Non classé</Category>\n      <Category>Eau</Category>\n"
+                        "      <Category>Sol nu</Category>\n    </CategoryNames>"),
+              std::string::npos)
+        << Lire_Texte(t / "classes.tif.aux.xml");
+
+    // Two classes of one colour cannot be told apart on the picture: refused, nothing written.
+    TDescripteur_Classif meme = t.C.Compo.Classification;
+    meme.Classes_Hypercube[2].Couleur = meme.Classes_Hypercube[1].Couleur;
+    t.C.Compo.Definir_Classification(meme);
+    EXPECT_FALSE(t.Exporter(Format_Export_Codes, "pareil.TIF", erreur));
+    EXPECT_NE(erreur.find("« Eau » et « Sol nu » ont la même couleur"), std::string::npos) << erreur;
+    EXPECT_NE(erreur.find("pour l'exporter en codes de classes."), std::string::npos) << erreur;
+    EXPECT_FALSE(fs::exists(t / "pareil.TIF"));
 }

@@ -282,17 +282,22 @@ TEST(FichierTravail, CreeVideOuLaisseIntact) {
 }
 
 TEST(FichierMonde, ExemplesEtSeparateurs) {
+    // A world file follows the convention of the programs that read it: lines 5 and 6 are the
+    // centre of the top-left pixel (the header's corner plus half a pixel), the pixel size is the
+    // header's, unrounded, and every real has a decimal point whatever the system's separator.
+    // (The corner rounded to whole metres, a size derived from the rounded corners and the
+    // system's separator moved every export by half a pixel; that rule was overruled.)
     struct Cas { char separateur; uint16_t w, h; std::string ulx, uly, dx, dy, attendu; } cas[] = {
-        {'.', 3000, 3000, "500000.4", "2000000.6", "20", "20", "20\r\n0\r\n0\r\n-20\r\n500000\r\n2000001\r\n"},
-        {',', 3000, 3000, "500000.4", "2000000.6", "20", "20", "20\r\n0\r\n0\r\n-20\r\n500000\r\n2000001\r\n"},
-        {'.', 3000, 3000, "500000,5", "2000000", "20", "20", "20\r\n0\r\n0\r\n-20\r\n500000\r\n2000000\r\n"},
-        {',', 3000, 3000, "500000,5", "2000000", "20", "20", "20\r\n0\r\n0\r\n-20\r\n500000\r\n2000000\r\n"},
-        // A fractional pixel size shows the system's separator.
-        {',', 4, 2, "100", "200", "12.5", "12,5", "12,5\r\n0\r\n0\r\n-12,5\r\n100\r\n200\r\n"},
-        {'.', 4, 2, "100", "200", "12,5", "12.5", "12.5\r\n0\r\n0\r\n-12.5\r\n100\r\n200\r\n"},
-        // The corner is rounded before the size is derived, so the size carries the rounding.
+        {'.', 3000, 3000, "500000.4", "2000000.6", "20", "20", "20\r\n0\r\n0\r\n-20\r\n500010.4\r\n1999990.6\r\n"},
+        {',', 3000, 3000, "500000.4", "2000000.6", "20", "20", "20\r\n0\r\n0\r\n-20\r\n500010.4\r\n1999990.6\r\n"},
+        {'.', 3000, 3000, "500000,5", "2000000", "20", "20", "20\r\n0\r\n0\r\n-20\r\n500010.5\r\n1999990\r\n"},
+        {',', 3000, 3000, "500000,5", "2000000", "20", "20", "20\r\n0\r\n0\r\n-20\r\n500010.5\r\n1999990\r\n"},
+        // A fractional pixel size, read with either separator, written with a point.
+        {',', 4, 2, "100", "200", "12.5", "12,5", "12.5\r\n0\r\n0\r\n-12.5\r\n106.25\r\n193.75\r\n"},
+        {'.', 4, 2, "100", "200", "12,5", "12.5", "12.5\r\n0\r\n0\r\n-12.5\r\n106.25\r\n193.75\r\n"},
+        // OLINDA's numbers: the pixel stays 28.5, the image does not move.
         {'.', 349, 352, "288776.25", "9120761.25", "28.5", "28.5",
-         "28.4985673352436\r\n0\r\n0\r\n-28.5\r\n288776\r\n9120761\r\n"},
+         "28.5\r\n0\r\n0\r\n-28.5\r\n288790.5\r\n9120747\r\n"},
     };
     Dossier_Temporaire d;
     for (const auto& c : cas) {
@@ -313,6 +318,7 @@ TEST(FichierMonde, ExemplesEtSeparateurs) {
     // Not a number, or a folder that does not exist: the message, no success.
     TImage_KALDO2 image(d / "m.KD2");
     image.Nb_Colonnes = image.Nb_Lignes = 10;
+    image.Georeferencee = true;
     image.Georeferencement = {"", "", "", "", "", "", "", "", "", "", "abc", "1", "1", "1"};
     std::string message;
     EXPECT_FALSE(image.Ecrire_Fichier_Monde(d / "x.tfw", message));

@@ -699,22 +699,25 @@ void Test_Seance_Enseignant::Exports() {
         const QImage tiff(QString::fromStdString(nom));
         QVERIFY2(!tiff.isNull(), nom.c_str());
         QCOMPARE(tiff.convertToFormat(QImage::Format_RGB32), Vue(*f));
-        // The world file puts the picture where the scene lies.
+        // The world file puts the picture where the scene lies, as its readers take it: the
+        // centre of the first pixel, a decimal point although this system's separator is a
+        // comma (the corner rounded to the metre and the system's separator, which moved every
+        // export by half a pixel, were overruled).
         QFile monde(QString::fromStdString(Remplacer_Extension(nom, ".tfw")));
         QVERIFY2(monde.open(QIODevice::ReadOnly), nom.c_str());
         const QStringList lignes =
             QString::fromLatin1(monde.readAll()).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
-        // Numbers with the system's separator (a comma here); the corner is rounded to the
-        // metre, hence the pixel size to within a few millimetres.
         QCOMPARE(lignes.size(), 6);
-        QVERIFY2(!lignes[0].contains(u'.') && !lignes[3].contains(u'.'), qPrintable(lignes.join(' ')));
-        bool ok[4];
-        const double dx = QString(lignes[0]).replace(u',', u'.').toDouble(&ok[0]);
-        const double dy = QString(lignes[3]).replace(u',', u'.').toDouble(&ok[1]);
-        lignes[4].toLongLong(&ok[2]);
-        lignes[5].toLongLong(&ok[3]);
-        QVERIFY2(ok[0] && ok[1] && ok[2] && ok[3], qPrintable(lignes.join(' ')));
-        QVERIFY(std::abs(dx - xdim) < 0.01 && std::abs(dy + ydim) < 0.01);
+        QVERIFY2(!lignes.join(' ').contains(u','), qPrintable(lignes.join(' ')));
+        bool ok[6];
+        double v[6];
+        for (int i = 0; i < 6; ++i) v[i] = lignes[i].toDouble(&ok[i]);
+        QVERIFY2(ok[0] && ok[1] && ok[2] && ok[3] && ok[4] && ok[5], qPrintable(lignes.join(' ')));
+        const TSysteme_Image systeme = Systeme_Image(image);
+        QVERIFY(std::abs(v[4] - (systeme.Geotransformation[0] + v[0] / 2)) < 1e-6);
+        QVERIFY(std::abs(v[5] - (systeme.Geotransformation[3] + v[3] / 2)) < 1e-6);
+        const double dx = v[0], dy = v[3];
+        QVERIFY(std::abs(dx - xdim) < 1e-6 && std::abs(dy + ydim) < 1e-6);
     }
 }
 
