@@ -45,6 +45,10 @@ bool Ecrire_Couche(GDALDataset& ds, const TFormat_Sites& format, const std::stri
         avec_srs = srs.importFromWkt(carte.Systeme.Wkt.c_str()) == OGRERR_NONE;
     if (!avec_srs && carte.Systeme.Present && carte.Systeme.Epsg)
         avec_srs = srs.importFromEPSG(carte.Systeme.Epsg) == OGRERR_NONE;
+    // A GeoPackage without a system would take its coordinates for longitudes and latitudes: it
+    // is told they are plane coordinates of no known system.
+    if (!avec_srs && std::strcmp(format.Pilote, "GPKG") == 0)
+        avec_srs = srs.importFromWkt("LOCAL_CS[\"Undefined Cartesian SRS\"]") == OGRERR_NONE;
     CPLStringList options;
     // A Shapefile's table says how its texts are coded; ours are UTF-8.
     if (std::strcmp(format.Pilote, "ESRI Shapefile") == 0) options.SetNameValue("ENCODING", "UTF-8");
@@ -121,7 +125,9 @@ bool Exporter_Sites(const TImage_KALDO2& image, const std::string& sortie, bool 
             "le système de coordonnées de l'image n'est pas connu : les sites sont écrits sans lui, dans les "
             "coordonnées de l'image");
 
-    const fs::path cible(sortie);
+    // A Shapefile's library names all its files in lower case: the main one follows.
+    fs::path cible(sortie);
+    if (std::strcmp(format.Pilote, "ESRI Shapefile") == 0) cible.replace_extension(".shp");
     const fs::path dossier = cible.has_parent_path() ? cible.parent_path() : fs::path(".");
     std::error_code ec;
     if (!fs::is_directory(dossier, ec)) {

@@ -12,7 +12,8 @@ class TImage_KALDO2;
 // The extensions written, in lower case as users type them: ".geojson", ".gpkg", ".shp".
 bool Sortie_Sites_Valide(const std::string& sortie, std::string& erreur);
 
-// Writes every site of the image to `sortie` (its format from its extension, any case). The
+// Writes every site of the image to `sortie` (its format from its extension, any case; a
+// Shapefile's files are all in lower case, x.SHP becoming x.shp, as its library writes them). The
 // files (a Shapefile is several) are made in a private folder beside the destination, then
 // moved into place: a failure leaves nothing, and without `remplacer` an existing file stops
 // everything before anything is moved. `fichiers` receives the files written, the main one

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "classif/Evaluation_Classif.h"
 #include "image/KALDO2_Utilites.h"
 #include "sites/Sites_Temoins.h"
 
@@ -45,7 +44,7 @@ TSites_Carte Sites_En_Coordonnees(const TImage_KALDO2& image) {
         s.Theme = site->Nom_Theme;
         s.Couleur_Theme = Couleur_Theme(image, site->Nom_Theme);
         s.Nb_Pixels = site->Nb_Pixels;
-        s.Controle = Est_Site_Controle(*site);
+        s.Controle = site->Exclu != 0;  // left out of its theme, kept to check a classification
         if (!site->Unite.empty()) {
             s.Superficie = Superficie(*site);
             s.Unite_Superficie = site->Unite + "²";

@@ -75,6 +75,6 @@ int Commande_Sites(const std::vector<std::string>& args) {
         liste += ")";
     }
     const size_t n = image.Sites_Temoins.size();
-    std::printf("%s écrit%s dans %s.\n", Nombre_De(int64_t(n), "site témoin").c_str(), n > 1 ? "s" : "", liste.c_str());
+    std::printf("%zu %s dans %s.\n", n, n > 1 ? "sites témoins écrits" : "site témoin écrit", liste.c_str());
     return std::fflush(stdout) == 0 ? 0 : Statut_Echec;
 }
