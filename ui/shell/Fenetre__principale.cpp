@@ -382,6 +382,10 @@ void TFenetre_Principale::Creer_Menus() {
     Menu_Visualiser_Sites_Temoins =
         Action(Menu_Sites_Temoins, "Menu_Visualiser_Sites_Temoins", QStringLiteral("Visualiser les sites témoins"));
     Menu_Visualiser_Sites_Temoins->setCheckable(true);
+    Menu_Sites_Temoins->addSeparator();
+    Menu_Exporter_Sites =
+        Action(Menu_Sites_Temoins, "Menu_Exporter_Sites", QStringLiteral("Exporter les sites..."));
+    connect(Menu_Exporter_Sites, &QAction::triggered, this, &TFenetre_Principale::Menu_Exporter_SitesClick);
     connect(creer_site, &QAction::triggered, this, &TFenetre_Principale::Menu_Creer_Site_TemoinClick);
     connect(Menu_Editer_Sites_Temoins, &QAction::triggered, this,
             &TFenetre_Principale::Menu_Modifier_Sites_TemoinsClick);

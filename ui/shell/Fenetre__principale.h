@@ -162,6 +162,7 @@ public slots:
     void Menu_Modifier_Sites_TemoinsClick();
     void Menu_Visualiser_Sites_TemoinsClick();
     void Menu_Gerer_les_Sites_TemoinsClick();
+    void Menu_Exporter_SitesClick();
     void Menu_Classif_ManuelleClick();
     void Menu_Creer_HypercubeClick(int Tag);
     void Menu_Creer_PolygonaleClick();
@@ -322,6 +323,7 @@ private:
     QAction* Menu_Editer_Sites_Temoins = nullptr;
     QAction* Menu_Gerer_les_Sites_Temoins = nullptr;
     QAction* Menu_Visualiser_Sites_Temoins = nullptr;
+    QAction* Menu_Exporter_Sites = nullptr;
     QAction* Menu_Legende = nullptr;
     QAction* Popup_Legende = nullptr;
     QAction* Menu_Infos_Sur_Classif = nullptr;

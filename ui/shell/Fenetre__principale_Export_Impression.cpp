@@ -1,6 +1,7 @@
 // Export and printing commands of the main window.
 
 #include <algorithm>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include "export/Export_Utilites.h"
 #include "shell/Dialogues.h"
 #include "shell/Fenetre__principale.h"
+#include "compo/Compo.h"
 #include "window/Fenetre__Compo.h"
 
 void TFenetre_Principale::Menu_ImprimerClick() {
@@ -25,12 +27,20 @@ void TFenetre_Principale::Menu_Export_BitmapClick() {
     TFenetre_Compo* fenetre = Compo_Active();
     if (!fenetre || !Image_Courante) return;
 
-    // Filter i + 1 is format code i + 1; BIL carries its georeferencing, so it needs some.
+    // Each filter with its format code; BIL carries its georeferencing, so it needs some.
     QStringList filtres = {QStringLiteral("Fichier BMP (*.BMP)"), QStringLiteral("Fichier TIFF (*.TIF)")};
-    if (Image_Courante->Georeferencee)
+    std::vector<int> formats = {Format_Export_BMP, Format_Export_TIFF};
+    if (Image_Courante->Georeferencee) {
         filtres << QStringLiteral("Fichier BIL (*.BIL)");
-    else
+        formats.push_back(Format_Export_BIL);
+    } else {
         dialogues().Erreur(QStringLiteral("L'image n'est pas géoréférencée. Le fichier Word ne sera pas créé."));
+    }
+    // A classification also goes out as its class numbers, which a GIS counts and styles.
+    if (fenetre->Compo().Classification_Exportee()) {
+        filtres << QStringLiteral("Codes de classes, TIFF (*.TIF)");
+        formats.push_back(Format_Export_Codes);
+    }
 
     // The save dialog asks before replacing a file it is given.
     QString filtre_choisi;
@@ -38,9 +48,9 @@ void TFenetre_Principale::Menu_Export_BitmapClick() {
     const QString choisi = dialogues().Fichier_A_Enregistrer(QStringLiteral("Exporter la composition"), dossier,
                                                              filtres.join(QStringLiteral(";;")), &filtre_choisi);
     if (choisi.isEmpty()) return;
-    const int format = std::max<int>(1, int(filtres.indexOf(filtre_choisi)) + 1);
-    const std::string nom =
-        Remplacer_Extension(QFile::encodeName(choisi).toStdString(), Extension_Export(format));
+    const int format = formats[size_t(std::max<qsizetype>(0, filtres.indexOf(filtre_choisi)))];
+    // x.tif stays x.tif: names have case here, and the one typed is the one the person looks for.
+    const std::string nom = Nom_Export(QFile::encodeName(choisi).toStdString(), format);
     const QString nom_affiche = QFile::decodeName(nom.c_str());
     // The dialog only asked about the name it was given: a file under the extension put in its
     // place would otherwise be replaced without a word.

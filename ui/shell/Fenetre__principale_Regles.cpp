@@ -69,7 +69,8 @@ void TFenetre_Principale::Activer_Commandes_Zoom(const Fenetre_Compo_Interface* 
 void TFenetre_Principale::Activer_Sites_Temoins(const Fenetre_Compo_Interface* Fenetre, bool Actif) {
     Activer(Menu_Sites_Temoins, Actif);
     const bool sites = Actif && Fenetre && Fenetre->Compo_A_Des_Sites();
-    for (QAction* a : {Menu_Editer_Sites_Temoins, Menu_Gerer_les_Sites_Temoins, Menu_Visualiser_Sites_Temoins})
+    for (QAction* a : {Menu_Editer_Sites_Temoins, Menu_Gerer_les_Sites_Temoins, Menu_Visualiser_Sites_Temoins,
+                       Menu_Exporter_Sites})
         a->setEnabled(sites);
 }
 

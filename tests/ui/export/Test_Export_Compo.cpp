@@ -26,6 +26,7 @@ const QString Filtre_TIFF = QStringLiteral("Fichier TIFF (*.TIF)");
 const QString Filtre_BIL = QStringLiteral("Fichier BIL (*.BIL)");
 const QString Liste_Avec_BIL = Filtre_BMP + ";;" + Filtre_TIFF + ";;" + Filtre_BIL;
 const QString Liste_Sans_BIL = Filtre_BMP + ";;" + Filtre_TIFF;
+const QString Filtre_Codes = QStringLiteral("Codes de classes, TIFF (*.TIF)");
 const QString Texte_Filtree = QStringLiteral(
     "L'export des images filtrées n'est pas encore implémenté.\r        L'image sera exportée comme image brute."
     "\r\r                  Voulez vous continuer ?");
@@ -72,6 +73,8 @@ private slots:
     void image_non_georeferencee_et_annulation();
     void composition_filtree();
     void nom_remplace_deja_pris();
+    void nom_tape_garde();
+    void codes_de_classes();
     void echecs();
 };
 
@@ -255,6 +258,68 @@ void Test_Export_Compo::nom_remplace_deja_pris() {
     b.d.Fichiers.push_back(Q(d / "pris.BMP"));
     b.Declencher("Menu_Export_Bitmap");
     QCOMPARE(b.d.Resume(), "Enregistrer: " + Liste_Avec_BIL);
+}
+
+void Test_Export_Compo::nom_tape_garde() {
+    // The format's extension in another case: the name typed is written, side files in its case,
+    // and nothing is asked beyond the save dialog's own question.
+    Dossier_Temporaire d;
+    Banc b;
+    QVERIFY(b.Ouvrir_En_Couleurs(Ecrire_Scene(d, "scene", true)));
+    struct Cas { QString filtre; std::string tape; std::vector<std::string> attendus; } cas[] = {
+        {Filtre_TIFF, "garde.tif", {"garde.tfw", "garde.tif"}},
+        {Filtre_BIL, "garde.bil", {"garde.bil", "garde.hdr"}},
+    };
+    for (const auto& [filtre, tape, attendus] : cas) {
+        Dossier_Temporaire s;
+        b.d.Effacer();
+        b.d.Fichiers.push_back(Q(s / tape));
+        b.d.Filtres_Choisis.push_back(filtre);
+        b.Declencher("Menu_Export_Bitmap");
+        QCOMPARE(b.d.Resume(), "Enregistrer: " + Liste_Avec_BIL);
+        std::vector<std::string> noms;
+        for (const auto& e : fs::directory_iterator(s.Chemin())) noms.push_back(e.path().filename().string());
+        std::sort(noms.begin(), noms.end());
+        QCOMPARE(noms, attendus);
+    }
+}
+
+void Test_Export_Compo::codes_de_classes() {
+    Dossier_Temporaire d;
+    Banc b;
+    b.Ouvrir(Ecrire_Scene(d, "scene", true));
+    // A hypercube classification of XS1 in two classes, run as the window runs it.
+    TDescripteur_Classif c;
+    c.Nom = "Clair et sombre";
+    c.Type_Classif = TDescripteur_Classif::Classif_Par_Mode_Numerique;
+    c.Nb_Canaux = 1;
+    c.Noms_Canaux[0] = "XS1";
+    c.Nb_Classes = 2;
+    c.Classes_Hypercube[1] = {"Sombre", {0, 0, 200}, {{{1, 90}}}, 0};
+    c.Classes_Hypercube[2] = {"Clair", {230, 40, 40}, {{{150, 255}}}, 0};
+    auto* w = new TFenetre_Compo(b.f);
+    b.f.Ajouter_Fenetre(w);
+    Progression_Muette p;
+    std::string erreur;
+    QVERIFY2(w->Afficher_Classification(*b.f.Image_Courante, c, true, p, erreur), erreur.c_str());
+    Vider_Evenements();
+    QCOMPARE(b.Active(), w);
+
+    // The class numbers are offered last, and written under the name typed.
+    b.d.Effacer();
+    b.d.Fichiers.push_back(Q(d / "classes.tif"));
+    b.d.Filtres_Choisis.push_back(Filtre_Codes);
+    b.Declencher("Menu_Export_Bitmap");
+    QCOMPARE(b.d.Resume(), "Enregistrer: " + Liste_Avec_BIL + ";;" + Filtre_Codes);
+    QCOMPARE(b.d.Nb_Bips(), 0);
+    QCOMPARE(Lire_Tout(d / "classes.tif"), Octets_Moteur(w->Compo(), Format_Export_Codes, d / "moteur.tif"));
+    QCOMPARE(Lire_Tout(d / "classes.tif.aux.xml"), Lire_Tout(d / "moteur.tif.aux.xml"));
+    QVERIFY(Lire_Texte(d / "classes.tif.aux.xml").find("<Category>Sombre</Category>") != std::string::npos);
+    QVERIFY(fs::exists(d / "classes.tfw"));
+    // Each pixel holds its class: the classification's own picture, its colours read back.
+    const QImage codes(Q(d / "classes.tif"));
+    QCOMPARE(codes.format(), QImage::Format_Indexed8);
+    QCOMPARE(codes.convertToFormat(QImage::Format_RGB32), Vue(*w));
 }
 
 void Test_Export_Compo::echecs() {

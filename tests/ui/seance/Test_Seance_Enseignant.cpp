@@ -683,7 +683,10 @@ void Test_Seance_Enseignant::Exports() {
         const std::string nom = Dossier / ("export-" + std::to_string(++n) + ".TIF");
         D().Fichiers.push_back(QString::fromStdString(nom));
         D().Filtres_Choisis.push_back(Filtre_TIFF);
-        QStringList attendu{Enregistrer};
+        // A classification is also offered as its class numbers, for a GIS.
+        QStringList attendu{f->Compo().Classification_Exportee()
+                                ? Enregistrer + QStringLiteral(";;Codes de classes, TIFF (*.TIF)")
+                                : Enregistrer};
         if (f == Filtree) {
             // A filtered picture is written as its raw levels, once the teacher agrees.
             D().Reponses_Boites.push_back(Bouton_Boite::Oui);
