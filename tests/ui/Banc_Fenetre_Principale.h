@@ -12,12 +12,14 @@
 #include <QTest>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "Dialogues_Scriptes.h"
 #include "Fixtures_UI.h"
 #include "shell/Fenetre__principale.h"
 #include "window/Canevas_Qt.h"
+#include "sites/Sites_Temoins.h"
 #include "window/Fenetre__Compo.h"
 
 // Runs what is queued, then the deletions closed windows asked for.
@@ -107,3 +109,20 @@ struct Banc {
     // Triggers the menu or pop-up item named `nom`.
     void Declencher(const char* nom) { f.findChild<QAction*>(QString::fromLatin1(nom))->trigger(); }
 };
+
+// A kept rectangular site from (x0, y0) to (x1, y1), added through the composition as drawing does.
+inline TSite_Temoin* Ajouter_Rectangle(Banc& b, TFenetre_Compo& f, int x0, int y0, int x1, int y1,
+                                       const std::string& nom, const std::string& theme) {
+    TImage_KALDO2& image = *b.f.Image_Courante;
+    auto site = std::make_unique<TSite_Temoin>(image);
+    for (TPoint p : {TPoint{x0, y0}, TPoint{x1, y0}, TPoint{x1, y1}, TPoint{x0, y1}}) site->Ajouter_Sommet(p);
+    std::string erreur;
+    site->Terminer_Creation(image, erreur);
+    site->Nom = nom;
+    site->Nom_Theme = theme;
+    image.Ajouter_Theme(theme);
+    TSite_Temoin* s = site.get();
+    f.Compo().Ajouter_Site_Temoin(std::move(site));
+    b.f.Sites_Temoins_Modifies();
+    return s;
+}

@@ -19,21 +19,6 @@ namespace fs = std::filesystem;
 
 const QString Filtres = QStringLiteral("GeoPackage (*.gpkg);;GeoJSON (*.geojson);;Shapefile (*.shp)");
 
-// A kept rectangular site from (x0, y0) to (x1, y1), added through the composition as drawing does.
-void Ajouter_Rectangle(Banc& b, TFenetre_Compo& f, int x0, int y0, int x1, int y1, const std::string& nom,
-                       const std::string& theme) {
-    TImage_KALDO2& image = *b.f.Image_Courante;
-    auto site = std::make_unique<TSite_Temoin>(image);
-    for (TPoint p : {TPoint{x0, y0}, TPoint{x1, y0}, TPoint{x1, y1}, TPoint{x0, y1}}) site->Ajouter_Sommet(p);
-    std::string erreur;
-    site->Terminer_Creation(image, erreur);
-    site->Nom = nom;
-    site->Nom_Theme = theme;
-    image.Ajouter_Theme(theme);
-    f.Compo().Ajouter_Site_Temoin(std::move(site));
-    b.f.Sites_Temoins_Modifies();
-}
-
 // The motif scene of 30 x 20 pixels, with or without a UTM georeferencing its texts name.
 std::string Scene(const Dossier_Temporaire& d, const std::string& nom, bool georeferencee) {
     std::vector<std::vector<uint8_t>> canaux(3);
