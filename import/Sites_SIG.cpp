@@ -5,11 +5,11 @@
 #include <ogrsf_frmts.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "Gdal_Commun.h"
+#include "image/Fichiers.h"
 #include "image/Guillemets.h"
 #include "image/KALDO2_Utilites.h"
 #include "sites/Sites_Carte.h"
@@ -181,11 +181,14 @@ bool Exporter_Sites(const TImage_KALDO2& image, const std::string& sortie, bool 
             erreur = "le fichier " + G(nom_affiche(f)) + " existe déjà ; --remplacer le remplace";
             return false;
         }
-    for (size_t i = faits.size(); i-- > 0;) {
-        if (std::rename(faits[i].c_str(), (dossier / faits[i].filename()).c_str()) != 0) {
-            erreur = "impossible de mettre " + G(nom_affiche(faits[i])) + " en place";
-            return false;
-        }
+    // All of them or none: a move that fails puts back every file already replaced.
+    std::vector<std::pair<std::string, std::string>> deplacements;
+    for (const fs::path& f : faits) deplacements.push_back({f.string(), (dossier / f.filename()).string()});
+    size_t echoue = 0;
+    int code = 0;
+    if (!Mettre_En_Place(deplacements, prive.Chemin(), echoue, code)) {
+        erreur = "impossible de mettre " + G(nom_affiche(faits[echoue])) + " en place";
+        return false;
     }
     for (const fs::path& f : faits) fichiers.push_back(nom_affiche(f));
     return true;
