@@ -1,9 +1,12 @@
 #include "shell/Fenetre__principale.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -490,6 +493,11 @@ void TFenetre_Principale::Creer_Barre_Etat() {
     Libelle_Operation_ = new QLabel(bevel);
     Libelle_Operation_->setObjectName(QStringLiteral("Libelle_Operation"));
     Libelle_Operation_->setGeometry(4, 1, 272, 16);
+    // Under the progress bar, which covers it while an operation runs.
+    Label_Pointeur_ = new QLabel(Panel1);
+    Label_Pointeur_->setObjectName(QStringLiteral("Label_Pointeur"));
+    Label_Pointeur_->setTextFormat(Qt::PlainText);
+    Panel1->installEventFilter(this);
     ProgressBar1_ = new QProgressBar(Panel1);
     ProgressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1_->setTextVisible(false);
@@ -500,6 +508,12 @@ void TFenetre_Principale::Creer_Barre_Etat() {
     BT_Annuler_Operation_->setObjectName(QStringLiteral("BT_Annuler_Operation"));
     BT_Annuler_Operation_->setFixedHeight(18);
     BT_Annuler_Operation_->hide();
+}
+
+bool TFenetre_Principale::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == Panel1 && evenement->type() == QEvent::Resize)
+        Label_Pointeur_->setGeometry(288, 1, std::max(Panel1->width() - 292, 0), 18);
+    return QMainWindow::eventFilter(objet, evenement);
 }
 
 void TFenetre_Principale::Ouvrir_Popup(QMenu* popup, QToolButton* bouton) {
@@ -555,6 +569,7 @@ Fenetre_Compo_Interface* TFenetre_Principale::Fenetre_Compo_Active() const {
 bool TFenetre_Principale::Executer_Operation_Longue(const QString& texte, int maximum, QWidget* fenetre,
                                                     const Travail_Long& travail, bool sablier) {
     QPointer<QWidget> nouvelle(fenetre);
+    Label_Pointeur_->clear();
     std::string erreur;
     bool ok = false;
     {

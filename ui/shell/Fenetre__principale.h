@@ -109,6 +109,9 @@ public:
     Fenetre_Compo_Interface* Fenetre_Compo_Active() const;
 
     QLabel* Libelle_Operation() const { return Libelle_Operation_; }
+    // The status strip's right part: the pixel under the pointer in a composition window, its
+    // place and every channel's value there (Texte_Pointeur); emptied when that window closes.
+    QLabel* Label_Pointeur() const { return Label_Pointeur_; }
     QProgressBar* ProgressBar1() const { return ProgressBar1_; }
     QComboBox* Zoom_Compo() const { return Zoom_Compo_; }
 
@@ -187,6 +190,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The status strip's pointer label follows the strip's width.
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     // Opens the header at `chemin` and shows its information; `texte_echec` is shown when it
@@ -280,6 +285,7 @@ private:
     QToolBar* Barre_Outils = nullptr;
     QFrame* Panel1 = nullptr;
     QLabel* Libelle_Operation_ = nullptr;
+    QLabel* Label_Pointeur_ = nullptr;
     QPushButton* BT_Annuler_Operation_ = nullptr;
     bool Import_En_Cours = false;
     QProgressBar* ProgressBar1_ = nullptr;

@@ -6,12 +6,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolButton>
 
 #include "shell/Fenetre__principale.h"
 #include "window/Fenetre__Compo.h"
+#include "window/Texte_Pointeur.h"
 
 QMdiSubWindow* TFenetre_Principale::Ajouter_Fenetre(QWidget* fenetre) {
     if (auto* compo = qobject_cast<TFenetre_Compo*>(fenetre)) Relier_Fenetre_Compo(*compo);
@@ -50,6 +52,9 @@ void TFenetre_Principale::Relier_Fenetre_Compo(TFenetre_Compo& fenetre) {
     connect(f, &TFenetre_Compo::Legende_Basculee, this, [this, f] { Cocher_Legende(f); });
     connect(f, &TFenetre_Compo::Zoom_Applique, this, [this](int facteur) {
         if (facteur >= 1) Cocher_Taille_Reelle(false);
+    });
+    connect(f, &TFenetre_Compo::Pointeur_Sur_Image, this, [this, f](TPoint point) {
+        if (const TImage_KALDO2* image = f->Compo().Image) Label_Pointeur_->setText(Texte_Pointeur(*image, point));
     });
 }
 
@@ -102,6 +107,8 @@ void TFenetre_Principale::Fenetre_Compo_Fermee(TFenetre_Compo& fenetre) {
     // A window closed behind the active one (every window closing at once) leaves the rules of
     // the active one as they are.
     if (Fenetre_Regles == &fenetre) Desactiver_Fenetre_Compo(fenetre);
+    // What it showed of its pixel goes with it.
+    Label_Pointeur_->clear();
     bool derniere = true;
     for (QMdiSubWindow* f : Zone_MDI_->subWindowList())
         if (f != &fenetre) derniere = false;

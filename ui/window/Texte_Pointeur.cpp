@@ -1,0 +1,48 @@
+#include "window/Texte_Pointeur.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "image/KALDO2_Utilites.h"
+
+QString Texte_Reel(double valeur, int decimales) {
+    // No "-0,00" for a value that rounds to zero.
+    if (std::abs(valeur) < 0.5 * std::pow(10.0, -decimales)) valeur = 0;
+    QString texte = QString::number(valeur, 'f', decimales);
+    texte.replace(QLatin1Char('.'), QLatin1Char(Separateur_Decimal));
+    return texte;
+}
+
+QString Texte_Valeur_Reelle(double valeur) {
+    return std::isfinite(valeur) ? Texte_Reel(valeur, 2) : QStringLiteral("indéfini");
+}
+
+QString Texte_Pointeur(const TImage_KALDO2& image, TPoint point) {
+    const int x = point.x - 1, y = point.y - 1;
+    if (x < 0 || y < 0 || x >= image.Nb_Colonnes || y >= image.Nb_Lignes) return {};
+    QStringList parties;
+    parties << QStringLiteral("Colonne %1, ligne %2").arg(point.x).arg(point.y);
+
+    double cx = 0, cy = 0, vx = 0, vy = 0;
+    if (image.Coordonnees_Carte(x, y, cx, cy) && image.Coordonnees_Carte(x + 1, y + 1, vx, vy)) {
+        // Enough decimals to tell this pixel from its neighbours, none for metres on a 30 m grid.
+        const double pas = std::min(std::abs(vx - cx), std::abs(vy - cy));
+        const int decimales = pas > 0 ? std::clamp(int(std::ceil(-std::log10(pas))) + 1, 0, 9) : 2;
+        const QString unite = QString::fromStdString(image.Georeferencement.Unite).trimmed();
+        const QString suffixe = unite.isEmpty() ? QString() : QLatin1Char(' ') + unite;
+        parties << QStringLiteral("X = %1%2, Y = %3%2").arg(Texte_Reel(cx, decimales), suffixe, Texte_Reel(cy, decimales));
+    }
+
+    QStringList canaux;
+    for (size_t k = 0; k < image.Stats_Canaux.size(); ++k) {
+        QString texte = QStringLiteral("%1 %2").arg(QString::fromStdString(image.Nom_Canal(k))).arg(image.Octet_Canal(k, x, y));
+        if (const std::optional<double> reelle = image.Valeur_Reelle(int(k), x, y))
+            texte += QStringLiteral(" (%1)").arg(Texte_Valeur_Reelle(*reelle));
+        canaux << texte;
+    }
+    parties << canaux.join(QStringLiteral("  "));
+    return parties.join(QStringLiteral("  |  "));
+}
