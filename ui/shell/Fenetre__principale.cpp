@@ -327,6 +327,7 @@ void TFenetre_Principale::Creer_Menus() {
         Action(Menu_Image, "Menu_Affichage_Taille_Reelle", QStringLiteral("Taille réelle (1:1)"));
     Menu_Affichage_Taille_Reelle->setCheckable(true);
     Menu_Affichage_Zoom_Avant = Action(Menu_Image, "Menu_Affichage_Zoom_Avant", QStringLiteral("Zoom avant"));
+    Menu_Ajuster_Fenetre = Action(Menu_Image, "Menu_Ajuster_Fenetre", QStringLiteral("Ajuster à la fenêtre"));
     Menu_Utiliser_Loupe = Action(Menu_Image, "Menu_Utiliser_Loupe", QStringLiteral("Utiliser la loupe"));
     QAction* deplacement = Action(Menu_Image, "Menu_Deplacement_Souris", QStringLiteral("Déplacement à la souris"));
     deplacement->setVisible(false);
@@ -343,6 +344,7 @@ void TFenetre_Principale::Creer_Menus() {
     connect(Menu_Affichage_Taille_Reelle, &QAction::triggered, this,
             &TFenetre_Principale::Menu_Affichage_Taille_ReelleClick);
     connect(Menu_Affichage_Zoom_Avant, &QAction::triggered, this, &TFenetre_Principale::Menu_Affichage_Zoom_AvantClick);
+    connect(Menu_Ajuster_Fenetre, &QAction::triggered, this, &TFenetre_Principale::Menu_Ajuster_FenetreClick);
     connect(Menu_Utiliser_Loupe, &QAction::triggered, this, &TFenetre_Principale::Menu_Utiliser_LoupeClick);
     connect(deplacement, &QAction::triggered, this, &TFenetre_Principale::Menu_Deplacement_SourisClick);
     connect(Menu_Copier_dans_Presse_Papiers, &QAction::triggered, this,

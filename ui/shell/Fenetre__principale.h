@@ -148,6 +148,8 @@ public slots:
     void Menu_Affichage_Taille_ReelleClick();
     void Menu_Affichage_Zoom_AvantClick();
     void Menu_Affichage_Zoom_ArriereClick();
+    // "Ajuster à la fenêtre": the whole image as large as the area shows it.
+    void Menu_Ajuster_FenetreClick();
     void Zoom_CompoChange(int index);
     void Menu_Utiliser_LoupeClick();
     void Menu_Deplacement_SourisClick();
@@ -256,7 +258,8 @@ private:
     // dropped, the outline being edited restored) and, with `visualisation`, the show-sites
     // mode of every window.
     void Terminer_Modes_Sites(bool visualisation);
-    // A new composition window, shown and made the current child.
+    // A new composition window, shown and made the current child, one title bar below and to
+    // the right of the last one (back at the corner once past the middle of the area).
     TFenetre_Compo* Nouvelle_Fenetre_Compo();
     // What the classification runs share, as the kind's entry says (its themes first, its
     // status text, its failure box): the window, the frame, the full-list notice.
@@ -320,6 +323,7 @@ private:
     QAction* Menu_Affichage_Zoom_Arriere = nullptr;
     QAction* Menu_Affichage_Taille_Reelle = nullptr;
     QAction* Menu_Affichage_Zoom_Avant = nullptr;
+    QAction* Menu_Ajuster_Fenetre = nullptr;
     QAction* Menu_Utiliser_Loupe = nullptr;
     QAction* Menu_Copier_dans_Presse_Papiers = nullptr;
     QAction* Menu_Infos_Image = nullptr;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QToolButton>
 
 #include <memory>
@@ -38,8 +39,20 @@ TFenetre_Compo* TFenetre_Principale::Compo_Active() const {
 }
 
 TFenetre_Compo* TFenetre_Principale::Nouvelle_Fenetre_Compo() {
+    QPoint place(0, 0);
+    const QList<QMdiSubWindow*> ouvertes = Zone_MDI_->subWindowList(QMdiArea::CreationOrder);
+    for (auto f = ouvertes.crbegin(); f != ouvertes.crend(); ++f)
+        if ((*f)->isVisible() && !(*f)->isMinimized() && !(*f)->isMaximized()) {
+            const int pas = (*f)->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, *f) + 4;
+            place = (*f)->pos() + QPoint(pas, pas);
+            break;
+        }
+    const QSize zone = Zone_MDI_->viewport()->size();
+    if (place.x() > zone.width() / 2 || place.y() > zone.height() / 2) place = QPoint(0, 0);
     auto* fenetre = new TFenetre_Compo(*this);
     Ajouter_Fenetre(fenetre);
+    // Placed before it is built: its first view fits the room left from there.
+    fenetre->move(place);
     Zone_MDI_->setActiveSubWindow(fenetre);
     return fenetre;
 }
@@ -178,6 +191,11 @@ void TFenetre_Principale::Menu_Affichage_Zoom_AvantClick() {
     const int index = Zoom_Compo_->currentIndex();
     if (index < 0 || index >= Zoom_Compo_->count() - 1) return;
     Zoom_Vers(*fenetre, index + 1);
+}
+
+void TFenetre_Principale::Menu_Ajuster_FenetreClick() {
+    // The window says it changed its zoom; the zoom box and the real-size check follow.
+    if (TFenetre_Compo* fenetre = Compo_Active()) fenetre->Ajuster_A_La_Fenetre();
 }
 
 void TFenetre_Principale::Menu_Affichage_Zoom_ArriereClick() {

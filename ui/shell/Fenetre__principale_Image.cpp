@@ -18,6 +18,7 @@
 #include "shell/Fenetre_Infos_Image.h"
 #include "shell/Fenetre__principale.h"
 #include "shell/Images_Recentes.h"
+#include "window/Fenetre__Compo.h"
 
 void TFenetre_Principale::Menu_Choisir_ImageClick() {
     if (Image_Courante) return;
@@ -153,6 +154,8 @@ void TFenetre_Principale::Menu_MosaiqueClick() {
             QMdiSubWindow* f = fenetres[suivante++];
             if (f->isMaximized()) f->showNormal();
             f->setGeometry(x0, y0, x1 - x0, y1 - y0);
+            // Each composition shows its whole image in its tile, as large as the tile allows.
+            if (auto* compo = qobject_cast<TFenetre_Compo*>(f)) compo->Ajuster_A_Sa_Taille();
         }
     }
 }

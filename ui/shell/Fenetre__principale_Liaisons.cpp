@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -52,6 +53,11 @@ void TFenetre_Principale::Relier_Fenetre_Compo(TFenetre_Compo& fenetre) {
     connect(f, &TFenetre_Compo::Legende_Basculee, this, [this, f] { Cocher_Legende(f); });
     connect(f, &TFenetre_Compo::Zoom_Applique, this, [this](int facteur) {
         if (facteur >= 1) Cocher_Taille_Reelle(false);
+    });
+    connect(f, &TFenetre_Compo::Zoom_Choisi, this, [this, f] {
+        if (Fenetre_Regles != f) return;
+        Zoom_Compo_->setCurrentIndex(f->Indice_Zoom_Compo());
+        Cocher_Taille_Reelle(f->Facteur_Zoom_Compo() == 1);
     });
     connect(f, &TFenetre_Compo::Pointeur_Sur_Image, this, [this, f](TPoint point) {
         if (const TImage_KALDO2* image = f->Compo().Image) Label_Pointeur_->setText(Texte_Pointeur(*image, point));

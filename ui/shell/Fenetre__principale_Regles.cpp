@@ -51,7 +51,8 @@ void TFenetre_Principale::Activer_Menus_Image(bool Actif) {
 
 // Steps 1 and 2, shared by both composition rules: print, export and the zoom commands.
 void TFenetre_Principale::Activer_Commandes_Zoom(const Fenetre_Compo_Interface* Fenetre, bool Actif) {
-    for (QAction* a : {Menu_Imprimer, Menu_Export_Bitmap, Menu_Affichage_Zoom_Arriere, Menu_Affichage_Zoom_Avant})
+    for (QAction* a : {Menu_Imprimer, Menu_Export_Bitmap, Menu_Affichage_Zoom_Arriere, Menu_Affichage_Zoom_Avant,
+                       Menu_Ajuster_Fenetre})
         a->setEnabled(Actif);
     for (QToolButton* b : {BT_Imprimer, BT_Export_BitMap, BT_Affichage_Zoom_Arriere, BT_Affichage_Taille_Reelle,
                            BT_Affichage_Zoom_Avant})

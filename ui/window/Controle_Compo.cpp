@@ -1,6 +1,7 @@
 #include "window/Controle_Compo.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 #include "compo/Compo.h"
@@ -36,3 +37,8 @@ void TControle_Compo::mouseMoveEvent(QMouseEvent* evenement) { emit Souris_Depla
 void TControle_Compo::mouseReleaseEvent(QMouseEvent* evenement) { emit Souris_Relachee(evenement); }
 
 void TControle_Compo::leaveEvent(QEvent*) { emit Souris_Sortie(); }
+
+void TControle_Compo::wheelEvent(QWheelEvent* evenement) {
+    emit Molette(evenement);
+    evenement->accept();
+}

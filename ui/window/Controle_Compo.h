@@ -8,6 +8,7 @@
 
 class Canevas;
 class QMouseEvent;
+class QWheelEvent;
 class TCompo;
 
 class TControle_Compo final : public QWidget {
@@ -28,6 +29,7 @@ signals:
     void Souris_Deplacee(QMouseEvent* evenement);
     void Souris_Relachee(QMouseEvent* evenement);
     void Souris_Sortie();
+    void Molette(QWheelEvent* evenement);
     // After the composition, at each paint: what goes over it (the tools' marks, rubber lines).
     void Dessus_A_Peindre(Canevas* canevas);
 
@@ -37,6 +39,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* evenement) override;
     void mouseReleaseEvent(QMouseEvent* evenement) override;
     void leaveEvent(QEvent* evenement) override;
+    void wheelEvent(QWheelEvent* evenement) override;
 
 private:
     TCompo& Compo;

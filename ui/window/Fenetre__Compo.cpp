@@ -9,8 +9,10 @@
 #include <QMdiArea>
 #include <QMetaObject>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "shell/Dialogues.h"
@@ -40,6 +42,7 @@ TFenetre_Compo::TFenetre_Compo(QWidget& cadre) : Cadre_(&cadre), Compo_(std::mak
     connect(Compo1_, &TControle_Compo::Souris_Relachee, this, [this](QMouseEvent* e) { Compo1MouseUp(*e); });
     connect(Compo1_, &TControle_Compo::Souris_Sortie, this, &TFenetre_Compo::Compo1MouseLeave);
     connect(Compo1_, &TControle_Compo::Dessus_A_Peindre, this, [this](Canevas* c) { Dessiner_Lignes_Elastiques(*c); });
+    connect(Compo1_, &TControle_Compo::Molette, this, [this](QWheelEvent* e) { Compo1Molette(*e); });
 
     ScrollBar1_ = new QScrollBar(Qt::Vertical, Zone_Client_);
     ScrollBar1_->setObjectName(QStringLiteral("ScrollBar1"));
@@ -229,6 +232,92 @@ void TFenetre_Compo::Appliquer_Zoom(int index) {
     Initialiser_Barres_Defilement();
 }
 
+int TFenetre_Compo::Index_Zoom_Ajuste(QSize disponible) const {
+    const int W = Compo_->Nb_Colonnes(), H = Compo_->Nb_Lignes();
+    for (int index = int(Compo_->Liste_Zooms.size()) - 1; index > 0; --index) {
+        const int k = Compo_->Liste_Zooms[size_t(index)];
+        const int largeur = k <= 0 ? -k * W : W / k, hauteur = k <= 0 ? -k * H : H / k;
+        if (largeur <= disponible.width() && hauteur <= disponible.height()) return index;
+    }
+    return 0;
+}
+
+void TFenetre_Compo::Ajuster_A_La_Fenetre() {
+    if (!Compo_->Construite) return;
+    move(0, 0);
+    // What the area leaves the picture once the frame has its share; the zoom step keeps it
+    // below the limits it sizes the window by.
+    const QSize zone = Zone_Disponible();
+    const QSize marges = size() - Zone_Client_->size();
+    const QSize disponible(std::min(zone.width() - marges.width(), zone.width() - 1),
+                           std::min(zone.height() - marges.height(), zone.height() - 81));
+    Appliquer_Zoom(Index_Zoom_Ajuste(disponible));
+    Compo1_->update();
+    emit Zoom_Choisi();
+}
+
+void TFenetre_Compo::Ajuster_A_Sa_Taille() {
+    if (!Compo_->Construite) return;
+    const QSize client = Taille_Client();
+    const int index = Index_Zoom_Ajuste(client);
+    Compo_->Choisir_Zoom(index);
+    emit Zoom_Applique(Compo_->Zoom);
+    Dimensionner_Compo1(client.width(), client.height());
+    Initialiser_Barres_Defilement();
+    Compo1_->update();
+    emit Zoom_Choisi();
+}
+
+bool TFenetre_Compo::Zoomer_Autour(int pas, QPoint centre, bool au_centre) {
+    if (!Compo_->Construite) return false;
+    const int index = Compo_->Index_Zoom + pas;
+    if (pas == 0 || index < 0 || size_t(index) >= Compo_->Liste_Zooms.size()) return false;
+    TPoint point{centre.x(), centre.y()};
+    Compo_->Fenetre_vers_Image(point);
+    point.x = std::clamp(point.x, 1, Compo_->Nb_Colonnes());
+    point.y = std::clamp(point.y, 1, Compo_->Nb_Lignes());
+    const QPoint ecran = Compo1_->mapToGlobal(centre);
+
+    Appliquer_Zoom(index);
+    // The window stays where it is, unless its new size takes it past the area's edges.
+    if (const QMdiArea* zone = mdiArea()) {
+        const QSize place = zone->viewport()->size();
+        move(std::max(0, std::min(x(), place.width() - width())), std::max(0, std::min(y(), place.height() - height())));
+    }
+    Montrer_Point_A(point, au_centre ? Compo1_->rect().center() : Compo1_->mapFromGlobal(ecran));
+    Compo1_->update();
+    emit Zoom_Choisi();
+    return true;
+}
+
+void TFenetre_Compo::Montrer_Point_A(TPoint point, QPoint ou) {
+    // The origin that Fenetre_vers_Image turns `ou` into `point` with, as scroll positions
+    // (window pixels): at a reduction the origin moves by whole steps of the factor.
+    const int z = Compo_->Zoom;
+    auto position = [z](int image, int controle) {
+        if (z >= 1) return int(std::floor(double(image - 1 - controle * z) / z));
+        // At an enlargement the mapping rounds halves to even, so the origin is searched among
+        // the two or three that come near.
+        const int m = -z;
+        const int pres = image - 1 - int(std::floor(double(controle) / m));
+        for (int origine : {pres, pres - 1, pres + 1})
+            if (Arrondir(double(controle) / m + origine) == image - 1) return origine * m;
+        return pres * m;
+    };
+    for (auto [barre, voulue] : {std::pair{ScrollBar2_, position(point.x, ou.x())},
+                                 std::pair{ScrollBar1_, position(point.y, ou.y())}})
+        barre->setValue(std::clamp(voulue, barre->minimum(), barre->maximum()));
+}
+
+void TFenetre_Compo::Compo1Molette(QWheelEvent& evenement) {
+    Molette_Cumulee += evenement.angleDelta().y();
+    const int pas = Molette_Cumulee / 120;
+    if (pas == 0) return;
+    Molette_Cumulee -= pas * 120;
+    // Away from the person (a positive turn) comes nearer: towards the enlargements.
+    Zoomer_Autour(pas > 0 ? 1 : -1, evenement.position().toPoint());
+}
+
 void TFenetre_Compo::Initialiser_Barres_Defilement() {
     Compo1_->move(0, 0);
     Compo_->Definir_Origine({0, 0});
@@ -247,8 +336,12 @@ void TFenetre_Compo::Initialiser_Barres_Defilement() {
         barre->setValue(0);
         barre->setVisible(visible);
     };
-    regler(ScrollBar2_, zone.width() < pleine.width(), z >= 1 ? W / z - largeur : (W - largeur / m) * m);
-    regler(ScrollBar1_, zone.height() - 80 < pleine.height(), z >= 1 ? H / z - hauteur : (H - hauteur / m) * m);
+    // A control narrower than the picture always gets its bar (a window fitted to its tile may
+    // be smaller than the area).
+    regler(ScrollBar2_, zone.width() < pleine.width() || largeur < pleine.width(),
+           z >= 1 ? W / z - largeur : (W - largeur / m) * m);
+    regler(ScrollBar1_, zone.height() - 80 < pleine.height() || hauteur < pleine.height(),
+           z >= 1 ? H / z - hauteur : (H - hauteur / m) * m);
     Placer_Barres();
 }
 

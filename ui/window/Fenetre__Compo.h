@@ -25,6 +25,7 @@
 class QKeyEvent;
 class QMouseEvent;
 class QScrollBar;
+class QWheelEvent;
 class TControle_Compo;
 class TFenetre__Loupe;
 class TFenetre_PointageXY;
@@ -61,6 +62,20 @@ public:
     // Moves the window to the top-left corner of the main window's area, then Appliquer_Zoom.
     void Changer_Zoom(int index);
     void Appliquer_Zoom(int index);
+    // Zoom as the mouse wheel and the + and - keys ask: `pas` entries through the zoom list (+1
+    // towards the enlargements), the image pixel under the control pixel `centre` staying where
+    // it is on the screen (the pointer's place), or with `au_centre` coming to the middle of the
+    // new view, as far as the view can scroll; the window keeps its place unless its new size
+    // would leave the area. False when the list has no such entry.
+    bool Zoomer_Autour(int pas, QPoint centre, bool au_centre = false);
+    // The index of the largest picture that shows the whole image in `disponible` (the part of
+    // the client area the picture may take); the strongest reduction when none does.
+    int Index_Zoom_Ajuste(QSize disponible) const;
+    // "Ajuster à la fenêtre": at the area's top-left corner, the zoom that shows the whole image
+    // as large as the area allows.
+    void Ajuster_A_La_Fenetre();
+    // "Mosaïque": the window keeps its tile and its picture takes the zoom that fits there.
+    void Ajuster_A_Sa_Taille();
     void Changer_Affichage(int mode);
     void Montrer_Legende(bool visible);
     // Classification windows: the information dialog about the classification, modally.
@@ -241,6 +256,9 @@ signals:
     void Legende_Basculee(bool visible);
     // A zoom step was applied; `facteur` is the new zoom factor.
     void Zoom_Applique(int facteur);
+    // The window changed its own zoom (wheel, keys, fitting): the main window's zoom list and
+    // "Taille réelle (1:1)" follow it.
+    void Zoom_Choisi();
     // The pointer moved over the pixel at `point` (1-based image column and line), whatever the
     // running tool; nothing while it is off the image.
     void Pointeur_Sur_Image(TPoint point);
@@ -249,6 +267,7 @@ protected:
     // FormClose.
     void closeEvent(QCloseEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+    // The tools' keys, then + and - (zoom about the view's centre).
     void keyPressEvent(QKeyEvent* evenement) override;
 
 private:
@@ -261,6 +280,11 @@ private:
     void Dimensionner_Compo1(int largeur, int hauteur);
     void Placer_Barres();
     void ScrollBarScroll();
+    // The wheel over the control: one zoom step per notch, about the pointer.
+    void Compo1Molette(QWheelEvent& evenement);
+    // Scrolls so that the 1-based image point shows at the control pixel `ou`, as near as the
+    // scroll bars reach.
+    void Montrer_Point_A(TPoint point, QPoint ou);
     // The main window's multiple-document area, where the window fits itself.
     QSize Zone_Disponible() const;
 
@@ -296,4 +320,6 @@ private:
     int Epaisseur_Elastique_ = 1;
     Forme_Pointeur Forme_Survol_ = Forme_Pointeur::Defaut;
     bool Fermee_ = false;
+    // What the wheel turned since its last step (a notch is 120; touchpads send less).
+    int Molette_Cumulee = 0;
 };

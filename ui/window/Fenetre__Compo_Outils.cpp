@@ -281,9 +281,15 @@ void TFenetre_Compo::Compo1MouseLeave() {
 }
 
 bool TFenetre_Compo::FormKeyDown(QKeyEvent& evenement) {
-    // Delete removes the selected site; every other key is the window system's.
+    // Delete removes the selected site; + and - zoom about the view's centre; every other key is
+    // the window system's.
     for (const QPointer<TOutil>& outil : Outils(Outil_, Outil_Sites_))
         if (outil && outil->Touche(evenement)) return true;
+    const int touche = evenement.key();
+    if (touche == Qt::Key_Plus || touche == Qt::Key_Equal || touche == Qt::Key_Minus) {
+        Zoomer_Autour(touche == Qt::Key_Minus ? -1 : 1, Compo1()->rect().center(), true);
+        return true;
+    }
     return false;
 }
 
