@@ -46,6 +46,8 @@ void TFenetre_Principale::Menu_Extraction_numeriqueClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TFenetre_Visualisation_Donnees donnees(this);
     donnees.Initialiser(fenetre->Compo());
+    // Beside the composition it reads, like the other tool windows, not over it.
+    fenetre->Placer_A_Cote(donnees);
     // Ready before it shows: an hourglass kept up would stay over the whole modal window.
     QApplication::restoreOverrideCursor();
     dialogues().Executer(donnees);

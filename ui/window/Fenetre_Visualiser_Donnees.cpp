@@ -237,6 +237,8 @@ QString TFenetre_Visualisation_Donnees::Cellule(int colonne, int ligne) const {
 }
 
 void TFenetre_Visualisation_Donnees::showEvent(QShowEvent* evenement) {
-    Centrer_Sur_Ecran(*this);
+    // Put beside its composition window by the command that opens it; otherwise in the middle
+    // of the screen.
+    if (!testAttribute(Qt::WA_Moved)) Centrer_Sur_Ecran(*this);
     QDialog::showEvent(evenement);
 }

@@ -214,8 +214,16 @@ public:
     QScrollBar* ScrollBar2() const override { return ScrollBar2_; }
     // The window that tool windows and dialogs open over (the main window).
     QWidget* Cadre() const override { return Cadre_; }
-    // Tool windows open where the window system puts them.
+    // Tool windows open beside this window (Placer_A_Cote), then show.
     void Montrer_Fenetre_Outil(QWidget& fenetre) override;
+    // Puts a tool window or dialog (magnifier, pointing, 3 x 3, numeric values) beside this
+    // window on the screen, never over the main window's menus and toolbar (Place_A_Cote).
+    void Placer_A_Cote(QWidget& fenetre) const;
+    // Where a window whose frame is `taille` goes beside `fenetre` (a frame, in screen pixels):
+    // on its right when the screen has room, else on its left, else against the screen's right
+    // edge; its top at the window's top but never above `haut` (the area's top, below the
+    // menus and toolbar); always inside `ecran` (the screen's available part).
+    static QPoint Place_A_Cote(const QRect& fenetre, QSize taille, const QRect& ecran, int haut);
     bool Fermee() const override { return Fermee_; }
     void Finir_Outil(TOutil& outil) override;
     void Signaler_Sites_Modifies() override { emit Sites_Modifies(); }

@@ -16,8 +16,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMouseEvent>
+#include <QScreen>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -329,4 +332,33 @@ void TFenetre_Compo::Definir_Forme_Survol(Forme_Pointeur forme) {
         QApplication::setOverrideCursor(QCursor(Forme_Qt(forme)));
 }
 
-void TFenetre_Compo::Montrer_Fenetre_Outil(QWidget& fenetre) { fenetre.show(); }
+QPoint TFenetre_Compo::Place_A_Cote(const QRect& fenetre, QSize taille, const QRect& ecran, int haut) {
+    constexpr int Ecart = 4;
+    const int droite = fenetre.right() + 1 + Ecart, gauche = fenetre.left() - Ecart - taille.width();
+    int x = droite;
+    if (droite + taille.width() > ecran.right() + 1) x = gauche >= ecran.left() ? gauche : ecran.right() + 1 - taille.width();
+    x = std::max(ecran.left(), std::min(x, ecran.right() + 1 - taille.width()));
+    const int plus_haut = std::max(ecran.top(), haut);
+    const int y = std::max(plus_haut, std::min(std::max(fenetre.top(), plus_haut), ecran.bottom() + 1 - taille.height()));
+    return {x, y};
+}
+
+void TFenetre_Compo::Placer_A_Cote(QWidget& fenetre) const {
+    const QScreen* ecran = screen();
+    if (!ecran) return;
+    // Before it is first shown the window system has not framed it yet: its frame is taken to
+    // be the main window's.
+    QSize taille = fenetre.frameGeometry().size();
+    if (!fenetre.isVisible() && Cadre_) taille += Cadre_->frameGeometry().size() - Cadre_->size();
+    const QMdiArea* zone = mdiArea();
+    const int haut = zone ? zone->viewport()->mapToGlobal(QPoint(0, 0)).y() : ecran->availableGeometry().top();
+    const QRect cadre(mapToGlobal(QPoint(0, 0)), size());
+    fenetre.move(Place_A_Cote(cadre, taille, ecran->availableGeometry(), haut));
+}
+
+void TFenetre_Compo::Montrer_Fenetre_Outil(QWidget& fenetre) {
+    Placer_A_Cote(fenetre);
+    fenetre.show();
+    // Framed now: placed again with its real frame.
+    Placer_A_Cote(fenetre);
+}

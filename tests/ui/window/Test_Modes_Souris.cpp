@@ -55,7 +55,9 @@ private slots:
     void voisinage_3_3();
     void transect();
     void dialogue_transect_zeros_et_classes();
-    void loupe_seulement_loin_du_bord();
+    void loupe_jusqu_aux_bords();
+    void fenetres_d_outils_a_cote();
+    void place_a_cote_sur_l_ecran();
     void deplacement_borne();
     void outil_et_autres_fenetres();
     void pointeur_sur_l_image();
@@ -294,7 +296,7 @@ void Test_Modes_Souris::dialogue_transect_zeros_et_classes() {
     QCOMPARE(classes.Label_Maxi->text(), QStringLiteral("Valeur maxi : 4"));
 }
 
-void Test_Modes_Souris::loupe_seulement_loin_du_bord() {
+void Test_Modes_Souris::loupe_jusqu_aux_bords() {
     Banc b;
     TFenetre_Compo* f = b.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(Dossier, "loupe", 3, 160, 140));
     QVERIFY(f && f->Facteur_Zoom_Compo() == 1);
@@ -306,22 +308,25 @@ void Test_Modes_Souris::loupe_seulement_loin_du_bord() {
     QVERIFY(Verrouille(b));
     QPointer<TFenetre__Loupe> l = f->Loupe();
     QVERIFY(l);
-    // A 238-pixel picture at 200 %: half the view is round(119 / 2) = 60 image pixels, so the
-    // magnifier follows columns 61 .. 99 and lines 61 .. 79 only.
+    // A 238-pixel picture at 200 %: 119 x 118 image pixels around the pointer. It follows the
+    // pointer up to the image's edges (it used to stop 60 pixels from them), the part of its area
+    // off the image black.
     QCOMPARE(l->Image1->width(), 238);
-    struct Cas {
-        QPoint pointeur;  // control pixel; the image point is one more
-        bool suivi;
-    } cas[] = {
-        {{70, 65}, true},  {{59, 65}, false}, {{60, 65}, true},  {{98, 65}, true}, {{99, 65}, false},
-        {{70, 59}, false}, {{70, 60}, true},  {{70, 78}, true},  {{70, 79}, false},
-    };
-    for (auto [pointeur, suivi] : cas) {
+    for (QPoint pointeur : {QPoint(70, 65), QPoint(59, 65), QPoint(99, 79), QPoint(0, 0), QPoint(159, 0),
+                            QPoint(0, 139), QPoint(159, 139)}) {
         l->Centre = {-1, -1};
         Survoler(*f, pointeur);
-        const TPoint attendu = suivi ? TPoint{pointeur.x(), pointeur.y()} : TPoint{-1, -1};
-        QVERIFY2(l->Centre == attendu, qPrintable(QStringLiteral("%1,%2").arg(pointeur.x()).arg(pointeur.y())));
+        QVERIFY2(l->Centre == (TPoint{pointeur.x(), pointeur.y()}),
+                 qPrintable(QStringLiteral("%1,%2").arg(pointeur.x()).arg(pointeur.y())));
     }
+    // At the bottom-right corner: the corner pixel in the middle of the picture, black beyond.
+    const QImage coin = l->Image1->Image;
+    QCOMPARE(coin.size(), QSize(119, 119));
+    QCOMPARE(Rgb(coin, 59, 59), Standard_Motif(159, 139));
+    QCOMPARE(Rgb(coin, 58, 58), Standard_Motif(158, 138));
+    QCOMPARE(Rgb(coin, 60, 60), qRgb(0, 0, 0));
+    QCOMPARE(Rgb(coin, 118, 117), qRgb(0, 0, 0));
+    QCOMPARE(Rgb(coin, 0, 0), Standard_Motif(100, 80));
     // With the button held the pointer feeds nothing.
     l->Centre = {-1, -1};
     Glisser(*f, {70, 65});
@@ -343,6 +348,81 @@ void Test_Modes_Souris::loupe_seulement_loin_du_bord() {
     Vider_Evenements();
     QVERIFY(!f->Mode_Loupe());
     QVERIFY(Etats(b.f) == avant);
+
+    // An image smaller than the magnifier's area is followed too (it never was).
+    Banc petit;
+    TFenetre_Compo* g = petit.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(Dossier, "petite", 3, 40, 30));
+    QVERIFY(g);
+    petit.Declencher("Menu_Utiliser_Loupe");
+    QPointer<TFenetre__Loupe> m = g->Loupe();
+    QVERIFY(m);
+    Survoler(*g, {20, 15});
+    QCOMPARE(m->Centre, (TPoint{20, 15}));
+    QCOMPARE(Rgb(m->Image1->Image, 20 - m->Zone.Coin.x, 15 - m->Zone.Coin.y), Standard_Motif(20, 15));
+    QCOMPARE(Rgb(m->Image1->Image, 0, 0), qRgb(0, 0, 0));
+    m->Button1->click();
+}
+
+void Test_Modes_Souris::fenetres_d_outils_a_cote() {
+    Banc b({700, 500});
+    TFenetre_Compo* f = b.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(Dossier, "outils", 3, 160, 140));
+    QVERIFY(f);
+    b.d.Effacer();
+    const QRect ecran = b.f.screen()->availableGeometry();
+    const int haut = b.f.Zone_MDI()->viewport()->mapToGlobal(QPoint(0, 0)).y();
+    // Inside the screen, below the menus and the toolbar, just beside the composition window
+    // when the screen has room on its right, else against the screen's right edge.
+    auto verifier = [&](QWidget* outil, const char* nom) {
+        QVERIFY2(outil && outil->isVisible(), nom);
+        const QRect cadre = outil->frameGeometry();
+        const QRect compo(f->mapToGlobal(QPoint(0, 0)), f->size());
+        QVERIFY2(ecran.contains(cadre), nom);
+        QVERIFY2(cadre.top() >= haut && cadre.top() <= compo.top() + 40, nom);
+        if (compo.right() + 20 + cadre.width() <= ecran.right()) {
+            QVERIFY2(!cadre.intersects(compo), nom);
+            QVERIFY2(cadre.left() > compo.right() && cadre.left() - compo.right() < 20, nom);
+        } else {
+            QVERIFY2(cadre.right() == ecran.right(), nom);
+        }
+    };
+    b.Declencher("Menu_Utiliser_Loupe");
+    verifier(f->Loupe(), "loupe");
+    f->Loupe()->Button1->click();
+    Vider_Evenements();
+    b.Declencher("Menu_PointageXY");
+    verifier(f->Pointage(), "pointage");
+    f->Pointage()->BT_TerminerClick();
+    Vider_Evenements();
+    b.Declencher("Menu_Voisinage_3_3");
+    verifier(f->Voisinage(), "voisinage");
+    f->Voisinage()->BT_TerminerClick();
+    Vider_Evenements();
+    b.d.Actions_Dialogues.push_back([&](QDialog& d) {
+        d.show();
+        verifier(&d, "valeurs numériques");
+        return false;
+    });
+    b.Declencher("Menu_Extraction_numerique");
+    QCOMPARE(b.d.Resume(), QStringLiteral("Dialogue: TFenetre_Visualisation_Donnees"));
+}
+
+void Test_Modes_Souris::place_a_cote_sur_l_ecran() {
+    // A 1000 x 700 screen whose menus and toolbar end at 60.
+    const QRect ecran(0, 0, 1000, 700);
+    struct Cas {
+        QRect fenetre;
+        QSize taille;
+        QPoint attendu;
+    } cas[] = {
+        {{100, 80, 300, 200}, {150, 120}, {404, 80}},   // room on the right
+        {{600, 80, 300, 200}, {150, 120}, {446, 80}},   // only on the left
+        {{50, 80, 900, 200}, {150, 120}, {850, 80}},    // on neither side: against the right edge
+        {{100, 0, 300, 200}, {150, 120}, {404, 60}},    // never over the menus
+        {{100, 650, 300, 40}, {150, 120}, {404, 580}},  // nor below the screen
+        {{100, 80, 300, 200}, {150, 900}, {404, 60}},   // taller than the screen: from the top
+    };
+    for (const Cas& c : cas)
+        QCOMPARE(TFenetre_Compo::Place_A_Cote(c.fenetre, c.taille, ecran, 60), c.attendu);
 }
 
 void Test_Modes_Souris::deplacement_borne() {

@@ -33,12 +33,8 @@ bool TOutil_Loupe::Deplacer(QMouseEvent& evenement) {
     TPoint point = Position(evenement);
     const TCompo& compo = Fenetre.Compo();
     compo.Fenetre_vers_Image(point);
-    // Fed only while the whole area around the pointer lies on the image.
-    const double m = loupe->Facteur;
-    const int bord_x = int(Arrondir(double(loupe->Image1->width() / 2) / m));
-    const int bord_y = int(Arrondir(double(loupe->Image1->height() / 2) / m));
-    const int W = compo.Nb_Colonnes(), H = compo.Nb_Lignes();
-    if (point.x > bord_x && point.y > bord_y && point.x < W - bord_x && point.y < H - bord_y)
-        loupe->Mettre_A_Jour(point);
+    // Fed wherever the pointer is on the image, up to its edges: the part of the area off the
+    // image shows black.
+    if (compo.Dans_Image(point)) loupe->Mettre_A_Jour(point);
     return true;
 }
