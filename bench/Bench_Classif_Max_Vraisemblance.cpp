@@ -1,8 +1,8 @@
 // Maximum-likelihood classification of a generated landscape with 20 classes: the whole run as
 // the window makes it (buffer, channel files read row by row, every pixel decided, statistics).
-// Argument "mode": 0 the classifier the command uses (decisions remembered per distinct value
-// vector), 1 the rule applied to every pixel as it is written, 2 the classifier's precomputed
-// decision without the memory of vectors (which only four channels and more use).
+// Argument "mode": 0 the classifier the command uses (single precision, sixteen pixels at a
+// time, the exact decision wherever that could differ), 1 the rule applied to every pixel as it
+// is written, 2 the classifier's exact precomputed decision for every pixel.
 //
 //   build/bench/Bench_Classif_Max_Vraisemblance                    a 2000 x 2000 scene
 //   build/bench/Bench_Classif_Max_Vraisemblance --grandes_scenes   also 10980 x 10980 (720 MB)
@@ -119,7 +119,7 @@ void BM_Max_Vraisemblance(benchmark::State& state) {
     TOptions_Max_Vraisemblance options;
     const int mode = int(state.range(2));
     options.Regle_Directe = mode == 1;
-    if (mode == 2) options.Vecteurs_Memorises_Maxi = 0;
+    if (mode == 2) options.Decision_Rapide = false;
     Scene* scene = Scene_Ou_Erreur(state, La_Scene(n));
     if (!scene) return;
     TImage_KALDO2& image = *scene->Image;

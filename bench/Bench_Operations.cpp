@@ -8,9 +8,11 @@
 //
 //   build-release/bench/Bench_Operations --scene=SCENE.KD2 --benchmark_filter=Composite
 //   build-release/bench/Bench_Operations --scene=SCENE.KD2 --parametres=PARAMS.json
+//   build-release/bench/Bench_Operations --scene=SCENE.KD2 --verifier_max_vraisemblance
 //
 // The second form writes what the peers need to do the same work: the training sites, the
-// hypercube bounds and the maximum-likelihood tables this program derives from the scene.
+// hypercube bounds and the maximum-likelihood tables this program derives from the scene. The
+// third compares the maximum-likelihood picture with the one the rule gives pixel by pixel.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -289,6 +291,33 @@ bool Ecrire_Parametres(const std::string& chemin) {
     return bool(f);
 }
 
+// The maximum-likelihood picture of the scene by the classifier the window uses and by the rule
+// applied pixel by pixel as it is written: they must be the same bytes.
+int Verifier_Max_Vraisemblance() {
+    TImage_KALDO2* image = Scene();
+    TDescripteur_Classif d;
+    std::string erreur;
+    if (!image || !Descripteur_Max_Vraisemblance(*image, d, erreur)) return 1;
+    std::vector<uint8_t> images[2];
+    for (int regle = 0; regle < 2; ++regle) {
+        TCompo compo;
+        TOptions_Max_Vraisemblance options;
+        options.Regle_Directe = regle == 1;
+        compo.Classifieur_Substitut = [options](TDescripteur_Classif& c) { return Creer_Classifieur_Max_Vraisemblance(c, options); };
+        compo.Definir_Image(*image);
+        compo.Definir_Type_Compo(TCompo::Compo_Classification);
+        compo.Definir_Classification(d);
+        Progression_Muette progression;
+        if (!compo.Construire(progression, erreur)) return 1;
+        images[regle].assign(compo.Tampon.get(), compo.Tampon.get() + compo.Taille_Tampon);
+        image->Classifications.clear();
+    }
+    size_t differents = 0;
+    for (size_t i = 0; i < images[0].size(); ++i) differents += images[0][i] != images[1][i];
+    std::printf("%zu octets sur %zu diffèrent entre le classifieur et la règle\n", differents, images[0].size());
+    return differents == 0 ? 0 : 1;
+}
+
 void Enregistrer() {
     auto une_fois = [](benchmark::internal::Benchmark* b) {
         b->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
@@ -313,6 +342,8 @@ int main(int argc, char** argv) {
         else arguments.push_back(argv[i]);
     }
     if (!parametres.empty()) return Ecrire_Parametres(parametres) ? 0 : 1;
+    for (char* a : arguments)
+        if (std::strcmp(a, "--verifier_max_vraisemblance") == 0) return Verifier_Max_Vraisemblance();
     int nombre = int(arguments.size());
     benchmark::Initialize(&nombre, arguments.data());
     if (benchmark::ReportUnrecognizedArguments(nombre, arguments.data())) return 1;

@@ -35,7 +35,7 @@ def charge():
 
 
 def notre_mesure(bench, scene, operation):
-    sortie = subprocess.run([bench, "--scene=" + scene, "--benchmark_filter=^%s$" % operation,
+    sortie = subprocess.run([bench, "--scene=" + scene, "--benchmark_filter=^%s/" % operation,
                              "--benchmark_format=json"], check=True, capture_output=True, text=True).stdout
     b = json.loads(sortie)["benchmarks"][0]
     if b.get("error_occurred"):

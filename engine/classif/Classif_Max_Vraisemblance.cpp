@@ -3,11 +3,12 @@
 #include "Classif_Max_Vraisemblance.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
-#include <new>
-#include <optional>
 #include <vector>
 
 #include "sites/Themes_Utilites.h"
@@ -152,130 +153,243 @@ private:
         return std::bit_cast<double>(dehors);
     }
 
+public:
+    // Every s >= 0 is considered exactly when s < Borne_Somme().
+    double Borne_Somme() const { return Borne; }
+
+private:
     const TModele_Max_Vraisemblance& Modele;
     std::vector<double> Carres;  // [class][channel][level]
     double Borne = 0;
 };
 
-// Distinct value vectors of four to six channels (six bytes at most, so 48 bits) and their
-// class, in an open-addressing table that doubles while it is at most half full, up to a
-// bound; past the bound, new vectors are simply not kept.
-class TMemoire_Vecteurs {
+// ---- The fast decision --------------------------------------------------------------------
+//
+// Eight pixels at a time, in double precision lane by lane. The differences d are the rule's
+// (the compiler's vector operations round each lane as a scalar operation does, and nothing is
+// contracted into fused multiply-adds). Three steps are done another way, each with a bound of
+// how far it can stand from the rule's own rounded figures, and a pixel for which a bound could
+// matter is left to the exact decision:
+// - the distance test multiplies by 1/σ where the rule divides by σ: a pixel whose sum lies
+//   within that error of the threshold;
+// - the Mahalanobis form is Σ (Rd)ᵢ², R the Cholesky factor of the symmetric part of the class's
+//   matrix (d·Md = d·Sd for S = (M + Mᵀ)/2 = RᵀR), about half the operations of the rule's
+//   t = Md, q = d·t; it differs from the rule's q by some units in the last place of the terms'
+//   magnitudes, which a considered pixel bounds (its channels lie within Seuil_Khi2 / 2
+//   deviations of the class's means). A class whose S is not positive definite keeps the rule's
+//   form, exactly;
+// - the densities C exp(−q/2) are compared through their logarithms log C − q/2, which order
+//   them the same way unless two of them are closer than those bounds and the roundings of exp
+//   and of the product, or the best one is so small that the rule's density is subnormal or 0.
+// The ties of the rule are among the pixels left to the exact decision, so the lower class
+// keeps them as it should. Every other pixel gets the rule's class without calling exp.
+
+using TReels = double __attribute__((vector_size(64)));
+using TMasque = int64_t __attribute__((vector_size(64)));
+constexpr int Voies = 8;
+
+[[gnu::always_inline]] inline bool Une_Voie(TMasque m) {
+    uint64_t mots[Voies];
+    std::memcpy(mots, &m, sizeof mots);
+    uint64_t ou = 0;
+    for (uint64_t w : mots) ou |= w;
+    return ou != 0;
+}
+
+class TDecision_Rapide {
 public:
-    explicit TMemoire_Vecteurs(const TOptions_Max_Vraisemblance& options)
-        : Maxi(options.Vecteurs_Memorises_Maxi), Rodage(options.Rodage_Memoire), Bilan(options.Bilan_Memoire) {
-        Dimensionner(Cases_Initiales);
-    }
+    TDecision_Rapide(const TModele_Max_Vraisemblance& modele, double borne) : Modele(modele) {
+        constexpr double u = std::numeric_limits<double>::epsilon() / 2;
+        const int n = modele.Nb_Canaux;
+        double ecart = 0;
+        for (int k = 0; k < modele.Nb_Classes; ++k) {
+            TClasse& c = Classes[size_t(k)];
+            const double C = modele.Constante_Gauss[size_t(k)];
+            // Densities far from the ends of double precision only: elsewhere the rule's products
+            // may overflow or lose bits, and the exact decision is used for every pixel.
+            if (!(C > 1e-200 && C < 1e200)) return;
+            c.Log_C = std::log(C);
+            // Each term of the sum differs from the rule's by the rounding of 1/σ and of the
+            // product, the sum by that and the roundings of the additions: a few units in the
+            // last place of the threshold for a sum near it.
+            for (int m = 0; m < n; ++m) c.Inverse_Sigma[m] = 1 / modele.Sigma[size_t(k)][size_t(m)];
+            c.Borne = borne;
+            c.Marge = 16 * u * (borne + 1) * (n + 2);
 
-    // The class remembered for `cle`, or -1; `place` receives where the key would go.
-    int Chercher(uint64_t cle, size_t& place) {
-        ++Essais;
-        size_t i = Indice(cle);
-        for (;;) {
-            const uint64_t c = Cases[i];
-            if (!c) break;
-            if ((c >> 8 & Masque_Cle) == cle) {
-                ++Trouves;
-                return int(c & 0xFF);
+            // |d_m| of a considered pixel.
+            double D[TModele_Max_Vraisemblance::N];
+            for (int m = 0; m < n; ++m) D[m] = std::sqrt(borne) * std::fabs(modele.Sigma[size_t(k)][size_t(m)]) * (1 + 1e-9);
+            const auto& M = modele.Inverse_Transposee[size_t(k)];
+            double terme_regle = 0;  // Σ |d_i| |M_ij| |d_j|, the magnitude the rule's q rounds at
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) terme_regle += D[i] * std::fabs(M[size_t(i)][size_t(j)]) * D[j];
+            double terme = terme_regle;
+            // Cholesky of S in double: S = RᵀR, R upper triangular.
+            double R[TModele_Max_Vraisemblance::N][TModele_Max_Vraisemblance::N] = {};
+            bool definie = true;
+            for (int i = 0; i < n && definie; ++i) {
+                double diagonale = 0.5 * (M[size_t(i)][size_t(i)] + M[size_t(i)][size_t(i)]);
+                for (int l = 0; l < i; ++l) diagonale -= R[l][i] * R[l][i];
+                definie = diagonale > 0 && std::isfinite(diagonale);
+                if (!definie) break;
+                R[i][i] = std::sqrt(diagonale);
+                for (int j = i + 1; j < n; ++j) {
+                    double v = 0.5 * (M[size_t(i)][size_t(j)] + M[size_t(j)][size_t(i)]);
+                    for (int l = 0; l < i; ++l) v -= R[l][i] * R[l][j];
+                    R[i][j] = v / R[i][i];
+                }
             }
-            i = (i + 1) & Masque;
+            if (definie) {
+                double terme_cholesky = 0;  // Σ (Σ_j |R_ij| |d_j|)²
+                for (int i = 0; i < n; ++i) {
+                    double a = 0;
+                    for (int j = i; j < n; ++j) {
+                        c.R[i][j] = R[i][j];
+                        a += std::fabs(R[i][j]) * D[j];
+                    }
+                    terme_cholesky += a * a;
+                }
+                c.Cholesky = true;
+                // The factorisation's own error and the evaluation's, both bounded by that
+                // magnitude; the rule's q by its own.
+                terme += 2 * terme_cholesky;
+            }
+            // q's difference from the rule's, halved in the log-density, plus the roundings of
+            // log C, of the subtraction, and of the rule's exp and product.
+            const double erreur = 0.5 * 32 * (n + 2) * u * terme + 8 * u * (std::fabs(c.Log_C) + 1);
+            ecart = std::max(ecart, erreur);
         }
-        place = i;
-        return -1;
+        // Two classes' errors, with room to spare.
+        Ecart = 4 * ecart;
+        Prete = modele.Nb_Classes > 0;
     }
 
-    // Whether remembering still pays. Looking a vector up costs about as much as deciding it
-    // once the table no longer fits the processor's caches, so past a first stretch of lookups
-    // each stretch must find at least half of its vectors already known. Many channels of real
-    // or noisy data seldom repeat a vector, and deciding them directly is then faster.
-    bool Rentable() {
-        if (Essais < Bilan) return true;
-        Essais_Passes += Essais;
-        const bool rentable = Essais_Passes <= Rodage || 2 * Trouves >= Essais;
-        Essais = Trouves = 0;
-        return rentable;
-    }
+    bool Ready() const { return Prete; }
 
-    // Keeps the class of `cle`, which Chercher did not find at `place`.
-    void Garder(uint64_t cle, int classe, size_t place) {
-        if (Nombre >= Maxi) return;
-        if (2 * (Nombre + 1) > Cases.size()) {
-            if (!Agrandir()) return;
-            Chercher(cle, place);
+    // The classes of eight pixels whose values are v[m] (reals), in classes[]; -1 for a pixel
+    // the fast form leaves to the exact decision.
+    template <int Nc>
+    [[gnu::always_inline]] inline void Classer(const TReels* v, int32_t* classes) const {
+        const TReels moins_infini = TReels{} - std::numeric_limits<double>::infinity();
+        TReels meilleure = moins_infini, seconde = moins_infini, k_meilleur{};
+        // The nearest any distance sum stands to the threshold, beyond its error.
+        TReels proche = TReels{} + std::numeric_limits<double>::max();
+        for (int k = 0; k < Modele.Nb_Classes; ++k) {
+            const TClasse& c = Classes[size_t(k)];
+            const auto& mu = Modele.Mu[size_t(k)];
+            TReels d[Nc];
+            TReels s{};
+            for (int m = 0; m < Nc; ++m) {
+                d[m] = v[m] - mu[size_t(m)];
+                const TReels e = d[m] * c.Inverse_Sigma[m];
+                s += e * e;
+            }
+            TReels ecart = s - c.Borne;
+            ecart = ecart < 0 ? -ecart : ecart;
+            ecart -= c.Marge;
+            proche = ecart < proche ? ecart : proche;
+            const TMasque dedans = s < (TReels{} + c.Borne);
+            if (!Une_Voie(dedans)) continue;
+            TReels q{};
+            if (c.Cholesky) {
+                for (int i = 0; i < Nc; ++i) {
+                    TReels w = c.R[i][i] * d[i];
+                    for (int j = i + 1; j < Nc; ++j) w += c.R[i][j] * d[j];
+                    q += w * w;
+                }
+            } else {
+                // The rule's form, in its order: t[i] = Σj d[j] × M[i][j], q = Σi d[i] × t[i].
+                const auto& M = Modele.Inverse_Transposee[size_t(k)];
+                for (int i = 0; i < Nc; ++i) {
+                    TReels t{};
+                    for (int j = 0; j < Nc; ++j) t += d[j] * M[size_t(i)][size_t(j)];
+                    q += d[i] * t;
+                }
+            }
+            TReels l = c.Log_C - 0.5 * q;
+            l = dedans ? l : moins_infini;
+            const TMasque mieux = l > meilleure;
+            seconde = mieux ? meilleure : (l > seconde ? l : seconde);
+            meilleure = mieux ? l : meilleure;
+            k_meilleur = mieux ? TReels{} + double(k + 1) : k_meilleur;
         }
-        Cases[place] = Occupee | cle << 8 | uint64_t(classe);
-        ++Nombre;
+        // log p and log p' a hair apart, or p near the subnormals: the exact decision.
+        const TReels mesure = (meilleure < 0 ? -meilleure : meilleure) + 1;
+        const TMasque serre = (meilleure - seconde) <= Ecart + 64 * std::numeric_limits<double>::epsilon() * mesure;
+        const TMasque sous = meilleure < -700.0;
+        const TMasque aucune = meilleure == moins_infini;
+        const TMasque douteux = proche <= 0;
+        const TMasque exact = douteux | ((serre | sous) & ~aucune);
+        const TReels resultat = exact ? TReels{} - 1 : k_meilleur;
+        double r[Voies];
+        std::memcpy(r, &resultat, sizeof r);
+        for (int i = 0; i < Voies; ++i) classes[i] = int32_t(r[i]);
     }
 
 private:
-    static constexpr size_t Cases_Initiales = size_t(1) << 12;
-    static constexpr uint64_t Occupee = uint64_t(1) << 63;
-    static constexpr uint64_t Masque_Cle = (uint64_t(1) << 48) - 1;
+    struct TClasse {
+        double Inverse_Sigma[TModele_Max_Vraisemblance::N]{};
+        double Log_C = 0;
+        double Borne = 0, Marge = 0;  // the threshold of the distance sum, and its error
+        bool Cholesky = false;
+        double R[TModele_Max_Vraisemblance::N][TModele_Max_Vraisemblance::N]{};
+    };
+    const TModele_Max_Vraisemblance& Modele;
+    std::array<TClasse, TModele_Max_Vraisemblance::K> Classes{};
+    double Ecart = 0;  // how close two log-densities may be before the exact decision is needed
+    bool Prete = false;
+};
 
-    size_t Indice(uint64_t cle) const { return size_t((cle * 0x9E3779B97F4A7C15ull) >> Decalage); }
-
-    void Dimensionner(size_t nb_cases) {
-        Cases.assign(nb_cases, 0);
-        Masque = nb_cases - 1;
-        Decalage = 64 - std::countr_zero(nb_cases);
+// The pixel loop of the fast decision, compiled for the processor it runs on. `reels` has room
+// for Nc rows of `colonnes` values rounded up to whole groups of eight.
+template <int Nc>
+[[gnu::target_clones("avx512f", "avx2", "default")]] bool Classer_Rapidement(
+    const TDecision_Rapide& rapide, const TDecision& decision, const std::array<const uint8_t*, 6>& canaux,
+    size_t colonnes, double* reels, uint8_t* classes) {
+    const size_t largeur = (colonnes + Voies - 1) / Voies * Voies;
+    // The bytes as reals first, in a loop the compiler turns into vector conversions; the end of
+    // the last group reads 0.
+    for (int m = 0; m < Nc; ++m) {
+        const uint8_t* p = canaux[size_t(m)];
+        double* r = reels + size_t(m) * largeur;
+        for (size_t x = 0; x < colonnes; ++x) r[x] = double(p[x]);
+        for (size_t x = colonnes; x < largeur; ++x) r[x] = 0;
     }
-
-    // False when there is no memory for a larger table: the table then stays as it is, full.
-    bool Agrandir() {
-        try {
-            std::vector<uint64_t> anciennes(2 * Cases.size(), 0);
-            anciennes.swap(Cases);
-            Masque = Cases.size() - 1;
-            Decalage = 64 - std::countr_zero(Cases.size());
-            for (uint64_t c : anciennes)
-                if (c) {
-                    size_t i = Indice(c >> 8 & Masque_Cle);
-                    while (Cases[i]) i = (i + 1) & Masque;
-                    Cases[i] = c;
-                }
-            return true;
-        } catch (const std::bad_alloc&) {
-            Maxi = Nombre;
-            return false;
+    for (size_t x = 0; x < colonnes; x += Voies) {
+        TReels v[Nc];
+        for (int m = 0; m < Nc; ++m) std::memcpy(&v[m], reels + size_t(m) * largeur + x, sizeof(TReels));
+        int32_t resultats[Voies];
+        rapide.Classer<Nc>(v, resultats);
+        const size_t nombre = std::min<size_t>(Voies, colonnes - x);
+        for (size_t i = 0; i < nombre; ++i) {
+            int classe = resultats[i];
+            if (classe < 0) {
+                uint8_t pixel[Nc];
+                for (int m = 0; m < Nc; ++m) pixel[m] = canaux[size_t(m)][x + i];
+                classe = decision.Classe<Nc>(pixel);
+                if (classe < 0) return false;
+            }
+            classes[x + i] = uint8_t(classe);
         }
     }
-
-    std::vector<uint64_t> Cases;
-    size_t Masque = 0;
-    int Decalage = 64;
-    size_t Nombre = 0;
-    size_t Maxi;
-    const size_t Rodage, Bilan;
-    size_t Essais = 0, Trouves = 0, Essais_Passes = 0;  // lookups of the current stretch, and before
-};
+    return true;
+}
 
 class TClassifieur_Max_Vraisemblance final : public TClassifieur_Ligne {
 public:
     // `modele` has been prepared from `d`.
     TClassifieur_Max_Vraisemblance(TDescripteur_Classif& d, const TModele_Max_Vraisemblance& modele,
                                    const TOptions_Max_Vraisemblance& options)
-        : D(d), Options(options), Modele(modele), Decision(Modele) {
+        : D(d), Options(options), Modele(modele), Decision(Modele), Rapide(Modele, Decision.Borne_Somme()) {
         for (int k = 1; k <= Modele.Nb_Classes; ++k) {
             const TCouleur_RVB c = d.Classes_Vraisemblance[size_t(k)].Couleur;
             Couleurs[size_t(k)] = {c.Bleu, c.Vert, c.Rouge};
-        }
-        if (Options.Regle_Directe) return;
-        try {
-            if (Modele.Nb_Canaux <= 3)
-                Table.assign(size_t(1) << (8 * Modele.Nb_Canaux), Inconnue);
-            else
-                Memoire.emplace(Options);
-        } catch (const std::bad_alloc&) {
-            // Without room to remember decisions, every pixel is decided afresh: slower, the same.
-            Table.clear();
-            Memoire.reset();
         }
     }
 
     bool Classer_Ligne(const TLigne_Classif& l) override {
         if (l.Nb_Canaux != Modele.Nb_Canaux || !l.Sortie || !l.Histogramme) return false;
-        Comptes.fill(0);
-        if (Memoire && !Memoire->Rentable()) Memoire.reset();
+        Classes.resize(l.Nb_Colonnes);
         bool ok = false;
         if (Options.Regle_Directe)
             ok = Classer_Directement(l);
@@ -290,67 +404,50 @@ public:
             default: return false;
             }
         if (!ok) return false;
+        // Colours and counts once the row is decided.
+        std::array<uint64_t, TModele_Max_Vraisemblance::K + 1> comptes{};
+        uint8_t* sortie = l.Sortie;
+        for (size_t x = 0; x < l.Nb_Colonnes; ++x, sortie += 3) {
+            const std::array<uint8_t, 3>& c = Couleurs[Classes[x]];
+            sortie[0] = c[0];
+            sortie[1] = c[1];
+            sortie[2] = c[2];
+            ++comptes[Classes[x]];
+        }
         for (size_t k = 0; k <= size_t(Modele.Nb_Classes); ++k) {
-            (*l.Histogramme)[k] += uint32_t(Comptes[k]);
+            (*l.Histogramme)[k] += uint32_t(comptes[k]);
             int32_t& effectif = D.Classes_Vraisemblance[k].Effectif;
-            effectif = int32_t(std::min<uint64_t>(uint64_t(effectif) + Comptes[k], INT32_MAX));
+            effectif = int32_t(std::min<uint64_t>(uint64_t(effectif) + comptes[k], INT32_MAX));
         }
         return true;
     }
 
 private:
-    static constexpr uint8_t Inconnue = 0xFF;
-
-    void Ecrire(const TLigne_Classif& l, size_t x, int classe) {
-        const std::array<uint8_t, 3>& c = Couleurs[size_t(classe)];
-        l.Sortie[3 * x] = c[0];
-        l.Sortie[3 * x + 1] = c[1];
-        l.Sortie[3 * x + 2] = c[2];
-        ++Comptes[size_t(classe)];
-    }
-
     bool Classer_Directement(const TLigne_Classif& l) {
         uint8_t v[TModele_Max_Vraisemblance::N];
         for (size_t x = 0; x < l.Nb_Colonnes; ++x) {
             for (int c = 0; c < l.Nb_Canaux; ++c) v[c] = l.Canaux[size_t(c)][x];
             const int classe = Classe_Max_Vraisemblance(Modele, v);
             if (classe < 0) return false;
-            Ecrire(l, x, classe);
+            Classes[x] = uint8_t(classe);
         }
         return true;
     }
 
     template <int Nc>
     bool Classer(const TLigne_Classif& l) {
+        if (Options.Decision_Rapide && Rapide.Ready()) {
+            std::array<const uint8_t*, 6> canaux{};
+            for (int c = 0; c < Nc; ++c) canaux[size_t(c)] = l.Canaux[size_t(c)];
+            Reels.resize(size_t(Nc) * ((l.Nb_Colonnes + Voies - 1) / Voies * Voies));
+            return Classer_Rapidement<Nc>(Rapide, Decision, canaux, l.Nb_Colonnes, Reels.data(), Classes.data());
+        }
         uint8_t v[Nc];
         for (size_t x = 0; x < l.Nb_Colonnes; ++x) {
-            uint64_t cle = 0;
-            for (int c = 0; c < Nc; ++c) {
-                v[c] = l.Canaux[size_t(c)][x];
-                cle |= uint64_t(v[c]) << (8 * c);
-            }
-            int classe;
-            if (!Table.empty()) {
-                uint8_t& memo = Table[size_t(cle)];
-                if (memo == Inconnue) {
-                    classe = Decision.Classe<Nc>(v);
-                    if (classe < 0) return false;
-                    memo = uint8_t(classe);
-                }
-                classe = memo;
-            } else if (Memoire) {
-                size_t place = 0;
-                classe = Memoire->Chercher(cle, place);
-                if (classe < 0) {
-                    classe = Decision.Classe<Nc>(v);
-                    if (classe < 0) return false;
-                    Memoire->Garder(cle, classe, place);
-                }
-            } else {
-                classe = Decision.Classe<Nc>(v);
-                if (classe < 0) return false;
-            }
-            Ecrire(l, x, classe);
+            for (int c = 0; c < Nc; ++c) v[c] = l.Canaux[size_t(c)][x];
+            const int classe = Decision.Classe<Nc>(v);
+            if (classe < 0) return false;
+            Classes[x] = uint8_t(classe);
         }
         return true;
     }
@@ -359,11 +456,10 @@ private:
     TOptions_Max_Vraisemblance Options;
     const TModele_Max_Vraisemblance Modele;
     const TDecision Decision;  // reads Modele
+    const TDecision_Rapide Rapide;
     std::array<std::array<uint8_t, 3>, TModele_Max_Vraisemblance::K + 1> Couleurs{};
-    std::array<uint64_t, TModele_Max_Vraisemblance::K + 1> Comptes{};
-    // Up to three channels: the class of every value vector met so far, Inconnue for the others.
-    std::vector<uint8_t> Table;
-    std::optional<TMemoire_Vecteurs> Memoire;
+    std::vector<uint8_t> Classes;  // of the row being decided
+    std::vector<double> Reels;     // its values, for the fast decision
 };
 
 }  // namespace

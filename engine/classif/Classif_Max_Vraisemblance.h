@@ -3,10 +3,10 @@
 // highest at its values, among the classes whose mean is close enough to it (in units of the
 // class's per-channel deviations); a pixel close to no class stays unclassified.
 //
-// The decision depends on the pixel's values only, so the row classifier remembers it per
-// distinct value vector: a full table for up to three channels, a bounded hash table beyond.
-// Both give exactly the class the rule gives, which the tests check against the rule written
-// out pixel by pixel.
+// The row classifier decides sixteen pixels at a time in single precision and hands the few it
+// cannot settle that way to the exact decision, so that every pixel gets exactly the class the
+// rule gives, which the tests check against the rule written out pixel by pixel. It keeps no
+// memory of the vectors it has seen: on a real scene almost every value vector is new.
 
 #include <array>
 #include <cstddef>
@@ -47,17 +47,13 @@ struct TModele_Max_Vraisemblance {
 int Classe_Max_Vraisemblance(const TModele_Max_Vraisemblance& modele, const uint8_t* v);
 
 struct TOptions_Max_Vraisemblance {
-    // Every pixel by Classe_Max_Vraisemblance, nothing precomputed, nothing remembered: the
-    // reference the bench measures the classifier against.
+    // Every pixel by Classe_Max_Vraisemblance, nothing precomputed: the reference the bench
+    // measures the classifier against.
     bool Regle_Directe = false;
-    // With four channels or more: how many distinct value vectors are remembered at most; past
-    // that, a vector not yet seen is decided without being remembered.
-    size_t Vecteurs_Memorises_Maxi = size_t(1) << 22;
-    // The memory is given up, and every later pixel decided directly, when after the first
-    // Rodage_Memoire lookups a stretch of Bilan_Memoire lookups (counted at the end of a row)
-    // finds fewer than half of its vectors already known.
-    size_t Rodage_Memoire = size_t(1) << 18;
-    size_t Bilan_Memoire = size_t(1) << 16;
+    // Sixteen pixels at a time in single precision, the exact decision taking over wherever the
+    // single-precision answer could differ from the rule's (false: the exact decision for every
+    // pixel; the classes are the same).
+    bool Decision_Rapide = true;
 };
 
 std::unique_ptr<TClassifieur_Ligne> Creer_Classifieur_Max_Vraisemblance(TDescripteur_Classif& descripteur,

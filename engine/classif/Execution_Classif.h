@@ -8,7 +8,8 @@
 // The rows go through Classer_Lignes, a kernel over a range of rows that reads its own channel
 // files and writes only its own rows: a driver may cut the image into blocks of rows and run
 // one kernel per block (each with its own classifier and histogram, the counts added up after)
-// without anything in the classifiers changing. Today the drivers run one block.
+// without anything in the classifiers changing. Executer_Classifieur does so on every core
+// (image/Parallele.h).
 
 #include <cstdint>
 #include <functional>

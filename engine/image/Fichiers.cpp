@@ -444,3 +444,37 @@ bool TFichier_Canal::Sauter(uint64_t n) {
     // The descriptor stands right after the buffered bytes.
     return ::lseek(Descripteur, off_t(n), SEEK_CUR) >= 0;
 }
+
+TFichier_Canal_Partage::~TFichier_Canal_Partage() {
+    if (Descripteur >= 0) ::close(Descripteur);
+}
+
+bool TFichier_Canal_Partage::Ouvrir(const std::string& chemin) {
+    if (Descripteur >= 0) ::close(Descripteur);
+    Descripteur = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Descripteur < 0) return false;
+    struct stat s{};
+    if (::fstat(Descripteur, &s) != 0 || !S_ISREG(s.st_mode)) {
+        ::close(Descripteur);
+        Descripteur = -1;
+        return false;
+    }
+    return true;
+}
+
+bool TFichier_Canal_Partage::Lire(uint64_t debut, uint8_t* dest, size_t n) const {
+    if (Descripteur < 0) return false;
+    while (n > 0) {
+        const ssize_t r = ::pread(Descripteur, dest, n, off_t(debut));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return false;
+        if (r == 0) {  // the end of the file: the rest reads 0
+            std::memset(dest, 0, n);
+            return true;
+        }
+        dest += r;
+        debut += uint64_t(r);
+        n -= size_t(r);
+    }
+    return true;
+}

@@ -121,3 +121,22 @@ private:
     bool Fin_Atteinte = false;
     bool Remplir();
 };
+
+// A channel file read by blocks from several threads at once: each read says where it starts
+// (pread), so the threads share no reading position. Past the end of the file the destination
+// is filled with zeros, as the sequential reader does; only a failing system call is an error.
+class TFichier_Canal_Partage {
+public:
+    TFichier_Canal_Partage() = default;
+    ~TFichier_Canal_Partage();
+    TFichier_Canal_Partage(const TFichier_Canal_Partage&) = delete;
+    TFichier_Canal_Partage& operator=(const TFichier_Canal_Partage&) = delete;
+
+    bool Ouvrir(const std::string& chemin);
+    bool Ouvert() const { return Descripteur >= 0; }
+    // Bytes debut .. debut + n - 1 of the file into dest.
+    bool Lire(uint64_t debut, uint8_t* dest, size_t n) const;
+
+private:
+    int Descripteur = -1;
+};

@@ -300,11 +300,10 @@ TEST(Max_Vraisemblance, DecisionsMemoriseesEgalesALaRegle) {
         // The scene is worth the comparison: every class and the unclassified are there.
         for (int k = 0; k <= 3; ++k) EXPECT_GT(comptes[k], 40) << n << " canaux, classe " << k;
 
-        // The classifier as the command makes it, the rule pixel by pixel, and, with four channels and more, a memory
-        // that is full after three vectors, and one given up after a few rows that found too few vectors already known.
-        const TOptions_Max_Vraisemblance petite_memoire{.Vecteurs_Memorises_Maxi = 3};
-        const TOptions_Max_Vraisemblance abandonnee{.Rodage_Memoire = 0, .Bilan_Memoire = 64};
-        for (const TOptions_Max_Vraisemblance* o : {Deux_Chemins[0], Deux_Chemins[1], &petite_memoire, &abandonnee}) {
+        // The classifier as the command makes it (single precision where it cannot change a decision), the rule
+        // pixel by pixel, and the exact decision for every pixel.
+        const TOptions_Max_Vraisemblance exacte{.Decision_Rapide = false};
+        for (const TOptions_Max_Vraisemblance* o : {Deux_Chemins[0], Deux_Chemins[1], &exacte}) {
             ASSERT_TRUE(c.Executer(o)) << c.Erreur;
             EXPECT_EQ(c.Classes_Vues(), attendues) << n << " canaux";
             for (int k = 0; k <= 3; ++k)
