@@ -208,8 +208,8 @@ TIssue Classer_Image(const TImage_KALDO2& image, TDescripteur_Classif& d, TImage
     passes.Passe(passes.Nb_Passes() - 1);
 
     if (memoire.Taille > SIZE_MAX) return echouer(Texte_Echec_Reservation);
-    // calloc gives zero pages without touching them: the padding of every row reads 0.
-    classee.Octets.reset(static_cast<uint8_t*>(std::calloc(memoire.Taille > 0 ? size_t(memoire.Taille) : 1, 1)));
+    // Zero pages that cost nothing until written: the padding of every row reads 0.
+    classee.Octets.reset(Reserver_Tampon_Pixels(memoire.Taille));
     if (!classee.Octets) return echouer(Texte_Echec_Reservation);
     classee.Nb_Colonnes = image.Nb_Colonnes;
     classee.Nb_Lignes = image.Nb_Lignes;

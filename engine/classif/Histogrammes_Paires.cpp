@@ -8,6 +8,7 @@
 #include "Classif_Polygonale.h"
 #include "image/Fichiers.h"
 #include "image/KALDO2_Utilites.h"
+#include "image/Parallele.h"
 #include "image/Textes_Erreurs.h"
 
 bool TMatrices_Paires::Dimensionner(int nb_canaux) {
@@ -52,31 +53,72 @@ bool Construire_Matrices(const TImage_KALDO2& image, TMatrices_Paires& matrices,
     try {
         // The tables of a pair and of its reverse are each other's transpose, and a channel with
         // itself is its histogram on the diagonal: one pass fills the pairs a < b and the
-        // diagonals from the same rows, the reverse pairs are copied at the end.
-        std::vector<TFichier_Canal> fichiers(static_cast<size_t>(n));
+        // channels' histograms from the same rows, the rest is filled from them at the end.
+        // The pass runs by blocks of rows on every core; the calling thread counts into the
+        // tables themselves, every other participant into tables of its own, added after.
+        std::vector<TFichier_Canal_Partage> fichiers(static_cast<size_t>(n));
         for (int c = 0; c < n; ++c)
             if (!fichiers[size_t(c)].Ouvrir(image.Fichiers_Canaux[size_t(c)])) return echouer();
+        for (int a = 0; a < n; ++a)
+            for (int b = 0; b < n; ++b) matrices.Table(a, b).Effacer();
         const size_t colonnes = image.Nb_Colonnes;
-        std::vector<uint8_t> lignes(size_t(n) * colonnes);
-        auto ligne = [&](int c) { return lignes.data() + size_t(c) * colonnes; };
-        const TAvancement_Matrices avancement = Avancement_Matrices(n, image.Nb_Lignes);
+        const int lignes_image = image.Nb_Lignes;
+        const TAvancement_Matrices avancement = Avancement_Matrices(n, lignes_image);
         const int64_t lectures_par_ligne = int64_t(n) * n;
-
-        for (int y = 0; y < image.Nb_Lignes; ++y) {
-            // Past the end of a short file the reader gives zeros.
-            for (int c = 0; c < n; ++c)
-                if (!fichiers[size_t(c)].Lire(ligne(c), colonnes)) return echouer();
-            for (int a = 0; a < n; ++a) {
-                const uint8_t* const va = ligne(a);
-                TMatrice_Histo_Bidirectionnel& diagonale = matrices.Table(a, a);
-                for (size_t x = 0; x < colonnes; ++x) ++diagonale.Effectif(va[x], va[x]);
-                for (int b = a + 1; b < n; ++b) {
-                    const uint8_t* const vb = ligne(b);
-                    TMatrice_Histo_Bidirectionnel& t = matrices.Table(a, b);
-                    for (size_t x = 0; x < colonnes; ++x) ++t.Effectif(vb[x], va[x]);
+        const int bloc = Lignes_Par_Bloc(int(colonnes), lignes_image);
+        const size_t nb_participants = size_t(std::max(1, std::min(Nb_Fils(), (lignes_image - 1) / bloc + 1)));
+        struct TParticipant {
+            std::vector<TMatrice_Histo_Bidirectionnel> Paires;  // a < b in order; the calling thread's are the tables
+            std::vector<THistogramme> Canaux;
+            std::vector<uint8_t> Lignes;
+        };
+        std::vector<TParticipant> participants(nb_participants);
+        struct TEchec_Lecture {};
+        Parallele_Pour(
+            lignes_image, bloc,
+            [&](int debut, int fin, int fil) {
+                TParticipant& p = participants[size_t(fil)];
+                if (p.Canaux.empty()) {
+                    p.Canaux.assign(size_t(n), THistogramme{});
+                    if (fil > 0) p.Paires.resize(size_t(n) * size_t(n - 1) / 2);
                 }
-            }
-            progression.Position(int((y + 1) * lectures_par_ligne / avancement.Lectures_Par_Pas));
+                const size_t taille = size_t(fin - debut) * colonnes;
+                p.Lignes.resize(size_t(n) * taille);
+                // Past the end of a short file the reader gives zeros.
+                for (int c = 0; c < n; ++c)
+                    if (!fichiers[size_t(c)].Lire(uint64_t(debut) * colonnes, p.Lignes.data() + size_t(c) * taille, taille))
+                        throw TEchec_Lecture{};
+                size_t paire = 0;
+                for (int a = 0; a < n; ++a) {
+                    const uint8_t* const va = p.Lignes.data() + size_t(a) * taille;
+                    THistogramme& h = p.Canaux[size_t(a)];
+                    for (size_t x = 0; x < taille; ++x) ++h[va[x]];
+                    for (int b = a + 1; b < n; ++b, ++paire) {
+                        const uint8_t* const vb = p.Lignes.data() + size_t(b) * taille;
+                        TMatrice_Histo_Bidirectionnel& t = fil == 0 ? matrices.Table(a, b) : p.Paires[paire];
+                        for (size_t x = 0; x < taille; ++x) ++t.Effectif(vb[x], va[x]);
+                    }
+                }
+            },
+            [&](int faites) { progression.Position(int(faites * lectures_par_ligne / avancement.Lectures_Par_Pas)); });
+
+        // The other participants' counts, then the diagonals and the reverse pairs.
+        for (size_t i = 1; i < participants.size(); ++i) {
+            const TParticipant& p = participants[i];
+            if (p.Canaux.empty()) continue;
+            size_t paire = 0;
+            for (int a = 0; a < n; ++a)
+                for (int b = a + 1; b < n; ++b, ++paire) {
+                    TMatrice_Histo_Bidirectionnel& t = matrices.Table(a, b);
+                    for (int x = 0; x < 256; ++x)
+                        for (int y = 0; y < 256; ++y) t.Effectif(x, y) += p.Paires[paire].Effectif(x, y);
+                }
+        }
+        for (int a = 0; a < n; ++a) {
+            TMatrice_Histo_Bidirectionnel& diagonale = matrices.Table(a, a);
+            for (const TParticipant& p : participants)
+                if (!p.Canaux.empty())
+                    for (int v = 0; v < 256; ++v) diagonale.Effectif(v, v) += p.Canaux[size_t(a)][size_t(v)];
         }
         for (int a = 0; a < n; ++a)
             for (int b = a + 1; b < n; ++b) {

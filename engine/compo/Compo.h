@@ -24,7 +24,7 @@
 #include "image/Textes_Erreurs.h"
 #include "image/Utils.h"
 
-class TFichier_Canal;
+class TFichier_Canal_Partage;
 class TSite_Temoin;
 
 // ---- Filter record ------------------------------------------------------------------------
@@ -310,11 +310,16 @@ private:
     bool Erreur_Signalee = false;
 
     bool Reserver_Tampon();
-    // Appends the record of `canal` to Stats_Canaux and opens its file; false for a channel the
-    // image does not have or a file that cannot be opened.
-    bool Ouvrir_Canal(size_t canal, TFichier_Canal& fichier);
-    // Opens the file of `canal` only; false for a channel the image does not have.
-    bool Ouvrir_Fichier_Canal(size_t canal, TFichier_Canal& fichier) const;
+    // Appends the record of `canal` to Stats_Canaux and opens its file for the blocks of a pass;
+    // false for a channel the image does not have or a file that cannot be opened.
+    bool Ouvrir_Canal_Partage(size_t canal, TFichier_Canal_Partage& fichier);
+    // A pass of a builder over the image's rows on every core (Parallele_Pour): `bloc` fills
+    // the buffer rows debut .. fin - 1 as participant `fil` (0 .. Nb_Fils() - 1, for partial
+    // results), with a scratch vector of that participant; progress as
+    // the rows are done. A block that returns false ends the pass with an exception, which the
+    // builder turns into its failure text.
+    void Par_Blocs_De_Lignes(Progression& progression,
+                             const std::function<bool(int debut, int fin, int fil, std::vector<uint8_t>& tampon)>& bloc);
     // The two channels an index reads: the header's designations for codes 1 to 4, Canal_1 and
     // Canal_2 for 5 and 6. False for an unknown code or a channel the header does not designate.
     bool Canaux_Indice(size_t& a, size_t& b) const;

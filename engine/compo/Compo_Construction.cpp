@@ -2,11 +2,13 @@
 // description of the buffer as a bitmap.
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "Compo.h"
 #include "classif/Genres_Classif.h"
 #include "image/Fichiers.h"
+#include "image/Parallele.h"
 
 TIssue TCompo::Construire(Progression& progression, std::string& erreur) {
     const TIssue echec{TIssue::Echec};
@@ -66,19 +68,28 @@ TIssue TCompo::Construire(Progression& progression, std::string& erreur) {
 bool TCompo::Reserver_Tampon() {
     Tampon.reset();
     if (Taille_Tampon > SIZE_MAX) return false;
-    // calloc gives zero pages without touching them: padding and the missing part of a short
+    // Zero pages that cost nothing until written: padding and the missing part of a short
     // channel file read as 0 at no cost.
-    Tampon.reset(static_cast<uint8_t*>(std::calloc(Taille_Tampon > 0 ? size_t(Taille_Tampon) : 1, 1)));
+    Tampon.reset(Reserver_Tampon_Pixels(Taille_Tampon));
     return Tampon != nullptr;
 }
 
-bool TCompo::Ouvrir_Fichier_Canal(size_t canal, TFichier_Canal& fichier) const {
-    if (canal >= Image->Stats_Canaux.size() || canal >= Image->Fichiers_Canaux.size()) return false;
-    return fichier.Ouvrir(Image->Fichiers_Canaux[canal]);
+void TCompo::Par_Blocs_De_Lignes(Progression& progression,
+                                 const std::function<bool(int debut, int fin, int fil, std::vector<uint8_t>& tampon)>& bloc) {
+    struct TEchec_Bloc {};
+    const int lignes = Image->Nb_Lignes;
+    std::vector<std::vector<uint8_t>> tampons(size_t(std::max(1, Nb_Fils())));
+    Parallele_Pour(
+        lignes, Lignes_Par_Bloc(Image->Nb_Colonnes, lignes),
+        [&](int debut, int fin, int fil) {
+            if (!bloc(debut, fin, fil, tampons[size_t(fil)])) throw TEchec_Bloc{};
+        },
+        [&](int faites) { progression.Position(faites - 1); });
 }
 
-bool TCompo::Ouvrir_Canal(size_t canal, TFichier_Canal& fichier) {
-    if (!Ouvrir_Fichier_Canal(canal, fichier)) return false;
+bool TCompo::Ouvrir_Canal_Partage(size_t canal, TFichier_Canal_Partage& fichier) {
+    if (canal >= Image->Stats_Canaux.size() || canal >= Image->Fichiers_Canaux.size()) return false;
+    if (!fichier.Ouvrir(Image->Fichiers_Canaux[canal])) return false;
     Stats_Canaux.push_back(Image->Stats_Canaux[canal].get());
     return true;
 }
@@ -91,21 +102,24 @@ bool TCompo::Construire_Compo_Mono_Canal(Progression& progression, std::string& 
         return false;
     }
     try {
-        TFichier_Canal fichier;
-        if (!Ouvrir_Canal(Canal_Mono, fichier)) {
+        TFichier_Canal_Partage fichier;
+        if (!Ouvrir_Canal_Partage(Canal_Mono, fichier)) {
             erreur = echec;
             return false;
         }
         const size_t colonnes = Image->Nb_Colonnes;
-        for (int y = 0; y < Image->Nb_Lignes; ++y) {
-            // Straight into the buffer row: past the end of a short file the reader writes
-            // zeros, and the row's padding is never written.
-            if (!fichier.Lire(Ligne_Tampon(y), colonnes)) {
-                erreur = echec;
-                return false;
-            }
-            progression.Position(y);
-        }
+        const bool sans_bourrage = int64_t(colonnes) == Pas_Ligne;
+        Par_Blocs_De_Lignes(progression, [&](int debut, int fin, int, std::vector<uint8_t>& tampon) {
+            // Past the end of a short file the reader writes zeros; the rows' padding is never
+            // written. Rows without padding are read straight into the buffer in one piece.
+            const size_t lignes = size_t(fin - debut);
+            if (sans_bourrage) return fichier.Lire(uint64_t(debut) * colonnes, Ligne_Tampon(debut), lignes * colonnes);
+            tampon.resize(lignes * colonnes);
+            if (!fichier.Lire(uint64_t(debut) * colonnes, tampon.data(), tampon.size())) return false;
+            for (size_t y = 0; y < lignes; ++y)
+                std::memcpy(Ligne_Tampon(debut + int(y)), tampon.data() + y * colonnes, colonnes);
+            return true;
+        });
         Calculer_Titre();
         return true;
     } catch (...) {
@@ -125,27 +139,26 @@ bool TCompo::Construire_Compo_Coloree(Progression& progression, std::string& err
         // Red, green, blue: the order of Stats_Canaux. The same channel chosen twice is simply
         // opened twice.
         const size_t canaux[3] = {Canal_R, Canal_V, Canal_B};
-        TFichier_Canal fichiers[3];
+        TFichier_Canal_Partage fichiers[3];
         for (int c = 0; c < 3; ++c) {
-            if (!Ouvrir_Canal(canaux[c], fichiers[c])) {
+            if (!Ouvrir_Canal_Partage(canaux[c], fichiers[c])) {
                 erreur = echec;
                 return false;
             }
         }
-
         const size_t colonnes = Image->Nb_Colonnes;
-        std::vector<uint8_t> lignes(3 * colonnes);
-        uint8_t* const rouge = lignes.data();
-        uint8_t* const vert = rouge + colonnes;
-        uint8_t* const bleu = vert + colonnes;
-        for (int y = 0; y < Image->Nb_Lignes; ++y) {
-            if (!fichiers[0].Lire(rouge, colonnes) || !fichiers[1].Lire(vert, colonnes) || !fichiers[2].Lire(bleu, colonnes)) {
-                erreur = echec;
-                return false;
+        Par_Blocs_De_Lignes(progression, [&](int debut, int fin, int, std::vector<uint8_t>& tampon) {
+            const size_t n = size_t(fin - debut) * colonnes;
+            tampon.resize(3 * n);
+            for (int c = 0; c < 3; ++c)
+                if (!fichiers[c].Lire(uint64_t(debut) * colonnes, tampon.data() + size_t(c) * n, n)) return false;
+            for (int y = debut; y < fin; ++y) {
+                const size_t decalage = size_t(y - debut) * colonnes;
+                Entrelacer_Canaux(tampon.data() + decalage, tampon.data() + n + decalage, tampon.data() + 2 * n + decalage,
+                                  3 * colonnes, Ligne_Tampon(y));
             }
-            Entrelacer_Canaux(rouge, vert, bleu, 3 * colonnes, Ligne_Tampon(y));
-            progression.Position(y);
-        }
+            return true;
+        });
         Calculer_Titre();
         return true;
     } catch (...) {

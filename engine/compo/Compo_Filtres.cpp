@@ -1,6 +1,7 @@
-// Filtered channels (kind 4): a 3 x 3 convolution of one channel, in one pass with three rolling
-// lines, the image's borders replicated.
+// Filtered channels (kind 4): a 3 x 3 convolution of one channel, in one pass by blocks of rows
+// on every core, the image's borders replicated.
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -8,6 +9,29 @@
 
 #include "Compo.h"
 #include "image/Fichiers.h"
+#include "image/Parallele.h"
+
+namespace {
+
+// The nine integer coefficients, row by row (row 0 weighs the line above, column 0 the pixel
+// left).
+struct TNoyau_3_3 {
+    int32_t K[9];
+};
+
+// The kernel sum of every pixel of a row, in a plain loop the compiler turns into vector
+// operations for the processor it runs on; each line holds its border copies at both ends.
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]] void Sommes_3_3(const TNoyau_3_3& n, const uint8_t* p,
+                                                                      const uint8_t* c, const uint8_t* s,
+                                                                      size_t colonnes, int32_t* sommes) {
+    const int32_t k00 = n.K[0], k01 = n.K[1], k02 = n.K[2], k10 = n.K[3], k11 = n.K[4], k12 = n.K[5], k20 = n.K[6],
+                  k21 = n.K[7], k22 = n.K[8];
+    for (size_t x = 0; x < colonnes; ++x)
+        sommes[x] = k00 * p[x] + k01 * p[x + 1] + k02 * p[x + 2] + k10 * c[x] + k11 * c[x + 1] + k12 * c[x + 2] +
+                    k20 * s[x] + k21 * s[x + 1] + k22 * s[x + 2];
+}
+
+}  // namespace
 
 TCanal_Derive TCompo::Canal_Derive_Filtre() const {
     // The kernel's caption closes Nom_Filtre ("Filtre directionnel - Nord 1"); the directions,
@@ -52,9 +76,10 @@ bool TCompo::Construire_Compo_Filtre(Progression& progression, std::string& erre
     try {
         // A record without a divisor is no filter (nothing chosen, or a record of Famille 0).
         const double diviseur = Filtre.Diviseur, decalage = Filtre.Decalage;
-        TFichier_Canal fichier;
+        TFichier_Canal_Partage fichier;
         if (!std::isfinite(diviseur) || diviseur == 0 || !std::isfinite(decalage) ||
-            !Ouvrir_Fichier_Canal(Canal_1, fichier)) {
+            Canal_1 >= Image->Stats_Canaux.size() || Canal_1 >= Image->Fichiers_Canaux.size() ||
+            !fichier.Ouvrir(Image->Fichiers_Canaux[Canal_1])) {
             erreur = echec;
             return false;
         }
@@ -88,66 +113,53 @@ bool TCompo::Construire_Compo_Filtre(Progression& progression, std::string& erre
         const int32_t k20 = int32_t(k[2][0]), k21 = int32_t(k[2][1]), k22 = int32_t(k[2][2]);
         const int32_t decalage_table = int32_t(-s_mini);
 
-        // Each line is held with one more sample at both ends, copies of its first and last, so
-        // that the border pixels have their neighbours without a test in the inner loop.
+        // Each block reads its rows and the one above and below it (the image's first and last
+        // rows are their own outer neighbours, a one-row image both at once), each held with one
+        // more sample at both ends, copies of its first and last, so that the border pixels have
+        // their neighbours without a test in the inner loop.
         const size_t colonnes = Image->Nb_Colonnes;
         const int lignes = Image->Nb_Lignes;
         const size_t largeur = colonnes + 2;
-        std::vector<uint8_t> memoire(3 * largeur);
-        uint8_t* precedente = memoire.data();
-        uint8_t* courante = precedente + largeur;
-        uint8_t* suivante = courante + largeur;
-        auto lire = [&](uint8_t* ligne) {
-            if (!fichier.Lire(ligne + 1, colonnes)) return false;
-            if (colonnes > 0) {
-                ligne[0] = ligne[1];
-                ligne[colonnes + 1] = ligne[colonnes];
+        std::vector<THistogramme> histogrammes(size_t(std::max(1, Nb_Fils())), THistogramme{});
+        std::vector<std::vector<int32_t>> sommes(histogrammes.size());
+        const TNoyau_3_3 noyau{{k00, k01, k02, k10, k11, k12, k20, k21, k22}};
+        Par_Blocs_De_Lignes(progression, [&](int debut, int fin, int fil, std::vector<uint8_t>& tampon) {
+            const int haut = std::max(0, debut - 1), bas = std::min(lignes, fin + 1);
+            tampon.resize(size_t(bas - haut) * largeur);
+            for (int y = haut; y < bas; ++y) {
+                uint8_t* ligne = tampon.data() + size_t(y - haut) * largeur;
+                if (!fichier.Lire(uint64_t(y) * colonnes, ligne + 1, colonnes)) return false;
+                if (colonnes > 0) {
+                    ligne[0] = ligne[1];
+                    ligne[colonnes + 1] = ligne[colonnes];
+                }
+            }
+            auto ligne = [&](int y) { return tampon.data() + size_t(std::clamp(y, 0, lignes - 1) - haut) * largeur; };
+            THistogramme& histogramme = histogrammes[size_t(fil)];
+            std::vector<int32_t>& s = sommes[size_t(fil)];
+            s.resize(colonnes);
+            for (int y = debut; y < fin; ++y) {
+                const uint8_t *precedente = ligne(y - 1), *courante = ligne(y), *suivante = ligne(y + 1);
+                uint8_t* sortie = Ligne_Tampon(y);
+                if (par_table) {
+                    // Within the table's range the sum fits 32 bits.
+                    Sommes_3_3(noyau, precedente, courante, suivante, colonnes, s.data());
+                    for (size_t x = 0; x < colonnes; ++x) sortie[x] = table[size_t(s[x] + decalage_table)];
+                } else {
+                    for (size_t x = 0; x < colonnes; ++x)
+                        sortie[x] = sortie_de(k[0][0] * precedente[x] + k[0][1] * precedente[x + 1] +
+                                              k[0][2] * precedente[x + 2] + k[1][0] * courante[x] +
+                                              k[1][1] * courante[x + 1] + k[1][2] * courante[x + 2] +
+                                              k[2][0] * suivante[x] + k[2][1] * suivante[x + 1] +
+                                              k[2][2] * suivante[x + 2]);
+                }
+                for (size_t x = 0; x < colonnes; ++x) ++histogramme[sortie[x]];
             }
             return true;
-        };
-
+        });
         THistogramme& histogramme = stats->Histogramme;
-        for (int y = 0; y < lignes; ++y) {
-            bool lu = true;
-            if (y == 0) {
-                lu = lire(courante);
-                std::memcpy(precedente, courante, largeur);
-            } else {
-                uint8_t* libre = precedente;
-                precedente = courante;
-                courante = suivante;
-                suivante = libre;
-            }
-            // The last line is its own lower neighbour, as the first is its own upper one (in a
-            // one-line image both at once).
-            if (y + 1 < lignes)
-                lu = lu && lire(suivante);
-            else
-                std::memcpy(suivante, courante, largeur);
-            if (!lu) {
-                erreur = echec;
-                return false;
-            }
-
-            uint8_t* sortie = Ligne_Tampon(y);
-            if (par_table) {
-                // Within the table's range the sum fits 32 bits.
-                for (size_t x = 0; x < colonnes; ++x) {
-                    const int32_t s = k00 * precedente[x] + k01 * precedente[x + 1] + k02 * precedente[x + 2] +
-                                      k10 * courante[x] + k11 * courante[x + 1] + k12 * courante[x + 2] +
-                                      k20 * suivante[x] + k21 * suivante[x + 1] + k22 * suivante[x + 2];
-                    sortie[x] = table[size_t(s + decalage_table)];
-                }
-            } else {
-                for (size_t x = 0; x < colonnes; ++x)
-                    sortie[x] = sortie_de(k[0][0] * precedente[x] + k[0][1] * precedente[x + 1] +
-                                          k[0][2] * precedente[x + 2] + k[1][0] * courante[x] +
-                                          k[1][1] * courante[x + 1] + k[1][2] * courante[x + 2] +
-                                          k[2][0] * suivante[x] + k[2][1] * suivante[x + 1] + k[2][2] * suivante[x + 2]);
-            }
-            for (size_t x = 0; x < colonnes; ++x) ++histogramme[sortie[x]];
-            progression.Position(y);
-        }
+        for (const THistogramme& h : histogrammes)
+            for (size_t v = 0; v < 256; ++v) histogramme[v] += h[v];
 
         return Enregistrer_Canal_Derive(std::move(stats), Filtre.Code_Filtre + " CN" + std::to_string(Canal_1 + 1),
                                         Canal_Derive_Filtre(), echec, erreur);

@@ -10,6 +10,7 @@
 #include "Compo.h"
 #include "image/CP1252.h"
 #include "image/Fichiers.h"
+#include "image/Parallele.h"
 
 namespace {
 
@@ -137,9 +138,11 @@ bool TCompo::Construire_Compo_Indice(Progression& progression, std::string& erre
     }
     try {
         size_t canal_a = 0, canal_b = 0;
-        TFichier_Canal fichier_a, fichier_b;
-        if (!Canaux_Indice(canal_a, canal_b) || !Ouvrir_Fichier_Canal(canal_a, fichier_a) ||
-            !Ouvrir_Fichier_Canal(canal_b, fichier_b)) {
+        TFichier_Canal_Partage fichier_a, fichier_b;
+        if (!Canaux_Indice(canal_a, canal_b) || canal_a >= Image->Stats_Canaux.size() ||
+            canal_b >= Image->Stats_Canaux.size() || canal_a >= Image->Fichiers_Canaux.size() ||
+            canal_b >= Image->Fichiers_Canaux.size() || !fichier_a.Ouvrir(Image->Fichiers_Canaux[canal_a]) ||
+            !fichier_b.Ouvrir(Image->Fichiers_Canaux[canal_b])) {
             erreur = echec;
             return false;
         }
@@ -151,22 +154,32 @@ bool TCompo::Construire_Compo_Indice(Progression& progression, std::string& erre
         for (int a = 0; a < 256; ++a)
             for (int b = 0; b < 256; ++b) table[size_t(a * 256 + b)] = Indice(Type_Indice, uint8_t(a), uint8_t(b));
 
+        // Each participant counts its own histogram; they are added up at the end.
         const size_t colonnes = Image->Nb_Colonnes;
-        std::vector<uint8_t> ligne_a(colonnes), ligne_b(colonnes);
-        THistogramme& histogramme = stats->Histogramme;
-        for (int y = 0; y < Image->Nb_Lignes; ++y) {
-            if (!fichier_a.Lire(ligne_a.data(), colonnes) || !fichier_b.Lire(ligne_b.data(), colonnes)) {
-                erreur = echec;
+        std::vector<THistogramme> histogrammes(size_t(std::max(1, Nb_Fils())), THistogramme{});
+        Par_Blocs_De_Lignes(progression, [&](int debut, int fin, int fil, std::vector<uint8_t>& tampon) {
+            const size_t n = size_t(fin - debut) * colonnes;
+            tampon.resize(2 * n);
+            uint8_t* const la = tampon.data();
+            uint8_t* const lb = la + n;
+            if (!fichier_a.Lire(uint64_t(debut) * colonnes, la, n) || !fichier_b.Lire(uint64_t(debut) * colonnes, lb, n))
                 return false;
+            THistogramme& histogramme = histogrammes[size_t(fil)];
+            for (int y = debut; y < fin; ++y) {
+                const uint8_t* const a = la + size_t(y - debut) * colonnes;
+                const uint8_t* const b = lb + size_t(y - debut) * colonnes;
+                uint8_t* sortie = Ligne_Tampon(y);
+                for (size_t x = 0; x < colonnes; ++x) {
+                    const uint8_t o = table[size_t(a[x]) << 8 | b[x]];
+                    sortie[x] = o;
+                    ++histogramme[o];
+                }
             }
-            uint8_t* sortie = Ligne_Tampon(y);
-            for (size_t x = 0; x < colonnes; ++x) {
-                const uint8_t o = table[size_t(ligne_a[x]) << 8 | ligne_b[x]];
-                sortie[x] = o;
-                ++histogramme[o];
-            }
-            progression.Position(y);
-        }
+            return true;
+        });
+        THistogramme& histogramme = stats->Histogramme;
+        for (const THistogramme& h : histogrammes)
+            for (size_t v = 0; v < 256; ++v) histogramme[v] += h[v];
 
         std::string nom;
         switch (Type_Indice) {

@@ -53,3 +53,9 @@ TEntete_Bitmap Entete_Tampon(int32_t largeur, int32_t hauteur, int octets_par_pi
 struct TLiberation_Tampon {
     void operator()(uint8_t* p) const { std::free(p); }
 };
+
+// A zero-filled pixel buffer of `taille` bytes (at least 1), to free with TLiberation_Tampon;
+// null when it cannot be had. A large one is asked to be held in huge pages where the system
+// offers them: writing it the first time then takes a few hundred page faults instead of one a
+// 4 KiB page, which would otherwise cost as much as the pass that fills it.
+uint8_t* Reserver_Tampon_Pixels(uint64_t taille);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -18,32 +19,30 @@
 #include "CP1252.h"
 #include "Fichiers.h"
 #include "KALDO2_Utilites.h"
+#include "Parallele.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t Taille_Tampon_Ecriture = 1 << 20;
-
 // Rows of `colonnes` samples, `pas` bytes apart, into a new file (never an existing one, never
-// through a link), gathered into large writes. False on any failed call, the close included.
+// through a link): blocks of rows gathered and written at their place on every core. False on
+// any failed call, the close included.
 bool Ecrire_Lignes(const std::string& chemin, const uint8_t* lignes, int64_t pas, size_t colonnes, size_t nb_lignes) {
     const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool ok = true;
-    std::vector<uint8_t> tampon;
-    tampon.reserve(std::max(Taille_Tampon_Ecriture, colonnes));
-    for (size_t y = 0; ok && y < nb_lignes; ++y) {
-        if (tampon.size() + colonnes > tampon.capacity()) {
-            ok = Ecrire_Tout_Descripteur(fd, tampon.data(), tampon.size());
-            tampon.clear();
-        }
-        const uint8_t* ligne = lignes + int64_t(y) * pas;
-        tampon.insert(tampon.end(), ligne, ligne + colonnes);
-    }
-    ok = ok && Ecrire_Tout_Descripteur(fd, tampon.data(), tampon.size());
-    ok = (::close(fd) == 0) && ok;
-    return ok;
+    std::atomic<bool> ok{true};
+    std::vector<std::vector<uint8_t>> tampons(size_t(std::max(1, Nb_Fils())));
+    const int n = int(nb_lignes);
+    Parallele_Pour(n, Lignes_Par_Bloc(int(colonnes), n), [&](int debut, int fin, int fil) {
+        if (!ok.load(std::memory_order_relaxed)) return;
+        std::vector<uint8_t>& tampon = tampons[size_t(fil)];
+        tampon.resize(size_t(fin - debut) * colonnes);
+        for (int y = debut; y < fin; ++y)
+            std::memcpy(tampon.data() + size_t(y - debut) * colonnes, lignes + int64_t(y) * pas, colonnes);
+        if (!Ecrire_Tout_A(fd, tampon.data(), tampon.size(), uint64_t(debut) * colonnes)) ok.store(false);
+    });
+    return (::close(fd) == 0) && ok.load();
 }
 
 // Single bytes of channel files at pixel positions, each file opened once for as long as the

@@ -106,6 +106,19 @@ bool Ecrire_Tout_Descripteur(int fd, const void* octets, size_t taille) {
     return true;
 }
 
+bool Ecrire_Tout_A(int fd, const void* octets, size_t taille, uint64_t position) {
+    auto* o = static_cast<const uint8_t*>(octets);
+    while (taille > 0) {
+        const ssize_t r = ::pwrite(fd, o, taille, off_t(position));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        o += r;
+        position += uint64_t(r);
+        taille -= size_t(r);
+    }
+    return true;
+}
+
 namespace {
 
 constexpr char Lettres_Provisoires[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

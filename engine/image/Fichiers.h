@@ -24,6 +24,10 @@ bool Ecrire_Fichier(const std::string& chemin, const void* octets, size_t taille
 // write() of every byte to an open descriptor, retrying interrupted and partial calls.
 bool Ecrire_Tout_Descripteur(int fd, const void* octets, size_t taille);
 
+// The same with pwrite() at a given place in the file: threads may write different parts of one
+// file at once.
+bool Ecrire_Tout_A(int fd, const void* octets, size_t taille, uint64_t position);
+
 // The form of the temporary file Remplacer_Fichier writes first.
 enum class Forme_Provisoire {
     Anonyme_Si_Possible,  // unnamed until complete (O_TMPFILE), else named

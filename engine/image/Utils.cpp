@@ -53,7 +53,9 @@ TVerification_Memoire Verifier_Memoire(int64_t largeur, int64_t hauteur, int oct
     return v;
 }
 
-void Inverser_RVB(const uint8_t* source, uint8_t* destination, size_t n) {
+// These two run over every row of a composite or an export: compiled for the processor they run
+// on, the compiler turns them into byte shuffles of many pixels at a time.
+[[gnu::target_clones("avx2", "default")]] void Inverser_RVB(const uint8_t* source, uint8_t* destination, size_t n) {
     for (size_t i = 0; i + 3 <= n; i += 3) {
         destination[i] = source[i + 2];
         destination[i + 1] = source[i + 1];
@@ -61,7 +63,8 @@ void Inverser_RVB(const uint8_t* source, uint8_t* destination, size_t n) {
     }
 }
 
-void Entrelacer_Canaux(const uint8_t* rouge, const uint8_t* vert, const uint8_t* bleu, size_t n, uint8_t* sortie) {
+[[gnu::target_clones("avx2", "default")]] void Entrelacer_Canaux(const uint8_t* rouge, const uint8_t* vert,
+                                                                  const uint8_t* bleu, size_t n, uint8_t* sortie) {
     const size_t pixels = n / 3;
     for (size_t i = 0; i < pixels; ++i) {
         sortie[3 * i] = bleu[i];
