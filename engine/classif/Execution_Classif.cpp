@@ -113,7 +113,7 @@ bool Executer_Classifieur(const TImage_KALDO2& image, TDescripteur_Classif& d, c
     if (!canaux.Ouvrir(image, d)) return false;
 
     // Each participant of the pass has its own classifier (which may keep memory of its own) and
-    // its own histogram; the first one, the calling thread, counts the classes in `d` itself and
+    // its own histogram; the first one counts the classes in `d` itself and
     // every other one in a copy of it taken before the pass, whose counts are added to `d` once
     // every block is done. The first classifier is made before the pass, so that a descriptor
     // its kind cannot run fails before anything is read.

@@ -54,7 +54,7 @@ bool Construire_Matrices(const TImage_KALDO2& image, TMatrices_Paires& matrices,
         // The tables of a pair and of its reverse are each other's transpose, and a channel with
         // itself is its histogram on the diagonal: one pass fills the pairs a < b and the
         // channels' histograms from the same rows, the rest is filled from them at the end.
-        // The pass runs by blocks of rows on every core; the calling thread counts into the
+        // The pass runs by blocks of rows on every core; the first participant counts into the
         // tables themselves, every other participant into tables of its own, added after.
         std::vector<TFichier_Canal_Partage> fichiers(static_cast<size_t>(n));
         for (int c = 0; c < n; ++c)
@@ -68,7 +68,7 @@ bool Construire_Matrices(const TImage_KALDO2& image, TMatrices_Paires& matrices,
         const int bloc = Lignes_Par_Bloc(int(colonnes), lignes_image);
         const size_t nb_participants = size_t(std::max(1, std::min(Nb_Fils(), (lignes_image - 1) / bloc + 1)));
         struct TParticipant {
-            std::vector<TMatrice_Histo_Bidirectionnel> Paires;  // a < b in order; the calling thread's are the tables
+            std::vector<TMatrice_Histo_Bidirectionnel> Paires;  // a < b in order; the first one's are the tables
             std::vector<THistogramme> Canaux;
             std::vector<uint8_t> Lignes;
         };

@@ -1,12 +1,15 @@
 #include "Parallele.h"
 
+#include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/task_arena.h>
-#include <oneapi/tbb/task_group.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -17,7 +20,7 @@ std::atomic<long> Pixels_Bloc_Demandes{0};
 
 int Nb_Fils() {
     const int demande = Nb_Fils_Demande.load();
-    return demande > 0 ? demande : std::max(1, tbb::this_task_arena::max_concurrency());
+    return demande > 0 ? demande : std::max(1, int(std::thread::hardware_concurrency()));
 }
 
 void Definir_Nb_Fils(int nombre) { Nb_Fils_Demande.store(std::max(0, nombre)); }
@@ -38,11 +41,29 @@ int Lignes_Par_Bloc(int largeur, int lignes) {
     return int(std::max(1L, std::min(par_largeur, par_fils)));
 }
 
+namespace {
+
+int Coeurs() { return std::max(1, int(std::thread::hardware_concurrency())); }
+
+// The participants run in an arena of their own, with as many places as cores and none kept for
+// the calling thread, which only watches; the scheduler is allowed one thread a core beside it.
+tbb::task_arena& Arene() {
+    static tbb::global_control controle(tbb::global_control::max_allowed_parallelism, size_t(Coeurs()) + 1);
+    static tbb::task_arena arene(Coeurs(), 0);
+    return arene;
+}
+
+// Set on the participants' threads while they run a block: a pass started from inside a block
+// runs there, in order, instead of waiting for threads that may all be busy with the outer one.
+thread_local bool Dans_Un_Bloc = false;
+
+}  // namespace
+
 void Parallele_Pour(int lignes, int bloc, const TBloc_Lignes& fonction, const TAvancement_Lignes& avancement) {
     if (lignes <= 0) return;
     bloc = std::max(1, bloc);
     const int nb_blocs = (lignes - 1) / bloc + 1;
-    const int fils = std::min(Nb_Fils(), nb_blocs);
+    const int fils = Dans_Un_Bloc ? 1 : std::min(Nb_Fils(), nb_blocs);
     if (fils <= 1) {
         for (int y = 0; y < lignes; ++y) {
             fonction(y, y + 1, 0);
@@ -51,18 +72,22 @@ void Parallele_Pour(int lignes, int bloc, const TBloc_Lignes& fonction, const TA
         return;
     }
 
+    // The calling thread takes no block: it tells the advance every few hundredths of a second
+    // whatever the blocks' length, so that a window driven from it keeps repainting.
     std::atomic<int> suivant{0};
     std::atomic<int> faites{0};
     std::atomic<bool> arret{false};
     std::mutex garde;
+    std::condition_variable reveil;
+    int finis = 0;  // participants done, under `garde`
     std::exception_ptr erreur;
     auto retenir = [&] {
         const std::lock_guard<std::mutex> verrou(garde);
         if (!erreur) erreur = std::current_exception();
         arret.store(true);
     };
-    // Takes blocks until none is left; the calling thread tells the advance after each of its own.
     auto travailler = [&](int fil) {
+        Dans_Un_Bloc = true;
         while (!arret.load(std::memory_order_relaxed)) {
             const int b = suivant.fetch_add(1);
             if (b >= nb_blocs) break;
@@ -73,22 +98,32 @@ void Parallele_Pour(int lignes, int bloc, const TBloc_Lignes& fonction, const TA
                 retenir();
                 break;
             }
-            const int total = faites.fetch_add(fin - debut) + (fin - debut);
-            if (fil == 0 && avancement) {
-                try {
-                    avancement(total);
-                } catch (...) {
-                    retenir();
-                    break;
-                }
-            }
+            faites.fetch_add(fin - debut);
         }
+        Dans_Un_Bloc = false;
+        const std::lock_guard<std::mutex> verrou(garde);
+        ++finis;
+        reveil.notify_all();
     };
+    tbb::task_arena& arene = Arene();
+    for (int fil = 0; fil < fils; ++fil) arene.enqueue([&travailler, fil] { travailler(fil); });
 
-    tbb::task_group groupe;
-    for (int fil = 1; fil < fils; ++fil) groupe.run([&travailler, fil] { travailler(fil); });
-    travailler(0);
-    groupe.wait();
+    int dites = 0;
+    std::unique_lock<std::mutex> verrou(garde);
+    while (finis < fils) {
+        reveil.wait_for(verrou, std::chrono::milliseconds(20));
+        const int maintenant = faites.load();
+        if (!avancement || maintenant == dites || erreur) continue;
+        dites = maintenant;
+        verrou.unlock();
+        try {
+            avancement(maintenant);
+        } catch (...) {
+            retenir();
+        }
+        verrou.lock();
+    }
+    verrou.unlock();
     if (erreur) std::rethrow_exception(erreur);
     if (avancement) avancement(lignes);
 }

@@ -1,22 +1,22 @@
 #pragma once
 // Every per-pixel pass of the engine runs through this one helper: the rows of the image cut into
-// blocks, the blocks shared out among the calling thread and the scheduler's threads (oneTBB)
-// as each becomes free. A pass gives the same bytes whatever the number of threads: each block
-// writes only its own rows, and what the blocks add up (histograms, counts) goes into partial
-// results of each participant, which the caller adds together at the end in a fixed order.
+// blocks, the blocks shared out among participants, threads of the scheduler (oneTBB), as each
+// becomes free. A pass gives the same bytes whatever the number of threads: each block writes
+// only its own rows, and what the blocks add up (histograms, counts) goes into partial results of
+// each participant, which the caller adds together at the end in a fixed order.
 //
-// The calling thread works on blocks too and, between two of its blocks, tells the advance: the
-// window's progress bar (which must only ever be touched from its own thread) is therefore
-// moved from the thread that started the pass, a block at a time. An exception thrown by a
-// block, or by the advance (the command-line tool's interruption throws from its progress),
-// stops the blocks not yet started; once the running ones have ended it is thrown again on the
-// calling thread.
+// The calling thread watches: every few hundredths of a second it tells the advance. The
+// window's progress bar (which must only ever be touched from its own thread) is therefore moved
+// from the thread that started the pass, and repaints however long a block takes. An exception
+// thrown by a block, or by the advance (the command-line tool's interruption throws from its
+// progress), stops the blocks not yet started; once the running ones have ended it is thrown
+// again on the calling thread.
 
 #include <functional>
 
-// Rows debut .. fin - 1 of one block, run by participant `fil` (0 .. Nb_Fils() - 1; 0 is the
-// calling thread). No two blocks of one pass run at the same time with the same `fil`, so a
-// caller may keep one partial result per participant without a lock.
+// Rows debut .. fin - 1 of one block, run by participant `fil` (0 .. Nb_Fils() - 1). No two
+// blocks of one pass run at the same time with the same `fil`, so a caller may keep one partial
+// result per participant without a lock.
 using TBloc_Lignes = std::function<void(int debut, int fin, int fil)>;
 
 // Told, on the calling thread only, how many rows of the pass are done (never fewer than the
@@ -30,8 +30,9 @@ int Nb_Fils();
 void Definir_Nb_Fils(int nombre);
 
 // The rows 0 .. lignes - 1 in blocks of `bloc` rows (the last one shorter). With one participant,
-// or a single block, everything runs on the calling thread, in order and row by row (one block
-// a row), the advance told after every row as a one-thread pass always did.
+// a single block, or from inside a block of another pass, everything runs on the calling thread,
+// in order and row by row (one block a row), the advance told after every row as a one-thread
+// pass always did.
 void Parallele_Pour(int lignes, int bloc, const TBloc_Lignes& fonction, const TAvancement_Lignes& avancement = {});
 
 // A block height for rows of `largeur` pixels: blocks of about Pixels_Par_Bloc() pixels, several
