@@ -188,7 +188,7 @@ using TReels = double __attribute__((vector_size(64)));
 using TMasque = int64_t __attribute__((vector_size(64)));
 constexpr int Voies = 8;
 
-[[gnu::always_inline]] inline bool Une_Voie(TMasque m) {
+[[gnu::always_inline]] inline bool Une_Voie(const TMasque& m) {
     uint64_t mots[Voies];
     std::memcpy(mots, &m, sizeof mots);
     uint64_t ou = 0;
@@ -340,12 +340,12 @@ private:
     bool Prete = false;
 };
 
-// The pixel loop of the fast decision, compiled for the processor it runs on. `reels` has room
-// for Nc rows of `colonnes` values rounded up to whole groups of eight.
+// The pixel loop of the fast decision for Nc channels. `reels` has room for Nc rows of
+// `colonnes` values rounded up to whole groups of eight.
 template <int Nc>
-[[gnu::target_clones("avx512f", "avx2", "default")]] bool Classer_Rapidement(
-    const TDecision_Rapide& rapide, const TDecision& decision, const std::array<const uint8_t*, 6>& canaux,
-    size_t colonnes, double* reels, uint8_t* classes) {
+[[gnu::always_inline]] inline bool Classer_Groupes(const TDecision_Rapide& rapide, const TDecision& decision,
+                                                   const std::array<const uint8_t*, 6>& canaux, size_t colonnes,
+                                                   double* reels, uint8_t* classes) {
     const size_t largeur = (colonnes + Voies - 1) / Voies * Voies;
     // The bytes as reals first, in a loop the compiler turns into vector conversions; the end of
     // the last group reads 0.
@@ -373,6 +373,21 @@ template <int Nc>
         }
     }
     return true;
+}
+
+// The same compiled for the processor it runs on, the channel count chosen inside.
+[[gnu::target_clones("avx512f", "avx2", "default")]] bool Classer_Rapidement(
+    int nc, const TDecision_Rapide& rapide, const TDecision& decision, const std::array<const uint8_t*, 6>& canaux,
+    size_t colonnes, double* reels, uint8_t* classes) {
+    switch (nc) {
+        case 1: return Classer_Groupes<1>(rapide, decision, canaux, colonnes, reels, classes);
+        case 2: return Classer_Groupes<2>(rapide, decision, canaux, colonnes, reels, classes);
+        case 3: return Classer_Groupes<3>(rapide, decision, canaux, colonnes, reels, classes);
+        case 4: return Classer_Groupes<4>(rapide, decision, canaux, colonnes, reels, classes);
+        case 5: return Classer_Groupes<5>(rapide, decision, canaux, colonnes, reels, classes);
+        case 6: return Classer_Groupes<6>(rapide, decision, canaux, colonnes, reels, classes);
+        default: return false;
+    }
 }
 
 class TClassifieur_Max_Vraisemblance final : public TClassifieur_Ligne {
@@ -440,7 +455,7 @@ private:
             std::array<const uint8_t*, 6> canaux{};
             for (int c = 0; c < Nc; ++c) canaux[size_t(c)] = l.Canaux[size_t(c)];
             Reels.resize(size_t(Nc) * ((l.Nb_Colonnes + Voies - 1) / Voies * Voies));
-            return Classer_Rapidement<Nc>(Rapide, Decision, canaux, l.Nb_Colonnes, Reels.data(), Classes.data());
+            return Classer_Rapidement(Nc, Rapide, Decision, canaux, l.Nb_Colonnes, Reels.data(), Classes.data());
         }
         uint8_t v[Nc];
         for (size_t x = 0; x < l.Nb_Colonnes; ++x) {

@@ -21,7 +21,7 @@ struct TNoyau_3_3 {
 
 // The kernel sum of every pixel of a row, in a plain loop the compiler turns into vector
 // operations for the processor it runs on; each line holds its border copies at both ends.
-[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]] void Sommes_3_3(const TNoyau_3_3& n, const uint8_t* p,
+[[gnu::target_clones("avx512f", "avx2", "default")]] void Sommes_3_3(const TNoyau_3_3& n, const uint8_t* p,
                                                                       const uint8_t* c, const uint8_t* s,
                                                                       size_t colonnes, int32_t* sommes) {
     const int32_t k00 = n.K[0], k01 = n.K[1], k02 = n.K[2], k10 = n.K[3], k11 = n.K[4], k12 = n.K[5], k20 = n.K[6],

@@ -53,9 +53,11 @@ TVerification_Memoire Verifier_Memoire(int64_t largeur, int64_t hauteur, int oct
     return v;
 }
 
+namespace {
+
 // These two run over every row of a composite or an export: compiled for the processor they run
 // on, the compiler turns them into byte shuffles of many pixels at a time.
-[[gnu::target_clones("avx2", "default")]] void Inverser_RVB(const uint8_t* source, uint8_t* destination, size_t n) {
+[[gnu::target_clones("avx2", "default")]] void Inverser_Groupes(const uint8_t* source, uint8_t* destination, size_t n) {
     for (size_t i = 0; i + 3 <= n; i += 3) {
         destination[i] = source[i + 2];
         destination[i + 1] = source[i + 1];
@@ -63,14 +65,21 @@ TVerification_Memoire Verifier_Memoire(int64_t largeur, int64_t hauteur, int oct
     }
 }
 
-[[gnu::target_clones("avx2", "default")]] void Entrelacer_Canaux(const uint8_t* rouge, const uint8_t* vert,
-                                                                  const uint8_t* bleu, size_t n, uint8_t* sortie) {
-    const size_t pixels = n / 3;
+[[gnu::target_clones("avx2", "default")]] void Entrelacer(const uint8_t* rouge, const uint8_t* vert,
+                                                           const uint8_t* bleu, size_t pixels, uint8_t* sortie) {
     for (size_t i = 0; i < pixels; ++i) {
         sortie[3 * i] = bleu[i];
         sortie[3 * i + 1] = vert[i];
         sortie[3 * i + 2] = rouge[i];
     }
+}
+
+}  // namespace
+
+void Inverser_RVB(const uint8_t* source, uint8_t* destination, size_t n) { Inverser_Groupes(source, destination, n); }
+
+void Entrelacer_Canaux(const uint8_t* rouge, const uint8_t* vert, const uint8_t* bleu, size_t n, uint8_t* sortie) {
+    Entrelacer(rouge, vert, bleu, n / 3, sortie);
 }
 
 bool Calculer_Moyenne_Ecart_Type(uint64_t nombre, const THistogramme& h, double& moyenne, double& ecart_type) {
