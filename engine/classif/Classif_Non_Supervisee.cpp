@@ -5,6 +5,7 @@
 #include "Classif_Non_Supervisee.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "image/Parallele.h"
 #include "image/Textes_Erreurs.h"
 
 namespace {
@@ -112,6 +114,14 @@ struct TSommes {
     std::array<std::array<uint64_t, Nb_Classes_Maxi + 1>, Nb_Copies> Nombre{};
     std::array<std::array<std::array<uint64_t, Nb_Canaux_Maxi>, Nb_Classes_Maxi + 1>, Nb_Copies> Somme{};
 
+    void Ajouter(const TSommes& autres) {
+        for (size_t c = 0; c < Nb_Copies; ++c)
+            for (size_t k = 0; k <= size_t(Nb_Classes_Maxi); ++k) {
+                Nombre[c][k] += autres.Nombre[c][k];
+                for (size_t m = 0; m < size_t(Nb_Canaux_Maxi); ++m) Somme[c][k][m] += autres.Somme[c][k][m];
+            }
+    }
+
     // Of class k (0-based).
     uint64_t Nombre_Total(int k) const {
         uint64_t t = 0;
@@ -169,6 +179,14 @@ struct TMoments {
     std::array<uint64_t, Nb_Canaux_Maxi> Somme{};
     std::array<uint64_t, Nb_Canaux_Maxi> Carres{};
 
+    void Ajouter(const TMoments& autres) {
+        Nombre += autres.Nombre;
+        for (size_t m = 0; m < size_t(Nb_Canaux_Maxi); ++m) {
+            Somme[m] += autres.Somme[m];
+            Carres[m] += autres.Carres[m];
+        }
+    }
+
     void Ajouter(const uint8_t* v, int n, uint64_t w) {
         Nombre += w;
         for (int m = 0; m < n; ++m) {
@@ -185,28 +203,29 @@ struct TVecteurs {
     std::vector<uint32_t> Poids;
 };
 
+// Rows of several participants count into the one histogram at once: each count is added
+// atomically (the sums are the same whatever the order).
 template <int N>
 void Compter_Vecteurs(const TCanaux_Ligne& canaux, size_t n, std::vector<uint32_t>& histogramme) {
     for (size_t x = 0; x < n; ++x) {
         uint32_t indice = canaux[0][x];
         if constexpr (N >= 2) indice |= uint32_t(canaux[1][x]) << 8;
         if constexpr (N >= 3) indice |= uint32_t(canaux[2][x]) << 16;
-        ++histogramme[indice];
+        std::atomic_ref<uint32_t>(histogramme[indice]).fetch_add(1, std::memory_order_relaxed);
     }
 }
 
 // The first pass of the histogram route: the histogram of value vectors, then its non-empty
 // entries but the all-zero one, in the order of their index.
 bool Lire_Vecteurs(const TParcours_Image& parcourir, int n_canaux, size_t nb_colonnes, TVecteurs& vecteurs,
-                   TMoments& moments, TProgression_Passes& progression) {
+                   TMoments& moments) {
     std::vector<uint32_t> histogramme(size_t(1) << (8 * n_canaux), 0);
-    const bool lu = parcourir([&](int ligne, const TCanaux_Ligne& canaux) {
+    const bool lu = parcourir([&](int, const TCanaux_Ligne& canaux) {
         switch (n_canaux) {
             case 1: Compter_Vecteurs<1>(canaux, nb_colonnes, histogramme); break;
             case 2: Compter_Vecteurs<2>(canaux, nb_colonnes, histogramme); break;
             default: Compter_Vecteurs<3>(canaux, nb_colonnes, histogramme); break;
         }
-        progression.Position(ligne);
     });
     if (!lu) return false;
     size_t distincts = 0;
@@ -358,25 +377,30 @@ bool Calculer_Classes_Non_Supervisees(const TParcours_Image& parcourir, int nb_c
         TVecteurs vecteurs;
         TMoments moments;
         progression.Passe(0);
+        // A pass may visit rows of several participants at once (Participant_Courant): each
+        // adds into sums of its own, added together after the pass (integers, whatever the order).
+        const size_t participants = size_t(std::max(1, Nb_Fils()));
         if (par_histogramme) {
-            if (!Lire_Vecteurs(parcourir, n, colonnes, vecteurs, moments, progression)) {
+            if (!Lire_Vecteurs(parcourir, n, colonnes, vecteurs, moments)) {
                 erreur = Texte_Echec_Non_Supervisee;
                 return false;
             }
         } else {
-            const bool lu = parcourir([&](int ligne, const TCanaux_Ligne& canaux) {
+            std::vector<TMoments> partiels(participants);
+            const bool lu = parcourir([&](int, const TCanaux_Ligne& canaux) {
+                TMoments& a_soi = partiels[size_t(Participant_Courant())];
                 uint8_t v[Nb_Canaux_Maxi];
                 for (size_t x = 0; x < colonnes; ++x) {
                     unsigned ou = 0;
                     for (int m = 0; m < n; ++m) ou |= v[m] = canaux[size_t(m)][x];
-                    if (ou) moments.Ajouter(v, n, 1);
+                    if (ou) a_soi.Ajouter(v, n, 1);
                 }
-                progression.Position(ligne);
             });
             if (!lu) {
                 erreur = Texte_Echec_Non_Supervisee;
                 return false;
             }
+            for (const TMoments& p : partiels) moments.Ajouter(p);
         }
         if (moments.Nombre == 0) {
             erreur = Texte_Sans_Donnees;
@@ -395,14 +419,15 @@ bool Calculer_Classes_Non_Supervisees(const TParcours_Image& parcourir, int nb_c
                 Accumuler_N(n, canaux, vecteurs.Poids.data(), vecteurs.Poids.size(), noyau, sommes);
                 progression.Position(nb_lignes - 1);
             } else {
-                const bool lu = parcourir([&](int ligne, const TCanaux_Ligne& canaux) {
-                    Accumuler_N(n, canaux, nullptr, colonnes, noyau, sommes);
-                    progression.Position(ligne);
+                std::vector<TSommes> partielles(participants);
+                const bool lu = parcourir([&](int, const TCanaux_Ligne& canaux) {
+                    Accumuler_N(n, canaux, nullptr, colonnes, noyau, partielles[size_t(Participant_Courant())]);
                 });
                 if (!lu) {
                     erreur = Texte_Echec_Non_Supervisee;
                     return false;
                 }
+                for (const TSommes& p : partielles) sommes.Ajouter(p);
             }
             faites = i;
             // Once no centre moves, every further iteration would give the same sums again.

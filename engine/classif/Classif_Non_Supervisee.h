@@ -32,7 +32,9 @@ int Iterations_Demandees(const TDescripteur_Classif& d);
 // One row of the image as a pass hands it over: Canaux[c][x] is the value of pixel x in the
 // descriptor's channel c.
 using TCanaux_Ligne = std::array<const uint8_t*, TDescripteur_Classif::Nb_Canaux_Maxi>;
-// Called once per row, top to bottom, with the row number.
+// Called once per row with the row number. A pass may visit rows from several threads at once
+// (each with its own Participant_Courant(), image/Parallele.h), in any order; the pass itself
+// tells the progress.
 using TVisiteur_Ligne = std::function<void(int ligne, const TCanaux_Ligne& canaux)>;
 // One whole pass over the image, visiting every row; false when a channel cannot be read.
 using TParcours_Image = std::function<bool(const TVisiteur_Ligne& visiteur)>;

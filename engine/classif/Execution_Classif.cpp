@@ -163,19 +163,37 @@ bool Chercher_Classes(const TImage_KALDO2& image, TDescripteur_Classif& d, TProg
     }
     const int n = d.Nb_Canaux;
     const size_t colonnes = size_t(image.Nb_Colonnes);
-    // One pass: every channel file read from its start, row after row (a short file reads 0
-    // past its end), into one row buffer per channel.
+    // One pass: the channel files read by blocks of rows on every core (a short file reads 0 past
+    // its end), every row of a block handed to the visitor, the progress told as rows are done.
+    TCanaux_Classif canaux;
+    if (!canaux.Ouvrir(image, d)) {
+        erreur = genre.Texte_Echec;
+        return false;
+    }
+    std::vector<std::vector<uint8_t>> tampons(size_t(std::max(1, Nb_Fils())));
     auto parcourir = [&](const TVisiteur_Ligne& visiteur) {
-        std::array<TFichier_Canal, TDescripteur_Classif::Nb_Canaux_Maxi> fichiers;
-        for (int c = 0; c < n; ++c)
-            if (!Ouvrir_Canal_Image(image, d.Canaux[size_t(c)], fichiers[size_t(c)])) return false;
-        std::vector<uint8_t> lignes(size_t(n) * colonnes);
-        TCanaux_Ligne canaux{};
-        for (int c = 0; c < n; ++c) canaux[size_t(c)] = lignes.data() + size_t(c) * colonnes;
-        for (int y = 0; y < image.Nb_Lignes; ++y) {
-            for (int c = 0; c < n; ++c)
-                if (!fichiers[size_t(c)].Lire(lignes.data() + size_t(c) * colonnes, colonnes)) return false;
-            visiteur(y, canaux);
+        try {
+            Parallele_Pour(
+                image.Nb_Lignes, Lignes_Par_Bloc(int(colonnes), image.Nb_Lignes),
+                [&](int debut, int fin, int fil) {
+                    std::vector<uint8_t>& tampon = tampons[size_t(fil)];
+                    const size_t lignes = size_t(fin - debut);
+                    tampon.resize(size_t(n) * lignes * colonnes);
+                    for (int c = 0; c < n; ++c)
+                        if (!canaux.Fichiers[size_t(c)].Lire(uint64_t(debut) * colonnes,
+                                                            tampon.data() + size_t(c) * lignes * colonnes,
+                                                            lignes * colonnes))
+                            throw TEchec_Bloc{};
+                    TCanaux_Ligne ligne{};
+                    for (int y = debut; y < fin; ++y) {
+                        for (int c = 0; c < n; ++c)
+                            ligne[size_t(c)] = tampon.data() + (size_t(c) * lignes + size_t(y - debut)) * colonnes;
+                        visiteur(y, ligne);
+                    }
+                },
+                [&](int faites) { passes.Position(faites - 1); });
+        } catch (const TEchec_Bloc&) {
+            return false;
         }
         return true;
     };

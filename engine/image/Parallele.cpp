@@ -56,8 +56,11 @@ tbb::task_arena& Arene() {
 // Set on the participants' threads while they run a block: a pass started from inside a block
 // runs there, in order, instead of waiting for threads that may all be busy with the outer one.
 thread_local bool Dans_Un_Bloc = false;
+thread_local int Participant = 0;
 
 }  // namespace
+
+int Participant_Courant() { return Participant; }
 
 void Parallele_Pour(int lignes, int bloc, const TBloc_Lignes& fonction, const TAvancement_Lignes& avancement) {
     if (lignes <= 0) return;
@@ -88,6 +91,7 @@ void Parallele_Pour(int lignes, int bloc, const TBloc_Lignes& fonction, const TA
     };
     auto travailler = [&](int fil) {
         Dans_Un_Bloc = true;
+        Participant = fil;
         while (!arret.load(std::memory_order_relaxed)) {
             const int b = suivant.fetch_add(1);
             if (b >= nb_blocs) break;
@@ -101,6 +105,7 @@ void Parallele_Pour(int lignes, int bloc, const TBloc_Lignes& fonction, const TA
             faites.fetch_add(fin - debut);
         }
         Dans_Un_Bloc = false;
+        Participant = 0;
         const std::lock_guard<std::mutex> verrou(garde);
         ++finis;
         reveil.notify_all();

@@ -23,6 +23,10 @@ using TBloc_Lignes = std::function<void(int debut, int fin, int fil)>;
 // time before); the last call says `lignes`.
 using TAvancement_Lignes = std::function<void(int lignes_faites)>;
 
+// The participant running the current block on this thread (the `fil` its block was given), 0
+// outside any block: for code called from inside a block that is not handed `fil` itself.
+int Participant_Courant();
+
 // How many participants a pass has at most: every core unless Definir_Nb_Fils said otherwise.
 int Nb_Fils();
 

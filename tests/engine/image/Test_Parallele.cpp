@@ -287,9 +287,15 @@ TEST(Parallele, ChaqueOperationDonneLesMemesOctetsAvecUnFilOuPlusieurs) {
              EXPECT_TRUE(Construire_Themes_Classification(d, image, erreur)) << erreur;
              return Classification(image, d);
          }},
+        // Over the pixels (four channels) and over the histogram of value vectors (three).
         {"non supervisée", [](TImage_KALDO2& image) {
              TDescripteur_Classif d = Descripteur(TDescripteur_Classif::Classif_Non_Supervisee, 4, 6);
              d.Nb_Iterations = 5;
+             return Classification(image, d);
+         }},
+        {"non supervisée sur trois canaux", [](TImage_KALDO2& image) {
+             TDescripteur_Classif d = Descripteur(TDescripteur_Classif::Classif_Non_Supervisee, 3, 5);
+             d.Nb_Iterations = 4;
              return Classification(image, d);
          }},
     };
