@@ -3,10 +3,11 @@
 size, each as a process of its own, and prints a table of medians and ratios per size.
 
     comparer.py --bench BENCH_OPERATIONS --scenes DIR --tailles 1000,4000 [--repetitions 3]
-                [--operations Composite,NDVI]
+                [--operations Composite,NDVI] [--avant BENCH_OPERATIONS_D_AVANT]
 
 Each repetition runs, operation after operation, ours then the peers, so that a busy moment of
 a shared machine falls on both sides alike; the medians over the repetitions are compared.
+--avant adds an earlier build of ours to each round, for a before and after in the same run.
 """
 
 import argparse
@@ -66,6 +67,7 @@ def main():
     a.add_argument("--tailles", default="1000,4000,10980")
     a.add_argument("--repetitions", type=int, default=3)
     a.add_argument("--operations", default=",".join(o for o, _ in OPERATIONS))
+    a.add_argument("--avant", default="")
     args = a.parse_args()
     choisies = args.operations.split(",")
     for taille in args.tailles.split(","):
@@ -73,10 +75,13 @@ def main():
         parametres = os.path.join(args.scenes, "S%s.json" % taille)
         subprocess.run([args.bench, "--scene=" + scene, "--parametres=" + parametres], check=True)
         nous = {o: [] for o in choisies}
+        avant = {o: [] for o in choisies}
         eux = {o: {} for o in choisies}
         charge_avant = charge()
         for r in range(args.repetitions):
             for o in choisies:
+                if args.avant:
+                    avant[o].append(notre_mesure(args.avant, scene, o))
                 nous[o].append(notre_mesure(args.bench, scene, o))
                 for m in mesures_pairs(scene, parametres, o):
                     eux[o].setdefault(m["pair"], []).append(m)
@@ -84,8 +89,9 @@ def main():
                   file=sys.stderr, flush=True)
         print("\n### %s x %s x 6, médianes de %d, charge avant %s, après %s\n" %
               (taille, taille, args.repetitions, charge_avant, charge()))
-        print("| opération | KALDO 2 | cœurs | mémoire max | pair le plus rapide | pair | cœurs | KALDO / pair |")
-        print("|---|---|---|---|---|---|---|---|")
+        print("| opération | %sKALDO 2 | cœurs | mémoire max | pair le plus rapide | pair | cœurs | KALDO / pair |" %
+              ("avant | cœurs | mémoire max | " if args.avant else ""))
+        print("|---|---|---|---|---|---|---|---|%s" % ("---|---|---|" if args.avant else ""))
         for o, libelle in OPERATIONS:
             if o not in choisies:
                 continue
@@ -100,8 +106,14 @@ def main():
                     meilleur = (nom, tp, cp)
             rapport = t / meilleur[1]
             sens = "%.2f x plus lent" % rapport if rapport > 1 else "%.2f x plus rapide" % (1 / rapport)
-            print("| %s | %s | %.1f | %.0f Mo | %s | %s | %.1f | %.3f (%s) |" %
-                  (libelle, texte(t), c, mem, texte(meilleur[1]), meilleur[0], meilleur[2], rapport, sens))
+            colonnes_avant = ""
+            if args.avant:
+                ta = statistics.median(m["secondes"] for m in avant[o])
+                ca = statistics.median(m["cpu"] / m["secondes"] for m in avant[o] if m["secondes"] > 0)
+                ma = statistics.median(m["memoire"] for m in avant[o])
+                colonnes_avant = "%s | %.1f | %.0f Mo | " % (texte(ta), ca, ma)
+            print("| %s | %s%s | %.1f | %.0f Mo | %s | %s | %.1f | %.3f (%s) |" %
+                  (libelle, colonnes_avant, texte(t), c, mem, texte(meilleur[1]), meilleur[0], meilleur[2], rapport, sens))
         sys.stdout.flush()
 
 
