@@ -124,47 +124,40 @@ bool Construire_Compo(benchmark::State& state, TCompo& compo) {
     return false;
 }
 
-void BM_Composite(benchmark::State& state) {
+// One composition of the scene, built as the window builds it after `definir` has set it up.
+void Mesurer_Compo(benchmark::State& state, void (*definir)(TCompo& compo)) {
     TImage_KALDO2* image = Scene_Ou_Erreur(state, Scene());
     if (!image) return;
     for (auto _ : state) {
         TCompo compo;
         compo.Definir_Image(*image);
-        compo.Definir_Type_Compo(TCompo::Compo_Coloree);
-        compo.Definir_Canaux_RVB(2, 1, 0);
+        definir(compo);
         if (!Construire_Compo(state, compo)) return;
         benchmark::DoNotOptimize(compo.Tampon.get());
     }
     Terminer(state);
 }
 
+void Composite_Standard(TCompo& compo) {
+    compo.Definir_Type_Compo(TCompo::Compo_Coloree);
+    compo.Definir_Canaux_RVB(2, 1, 0);
+}
+
+void BM_Composite(benchmark::State& state) { Mesurer_Compo(state, Composite_Standard); }
+
 void BM_NDVI(benchmark::State& state) {
-    TImage_KALDO2* image = Scene_Ou_Erreur(state, Scene());
-    if (!image) return;
-    for (auto _ : state) {
-        TCompo compo;
-        compo.Definir_Image(*image);
+    Mesurer_Compo(state, [](TCompo& compo) {
         compo.Definir_Type_Compo(TCompo::Compo_Indice);
         compo.Definir_Indice(1);
-        if (!Construire_Compo(state, compo)) return;
-        benchmark::DoNotOptimize(compo.Tampon.get());
-    }
-    Terminer(state);
+    });
 }
 
 void BM_Filtre(benchmark::State& state) {
-    TImage_KALDO2* image = Scene_Ou_Erreur(state, Scene());
-    if (!image) return;
-    for (auto _ : state) {
-        TCompo compo;
-        compo.Definir_Image(*image);
+    Mesurer_Compo(state, [](TCompo& compo) {
         compo.Definir_Type_Compo(TCompo::Compo_Filtre);
         compo.Definir_Canal_1(3);
         compo.Definir_Filtre(Filtre_De_Noyau(1, 0));  // directional, "Nord 1"
-        if (!Construire_Compo(state, compo)) return;
-        benchmark::DoNotOptimize(compo.Tampon.get());
-    }
-    Terminer(state);
+    });
 }
 
 void BM_Histogrammes_Paires(benchmark::State& state) {
@@ -226,8 +219,7 @@ void BM_Ecriture_TIFF(benchmark::State& state) {
     if (!image) return;
     TCompo compo;
     compo.Definir_Image(*image);
-    compo.Definir_Type_Compo(TCompo::Compo_Coloree);
-    compo.Definir_Canaux_RVB(2, 1, 0);
+    Composite_Standard(compo);
     if (!Construire_Compo(state, compo)) return;
     const std::string nom = (Dossier_Bench() / "composite.TIF").string();
     for (auto _ : state) {

@@ -325,19 +325,28 @@ TFichier_Lecture::~TFichier_Lecture() {
     if (Descripteur >= 0) ::close(Descripteur);
 }
 
+namespace {
+
+// A regular file opened for reading, its size in `taille`; -1 for anything else.
+int Ouvrir_Fichier_Ordinaire(const std::string& chemin, uint64_t& taille) {
+    const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat s{};
+    if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    taille = uint64_t(s.st_size);
+    return fd;
+}
+
+}  // namespace
+
 bool TFichier_Lecture::Ouvrir(const std::string& chemin) {
     if (Descripteur >= 0) ::close(Descripteur);
     Taille_ = 0;
-    Descripteur = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Descripteur < 0) return false;
-    struct stat s{};
-    if (::fstat(Descripteur, &s) != 0 || !S_ISREG(s.st_mode)) {
-        ::close(Descripteur);
-        Descripteur = -1;
-        return false;
-    }
-    Taille_ = uint64_t(s.st_size);
-    return true;
+    Descripteur = Ouvrir_Fichier_Ordinaire(chemin, Taille_);
+    return Descripteur >= 0;
 }
 
 bool TFichier_Lecture::Lire(uint64_t debut, size_t n, std::vector<uint8_t>& octets) {
@@ -464,15 +473,9 @@ TFichier_Canal_Partage::~TFichier_Canal_Partage() {
 
 bool TFichier_Canal_Partage::Ouvrir(const std::string& chemin) {
     if (Descripteur >= 0) ::close(Descripteur);
-    Descripteur = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Descripteur < 0) return false;
-    struct stat s{};
-    if (::fstat(Descripteur, &s) != 0 || !S_ISREG(s.st_mode)) {
-        ::close(Descripteur);
-        Descripteur = -1;
-        return false;
-    }
-    return true;
+    uint64_t taille = 0;
+    Descripteur = Ouvrir_Fichier_Ordinaire(chemin, taille);
+    return Descripteur >= 0;
 }
 
 bool TFichier_Canal_Partage::Lire(uint64_t debut, uint8_t* dest, size_t n) const {
