@@ -1,7 +1,5 @@
 #include "export/Export_Commun.h"
 
-#include <stdio.h>
-
 #include <filesystem>
 
 #include "image/Fichiers.h"
@@ -58,25 +56,6 @@ bool TFichier_Export::Ouvrir(const std::string& chemin) {
 bool TFichier_Export::Ecrire(const void* octets, size_t n) {
     if (!Fichier || !Intact) return false;
     if (n > 0 && std::fwrite(octets, 1, n, Fichier) != n) Intact = false;
-    else Compte += n;
-    return Intact;
-}
-
-uint64_t TFichier_Export::Debut_Ecritures_A() {
-    if (!Fichier || std::fflush(Fichier) != 0) Intact = false;
-    return Compte;
-}
-
-bool TFichier_Export::Ecrire_A(const void* octets, size_t n, uint64_t position) {
-    if (!Fichier || !Intact) return false;
-    if (!Ecrire_Tout_A(::fileno(Fichier), octets, n, position)) Intact = false;
-    return Intact;
-}
-
-bool TFichier_Export::Fin_Ecritures_A(uint64_t n) {
-    if (!Fichier || !Intact) return false;
-    // The stream goes on after what was written at its place.
-    if (::fseeko(Fichier, off_t(Compte + n), SEEK_SET) != 0) Intact = false;
     else Compte += n;
     return Intact;
 }

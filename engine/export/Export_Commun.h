@@ -3,7 +3,6 @@
 // shown, the size of a picture, the extension rule of side files and the world file. The
 // writers include this header and no other writer's; the dispatcher includes them all.
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -36,12 +35,6 @@ public:
     bool Ecrire(const void* octets, size_t n);
     bool Ecrire(const std::vector<uint8_t>& octets) { return Ecrire(octets.data(), octets.size()); }
     uint64_t Octets_Ecrits() const { return Compte; }
-    // Several threads at once: bytes written at their place from the current end of the file
-    // on (Debut_Ecritures_A says where that is and empties the buffer first), then
-    // Fin_Ecritures_A(n) when the n bytes from there are all written; every call checked.
-    uint64_t Debut_Ecritures_A();
-    bool Ecrire_A(const void* octets, size_t n, uint64_t position);
-    bool Fin_Ecritures_A(uint64_t n);
     // Flushes and closes; false when this or any earlier call failed.
     bool Fermer();
 
@@ -49,7 +42,7 @@ private:
     std::FILE* Fichier = nullptr;
     std::vector<char> Tampon;
     uint64_t Compte = 0;
-    std::atomic<bool> Intact{false};
+    bool Intact = false;
 };
 
 // Whether a buffer of largeur x hauteur pixels of `octets_par_pixel` bytes, rows `pas` bytes

@@ -1,15 +1,11 @@
 #include "export/TIFF_Utilites.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstring>
 #include <limits>
-#include <memory>
 #include <vector>
 
 #include "export/Export_Commun.h"
 #include "image/Octets.h"
-#include "image/Parallele.h"
 #include "image/Textes_Erreurs.h"
 #include "image/Utils.h"
 
@@ -65,11 +61,9 @@ bool Ecrire_Fichier_TIFF(Source_Export& source, const std::string& nom, Progress
     if (fin_fichier > std::numeric_limits<uint32_t>::max()) { erreur = Texte_TIFF_Trop_Grand; return false; }
 
     TFichier_Export fichier;
+    TLigne_Export ligne(source);
+    std::vector<uint8_t> rvb(S == 3 ? R : 0);
     std::vector<uint32_t> debuts_bandes, tailles_bandes;
-    for (uint32_t y = 0; y < H; y += Lignes_Par_Bande_TIFF) {
-        debuts_bandes.push_back(uint32_t(8 + uint64_t(y) * R));
-        tailles_bandes.push_back(uint32_t(std::min<uint64_t>(Lignes_Par_Bande_TIFF, H - y) * R));
-    }
 
     Ecrivain_Octets entete;
     entete.U8('I');
@@ -78,42 +72,18 @@ bool Ecrire_Fichier_TIFF(Source_Export& source, const std::string& nom, Progress
     entete.U32(uint32_t(fin_donnees + (fin_donnees & 1)));
     bool ok = fichier.Ouvrir(nom) && fichier.Ecrire(entete.Octets);
 
-    // The rows as shown, red-green-blue, each block of rows gathered and written at its place on
-    // every core. The first row is read on the calling thread first: a source that cannot give
-    // its rows says so there, once (its rows fail all alike).
-    if (ok) {
-        TLigne_Export premiere(source);
-        ok = premiere.Lire(0) != nullptr;
-    }
-    if (ok) {
-        const uint64_t debut = fichier.Debut_Ecritures_A();
-        struct TParticipant {
-            std::unique_ptr<TLigne_Export> Ligne;
-            std::vector<uint8_t> Bloc;
-        };
-        std::vector<TParticipant> participants(size_t(std::max(1, Nb_Fils())));
-        std::atomic<bool> lues{true};
-        try {
-            Parallele_Pour(
-                int(H), Lignes_Par_Bloc(int(W), int(H)),
-                [&](int y0, int y1, int fil) {
-                    TParticipant& p = participants[size_t(fil)];
-                    if (!p.Ligne) p.Ligne = std::make_unique<TLigne_Export>(source);
-                    p.Bloc.resize(size_t(y1 - y0) * R);
-                    for (int y = y0; y < y1 && lues.load(std::memory_order_relaxed); ++y) {
-                        const uint8_t* octets = p.Ligne->Lire(y);
-                        uint8_t* place = p.Bloc.data() + size_t(y - y0) * R;
-                        if (!octets) lues.store(false);
-                        else if (S == 3) Inverser_RVB(octets, place, size_t(R));
-                        else std::memcpy(place, octets, size_t(R));
-                    }
-                    if (lues.load()) fichier.Ecrire_A(p.Bloc.data(), p.Bloc.size(), debut + uint64_t(y0) * R);
-                },
-                [&](int faites) { progression.Position(faites); });
-        } catch (...) {
-            ok = false;
+    for (uint32_t y = 0; ok && y < H; ++y) {
+        if (y % Lignes_Par_Bande_TIFF == 0) {
+            debuts_bandes.push_back(uint32_t(fichier.Octets_Ecrits()));
+            tailles_bandes.push_back(uint32_t(std::min<uint64_t>(Lignes_Par_Bande_TIFF, H - y) * R));
         }
-        ok = ok && lues.load() && fichier.Fin_Ecritures_A(uint64_t(H) * R);
+        const uint8_t* octets = ligne.Lire(int(y));
+        if (octets && S == 3) {
+            Inverser_RVB(octets, rvb.data(), rvb.size());
+            octets = rvb.data();
+        }
+        ok = octets && fichier.Ecrire(octets, size_t(R));
+        progression.Position(int(y) + 1);
     }
     if (ok && fichier.Octets_Ecrits() % 2 != 0) {
         const uint8_t zero = 0;
