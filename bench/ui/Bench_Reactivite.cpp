@@ -8,7 +8,7 @@
 // (far slower) is run too, for a long stretch to count over; there the bar repaints only when its
 // value moves it by a pixel, so the event loop's turns tell the liveliness.
 //
-//   QT_QPA_PLATFORM=offscreen build-release/bench/ui/Bench_Reactivite SCENE.KD2 [--sans_regle]
+//   QT_QPA_PLATFORM=offscreen build-release/bench/Bench_Reactivite SCENE.KD2 [--sans_regle]
 
 #include <QApplication>
 #include <QElapsedTimer>
