@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "image/Capteurs.h"
 #include "image/Guillemets.h"
 
 namespace {
@@ -125,52 +126,6 @@ void Date_Et_Heure(const std::string& instant, std::string& date, std::string& h
 
 // ---- Landsat ------------------------------------------------------------------------------
 
-struct TBande_Capteur {
-    const char* Numero;
-    double Min, Max;
-    bool Reflectance;  // thermal and panchromatic bands are imported on request only
-};
-
-// Each sensor's band table, with its red, green and near-infrared bands.
-struct TCapteur_Landsat {
-    std::vector<TBande_Capteur> Bandes;
-    const char *Rouge, *Vert, *PIR;
-};
-
-const TCapteur_Landsat& Capteur_Landsat(const std::string& capteur, bool mss_ancien) {
-    static const TCapteur_Landsat tm{{{"1", .45, .52, true},
-                                      {"2", .52, .60, true},
-                                      {"3", .63, .69, true},
-                                      {"4", .76, .90, true},
-                                      {"5", 1.55, 1.75, true},
-                                      {"6", 10.4, 12.5, false},
-                                      {"6_VCID_1", 10.4, 12.5, false},
-                                      {"6_VCID_2", 10.4, 12.5, false},
-                                      {"7", 2.08, 2.35, true},
-                                      {"8", .52, .90, false}},
-                                     "B3", "B2", "B4"};
-    static const TCapteur_Landsat oli{{{"1", .43, .45, true},
-                                       {"2", .45, .51, true},
-                                       {"3", .53, .59, true},
-                                       {"4", .64, .67, true},
-                                       {"5", .85, .88, true},
-                                       {"6", 1.57, 1.65, true},
-                                       {"7", 2.11, 2.29, true},
-                                       {"8", .50, .68, false},
-                                       {"9", 1.36, 1.38, true},
-                                       {"10", 10.6, 11.19, false},
-                                       {"11", 11.5, 12.51, false}},
-                                      "B4", "B3", "B5"};
-    // MSS: bands 1 to 4 on Landsat 4 and 5, 4 to 7 on the first three.
-    static const TCapteur_Landsat mss{{{"1", .5, .6, true}, {"2", .6, .7, true}, {"3", .7, .8, true}, {"4", .8, 1.1, true}},
-                                      "B2", "B1", "B3"};
-    static const TCapteur_Landsat mss_123{
-        {{"4", .5, .6, true}, {"5", .6, .7, true}, {"6", .7, .8, true}, {"7", .8, 1.1, true}}, "B5", "B4", "B6"};
-    if (capteur.find("OLI") != std::string::npos || capteur.find("TIRS") != std::string::npos) return oli;
-    if (capteur.find("MSS") != std::string::npos) return mss_ancien ? mss_123 : mss;
-    return tm;
-}
-
 // KEY = VALUE lines of an MTL file, quotes removed; the first occurrence of a key wins.
 std::map<std::string, std::string> Lire_Mtl(const std::string& texte) {
     std::map<std::string, std::string> cles;
@@ -281,10 +236,10 @@ bool Lire_Landsat(const std::string& mtl, TProduit& p, std::string& erreur) {
     }
 
     const bool mss_ancien = cles.count("FILE_NAME_BAND_7") && !cles.count("FILE_NAME_BAND_1");
-    const TCapteur_Landsat& table = Capteur_Landsat(capteur, mss_ancien);
-    p.Rouge = table.Rouge;
-    p.Vert = table.Vert;
-    p.PIR = table.PIR;
+    const TCapteur& table = Capteur_Landsat(capteur, mss_ancien);
+    p.Rouge = std::string("B") + table.Rouge;
+    p.Vert = std::string("B") + table.Vert;
+    p.PIR = std::string("B") + table.PIR;
     const std::string dossier = Dossier_De(mtl);
     std::vector<std::pair<int, TBande_Produit>> bandes;  // with their place in the sensor's table
     for (const auto& [cle, fichier] : cles) {
@@ -297,9 +252,9 @@ bool Lire_Landsat(const std::string& mtl, TProduit& p, std::string& erreur) {
         b.Fichier = Entree_Sans_Casse(dossier, fichier);
         int place = 1000;  // quality bands after the spectral ones
         for (size_t i = 0; i < table.Bandes.size(); ++i) {
-            if (numero == table.Bandes[i].Numero) {
-                b.Onde_Min = table.Bandes[i].Min;
-                b.Onde_Max = table.Bandes[i].Max;
+            if (numero == table.Bandes[i].Code) {
+                b.Onde_Min = table.Bandes[i].Onde_Min;
+                b.Onde_Max = table.Bandes[i].Onde_Max;
                 b.Par_Defaut = table.Bandes[i].Reflectance;
                 place = int(i);
             }
@@ -317,18 +272,6 @@ bool Lire_Landsat(const std::string& mtl, TProduit& p, std::string& erreur) {
 }
 
 // ---- Sentinel-2 ---------------------------------------------------------------------------
-
-struct TBande_S2 {
-    const char* Nom;
-    double Min, Max;
-    int Resolution;
-};
-
-const TBande_S2 Bandes_S2[] = {
-    {"B1", .433, .453, 60}, {"B2", .458, .523, 10},  {"B3", .543, .578, 10},    {"B4", .650, .680, 10},  {"B5", .698, .713, 20},
-    {"B6", .733, .748, 20}, {"B7", .773, .793, 20},  {"B8", .785, .899, 10},    {"B8A", .855, .875, 20}, {"B9", .935, .955, 60},
-    {"B10", 1.36, 1.39, 60}, {"B11", 1.565, 1.655, 20}, {"B12", 2.10, 2.28, 20},
-};
 
 // The product-level metadata file in `racine`, if any.
 std::string Fichier_Mtd(const std::string& racine) {
@@ -417,9 +360,9 @@ bool Lire_Sentinel2(const std::string& mtd, TProduit& p, std::string& erreur) {
     p.Type_Canaux = p.Traitement.find("2A") != std::string::npos ? "Réflectance sol" : "Réflectance TOA";
     if (const auto orbite = Reel(Texte_Xml(info, "SENSING_ORBIT_NUMBER")); orbite && *orbite >= 0 && *orbite <= 65535)
         p.Num_Orbite = uint16_t(*orbite);
-    p.Rouge = "B4";
-    p.Vert = "B3";
-    p.PIR = "B8";
+    p.Rouge = std::string("B") + Capteur_Sentinel2().Rouge;
+    p.Vert = std::string("B") + Capteur_Sentinel2().Vert;
+    p.PIR = std::string("B") + Capteur_Sentinel2().PIR;
 
     // Each band at its finest resolution: a Level-2A product holds most of them at several.
     std::map<std::string, TBande_Produit> trouvees;
@@ -440,9 +383,7 @@ bool Lire_Sentinel2(const std::string& mtd, TProduit& p, std::string& erreur) {
             std::string code = nom.substr(b + 2);
             if (code != "8A") code = std::to_string(std::atoi(code.c_str()));
             const std::string nom_bande = "B" + code;
-            const TBande_S2* table = nullptr;
-            for (const auto& t : Bandes_S2)
-                if (nom_bande == t.Nom) table = &t;
+            const TBande_Capteur* table = Capteur_Sentinel2().Bande(code);
             if (!table) continue;
             if (resolution == 0) resolution = table->Resolution;
             auto deja = trouvees.find(nom_bande);
@@ -451,8 +392,8 @@ bool Lire_Sentinel2(const std::string& mtd, TProduit& p, std::string& erreur) {
             bande.Nom = nom_bande;
             bande.Nom_Metadonnees = relatif;
             bande.Fichier = Chemin_Sans_Casse(racine, relatif, true);
-            bande.Onde_Min = table->Min;
-            bande.Onde_Max = table->Max;
+            bande.Onde_Min = table->Onde_Min;
+            bande.Onde_Max = table->Onde_Max;
             bande.Resolution = resolution;
             bande.Par_Defaut = table->Resolution == 10;
             trouvees[nom_bande] = bande;
@@ -462,8 +403,8 @@ bool Lire_Sentinel2(const std::string& mtd, TProduit& p, std::string& erreur) {
             }
         }
     }
-    for (const auto& t : Bandes_S2)
-        if (auto i = trouvees.find(t.Nom); i != trouvees.end()) p.Bandes.push_back(i->second);
+    for (const TBande_Capteur& t : Capteur_Sentinel2().Bandes)
+        if (auto i = trouvees.find(std::string("B") + t.Code); i != trouvees.end()) p.Bandes.push_back(i->second);
     if (p.Bandes.empty()) {
         erreur = "les métadonnées " + G(mtd) + " ne nomment aucun fichier de bande";
         return false;
