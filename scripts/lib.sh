@@ -13,7 +13,7 @@ KALDO_PAQUETS=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n qt6-image-formats-plugins libqcustomplot-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libtbb-dev
+  libtbb-dev libeigen3-dev
   libgdal-dev gdal-bin
   fonts-liberation
   poppler-utils libtiff-tools

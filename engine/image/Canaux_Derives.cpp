@@ -186,3 +186,14 @@ bool TImage_KALDO2::Coordonnees_Carte(int colonne, int ligne, double& x, double&
     y = v[1] - (ligne + 0.5) * v[3];
     return true;
 }
+
+bool TImage_KALDO2::Retirer_Dernier_Canal_Derive() {
+    const size_t n = Stats_Canaux.size();
+    if (n <= size_t(Nb_Canaux()) || Fichiers_Canaux.size() != n || Bornes_Canaux.size() != n) return false;
+    ::unlink(Fichiers_Canaux.back().c_str());
+    Fichiers_Canaux.pop_back();
+    Stats_Canaux.pop_back();
+    Bornes_Canaux.pop_back();
+    Canaux_Derives.erase(n - 1);
+    return true;
+}

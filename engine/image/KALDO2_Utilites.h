@@ -245,6 +245,10 @@ public:
     // folder or file not writable) nothing is appended and no file is left.
     bool Ajouter_Canal_Derive(const uint8_t* lignes, int64_t pas, std::unique_ptr<TStats_Canal> stats,
                               TCanal_Derive derive);
+    // Takes back the last channel registered, its file included, when it is a derived one that
+    // nothing uses yet: for a build that registers several channels and fails on a later one.
+    // False (nothing changed) when the last channel is one of the header's.
+    bool Retirer_Dernier_Canal_Derive();
 
     // The name people read: a derived channel's own ("NDVI", "Filtre Nord 1 (TM4)"), else the
     // first 20 characters of its record's name; empty for a position that holds no channel.

@@ -14,3 +14,15 @@ class Progression_Muette final : public Progression {
 public:
     void Position(int) override {}
 };
+
+// Hands the positions on moved by `decalage`: for a step of an operation whose bar spans several
+// passes over the lines.
+class Progression_Decalee final : public Progression {
+public:
+    Progression_Decalee(Progression& suite, int decalage) : Suite(suite), Decalage(decalage) {}
+    void Position(int position) override { Suite.Position(Decalage + position); }
+
+private:
+    Progression& Suite;
+    int Decalage;
+};
