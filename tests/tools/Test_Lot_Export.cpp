@@ -9,7 +9,9 @@
 #include "Execution_Kd2.h"
 #include "Lot.h"
 #include "Scenes_Lot.h"
+#include "compo/ACP.h"
 #include "compo/Compo.h"
+#include "compo/Formule.h"
 #include "compo/Noyaux_Filtres.h"
 #include "export/Export_Utilites.h"
 
@@ -20,6 +22,8 @@ struct TComposition {
     std::vector<std::string> Args;
     std::function<void(TCompo&)> Definir;
     int Mode = -1;
+    // A derived channel made first, which the composition then shows alone.
+    std::function<size_t(TImage_KALDO2&)> Deriver = {};
 };
 
 std::vector<TComposition> Compositions() {
@@ -42,7 +46,38 @@ std::vector<TComposition> Compositions() {
                 c.Definir_Filtre(Filtre_De_Noyau(famille, noyau));
         };
     };
+    // The principal component or the formula channel as their dialogs make them.
+    auto composante = [](std::vector<size_t> canaux, size_t k) {
+        return [=](TImage_KALDO2& image) {
+            TResultat_ACP acp;
+            std::vector<TSortie_Reelle> sorties;
+            std::string erreur;
+            Progression_Muette p;
+            EXPECT_TRUE(Calculer_ACP(image, canaux, acp, p, erreur)) << erreur;
+            EXPECT_TRUE(Construire_Composantes(image, acp, k, sorties, p, erreur)) << erreur;
+            return sorties.empty() ? size_t(0) : sorties.back().Canal;
+        };
+    };
+    auto formule = [](const char* texte, std::optional<TEtalement_Reel> plage) {
+        return [=](TImage_KALDO2& image) {
+            TFormule f;
+            TErreur_Formule e;
+            TSortie_Reelle sortie;
+            std::string erreur;
+            Progression_Muette p;
+            EXPECT_TRUE(f.Analyser(texte, Noms_Canaux_Formule(image), e)) << e.Texte;
+            EXPECT_TRUE(Construire_Canal_Formule(image, f, plage, sortie, p, erreur)) << erreur;
+            return sortie.Canal;
+        };
+    };
+    auto derive = [](C& c) { c.Definir_Type_Compo(C::Compo_Mono_Canal); };
     return {
+        {{"--acp", "2", "--canaux", "3,1,2"}, derive, -1, composante({2, 0, 1}, 2)},
+        {{"--formule", "(C3-C1)/(C3+C1)", "--plage", "-1,1", "--affichage", "2pc"},
+         derive,
+         C::Affichage_Lineaire_2_pour_Cent,
+         formule("(C3-C1)/(C3+C1)", TEtalement_Reel{-1, 1})},
+        {{"--formule=sqrt(C2) * max(C1, 40)"}, derive, -1, formule("sqrt(C2) * max(C1, 40)", std::nullopt)},
         {{"--canal", "2"}, mono(1)},
         {{"--canal=3", "--affichage", "equipopulation"}, mono(2), C::Affichage_par_Equipopulation},
         {{"--rvb", "3,2,1", "--affichage", "2pc"}, rvb(2, 1, 0), C::Affichage_Lineaire_2_pour_Cent},
@@ -68,6 +103,7 @@ std::map<std::string, std::vector<uint8_t>> Export_Application(const std::string
     TCompo compo;
     compo.Definir_Image(image);
     c.Definir(compo);
+    if (c.Deriver) compo.Definir_Canal_Mono(uint8_t(c.Deriver(image)));
     Progression_Muette p;
     std::string erreur;
     EXPECT_TRUE(compo.Construire(p, erreur)) << erreur;
@@ -149,6 +185,23 @@ TEST(Kd2_Export, MessageDeSucces) {
     ASSERT_EQ(s.Statut, 0) << s.Erreurs;
     EXPECT_EQ(s.Sortie, "Composition « PLATE (XS3 : Filtre directionnel - Nord 1) » (affichage brut) écrite dans " +
                             d / "plate.bmp" + ".\n");
+
+    // A principal component says its share of the variance, and a derived channel what its levels
+    // stand for.
+    ASSERT_TRUE(Fichier_Existe(KALDO_SCENE_DEMO));
+    const TExecution acp = Executer_Kd2(
+        {"export", KALDO_SCENE_DEMO, d / "cp1.tif", "--acp", "1", "--canaux", "1,2,3,4,5,6"}, {{"LC_ALL", "C.UTF-8"}});
+    ASSERT_EQ(acp.Statut, 0) << acp.Erreurs;
+    EXPECT_EQ(acp.Sortie, "Composition « OLINDA (CP1 CN1,2,3,4,5,6) » (affichage brut) écrite dans " + d / "cp1.TIF" +
+                              " (avec " + d / "cp1.tfw" +
+                              ").\nComposante 1 : variance 2860, 70.15 % de la variance totale.\n"
+                              "Niveaux 1 à 255 : valeurs de -93.31 à 106.6.\n");
+    const TExecution f = Executer_Kd2(
+        {"export", KALDO_SCENE_DEMO, d / "f.bmp", "--formule", "(TM4-TM3)/(TM4+TM3)", "--plage", "-1,1"},
+        {{"LC_ALL", "fr_FR.UTF-8"}});
+    ASSERT_EQ(f.Statut, 0) << f.Erreurs;
+    EXPECT_EQ(f.Sortie, "Composition « OLINDA ((TM4-TM3)/(TM4+TM3)) » (affichage brut) écrite dans " + d / "f.BMP" +
+                            " (avec " + d / "f.bpw" + ").\nNiveaux 1 à 255 : valeurs de -1 à 1.\n");
 }
 
 TEST(Kd2_Export, EntreesRefuseesSansRienLaisser) {
@@ -163,8 +216,8 @@ TEST(Kd2_Export, EntreesRefuseesSansRienLaisser) {
             {{kd2, sortie, "en-trop", "--canal", "1"},
              "kd2 export : trop d'arguments : une image et un fichier de sortie.\n" + aide},
             {{kd2, sortie},
-             "kd2 export : choisissez une composition : --canal K, --rvb R,V,B, --indice CODE ou --filtre "
-             "FAMILLE,NOYAU --canal K.\n" +
+             "kd2 export : choisissez une composition : --canal K, --rvb R,V,B, --indice CODE, --filtre "
+             "FAMILLE,NOYAU --canal K, --acp K --canaux A,B,... ou --formule EXPR.\n" +
                  aide},
             {{kd2, sortie, "--zoom", "2"}, "kd2 export : option inconnue « --zoom ».\n" + aide},
             {{kd2, sortie, "--canal"}, "kd2 export : l'option « --canal » attend une valeur.\n" + aide},
@@ -174,7 +227,37 @@ TEST(Kd2_Export, EntreesRefuseesSansRienLaisser) {
             {{kd2, sortie, "--rvb", "3,2"},
              "kd2 export : --rvb attend R,V,B (trois numéros de canaux), pas « 3,2 ».\n" + aide},
             {{kd2, sortie, "--rvb", "3,2,1", "--indice", "1"},
-             "kd2 export : une seule composition à la fois : --rvb, --indice et --filtre s'excluent.\n" + aide},
+             "kd2 export : une seule composition à la fois : --rvb, --indice, --filtre, --acp et --formule "
+             "s'excluent.\n" +
+                 aide},
+            {{kd2, sortie, "--acp", "1", "--formule", "C1"},
+             "kd2 export : une seule composition à la fois : --rvb, --indice, --filtre, --acp et --formule "
+             "s'excluent.\n" +
+                 aide},
+            {{kd2, sortie, "--acp", "1"}, "kd2 export : --acp demande les canaux à analyser (--canaux A,B,...).\n" + aide},
+            {{kd2, sortie, "--acp", "x", "--canaux", "1,2"},
+             "kd2 export : --acp attend le numéro de la composante, à partir de 1, pas « x ».\n" + aide},
+            {{kd2, sortie, "--acp", "1", "--canaux", "1,,2"},
+             "kd2 export : --canaux attend des numéros de canaux séparés par des virgules, pas « 1,,2 ».\n" + aide},
+            {{kd2, sortie, "--acp", "1", "--canaux", "1,2", "--canal", "3"},
+             "kd2 export : --canal ne va pas avec --acp (ses canaux se donnent par --canaux A,B,...).\n" + aide},
+            {{kd2, sortie, "--canal", "1", "--plage", "-1,1"}, "kd2 export : --plage ne sert qu'avec --formule.\n" + aide},
+            {{kd2, sortie, "--formule", "C1", "--plage", "-1;1"},
+             "kd2 export : --plage attend MIN,MAX (deux nombres écrits avec un point), pas « -1;1 ».\n" + aide},
+            {{kd2, sortie, "--acp", "1", "--canaux", "1"},
+             "kd2 export : les composantes principales demandent au moins deux canaux (--canaux A,B,...)." + rien},
+            {{kd2, sortie, "--acp", "3", "--canaux", "1,2"},
+             "kd2 export : la composante 3 n'existe pas : 2 canaux donnent les composantes 1 à 2." + rien},
+            {{kd2, sortie, "--acp", "1", "--canaux", "1,4"},
+             "kd2 export : le canal 4 n'existe pas : l'image compte 3 canaux, numérotés de 1 à 3." + rien},
+            {{kd2, sortie, "--formule", "C1", "--plage", "1,-1"},
+             "kd2 export : --plage MIN,MAX demande MAX plus grand que MIN." + rien},
+            {{kd2, sortie, "--formule", "(C1 + C9"},
+             "kd2 export : formule incorrecte, caractère 7 : C9 : l'image n'a que 3 canaux (C1 à C3)." + rien},
+            {{kd2, sortie, "--formule", "C1 / (C2 - C2)"},
+             "kd2 export : Aucun pixel de l'image n'a de valeur pour C1 / (C2 - C2) (un canal source nul partout, ou "
+             "une division par zéro partout)." +
+                 rien},
             {{kd2, sortie, "--rvb", "3,2,1", "--canal", "1"}, "kd2 export : --canal ne va pas avec --rvb.\n" + aide},
             {{kd2, sortie, "--canaux", "1,2", "--canal", "1"},
              "kd2 export : --canaux ne sert qu'avec --indice 5 ou 6.\n" + aide},

@@ -63,12 +63,24 @@ COMPOSITION (les canaux se numérotent à partir de 1, comme « CN 1 ») :
                        canal d'indice : 1 NDVI, 2 brillance, 3 pigmentation,
                        4 transparence (canaux que désigne l'en-tête), 5 ratio
                        et 6 différence des canaux A et B
+  --acp K --canaux A,B,...
+                       K-ième composante principale des canaux A, B... (au
+                       moins deux) : la covariance sur les pixels non nuls
+                       sur tous ces canaux, la composante étalée de 1 à 255
+                       par la coupure à 2 %
+  --formule EXPR [--plage MIN,MAX]
+                       indice personnalisé : EXPR sur les noms des canaux ou
+                       C1, C2... (+ - * / ^, parenthèses, min, max, abs,
+                       sqrt, log, ln), étalé de 1 à 255 sur la plage MIN,MAX
+                       (par exemple -1,1) ou, sans --plage, par la coupure
+                       à 2 % ; un pixel nul sur un canal lu, ou une division
+                       par zéro, donne 0
   --filtre FAMILLE,NOYAU --canal K
                        canal K filtré ; NOYAU est la place du noyau dans la
                        fenêtre de choix de sa famille :
 )";
 
-const char* const Fin_Aide_Export = R"(
+const char* const Fin_Aide_Export = R"aide(
 Options :
   --affichage MODE     brut (par défaut), lineaire (linéaire 1-255), 2pc
                        (linéaire 2 %), gaussien ou equipopulation
@@ -80,7 +92,9 @@ Exemples :
   kd2 export demo/OLINDA.KD2 olinda.TIF --rvb 3,2,1 --affichage 2pc
   kd2 export demo/OLINDA.KD2 ndvi.BMP --indice 1
   kd2 export demo/OLINDA.KD2 bords.BIL --filtre 1,3 --canal 4
-)";
+  kd2 export demo/OLINDA.KD2 cp1.TIF --acp 1 --canaux 1,2,3,4,5,6
+  kd2 export demo/OLINDA.KD2 eau.TIF --formule "(TM2-TM4)/(TM2+TM4)" --plage -1,1
+)aide";
 
 const char* const Aide_Classify = R"(Usage : kd2 classify IMAGE.KD2 N SORTIE.{BMP,TIF,BIL} [options]
 
@@ -361,6 +375,17 @@ const std::map<std::string, int> Modes = {
     {"équipopulation", TCompo::Affichage_par_Equipopulation},
 };
 
+// Four significant digits with the system's decimal separator: what a person reads of a
+// variance or of a mapping's bounds.
+std::string Texte_Reel(double valeur) {
+    char tampon[64];
+    std::snprintf(tampon, sizeof tampon, "%.4g", valeur);
+    std::string s = tampon;
+    for (char& c : s)
+        if (c == '.') c = Separateur_Decimal;
+    return s;
+}
+
 const char* Nom_Mode(int mode) {
     switch (mode) {
         case TCompo::Affichage_Lineaire_1_255:
@@ -408,22 +433,56 @@ namespace {
 bool Lire_Composition(const TArguments& lus, TOptions_Export& o, std::string& erreur) {
     const bool canal = lus.Valeurs.count("--canal"), rvb = lus.Valeurs.count("--rvb"),
                indice = lus.Valeurs.count("--indice"), filtre = lus.Valeurs.count("--filtre"),
-               canaux = lus.Valeurs.count("--canaux");
-    if (int(rvb) + int(indice) + int(filtre) > 1) {
-        erreur = "une seule composition à la fois : --rvb, --indice et --filtre s'excluent";
+               canaux = lus.Valeurs.count("--canaux"), acp = lus.Valeurs.count("--acp"),
+               formule = lus.Valeurs.count("--formule"), plage = lus.Valeurs.count("--plage");
+    if (int(rvb) + int(indice) + int(filtre) + int(acp) + int(formule) > 1) {
+        erreur = "une seule composition à la fois : --rvb, --indice, --filtre, --acp et --formule s'excluent";
         return false;
     }
-    if (canaux && !indice) {
+    if (canaux && !indice && !acp) {
         erreur = "--canaux ne sert qu'avec --indice 5 ou 6";
         return false;
     }
-    if (canal && (rvb || indice)) {
+    if (canal && (rvb || indice || acp || formule)) {
         erreur = std::string("--canal ne va pas avec ") +
-                 (rvb ? "--rvb" : "--indice (les indices 5 et 6 prennent --canaux A,B)");
+                 (rvb      ? "--rvb"
+                  : indice ? "--indice (les indices 5 et 6 prennent --canaux A,B)"
+                  : acp    ? "--acp (ses canaux se donnent par --canaux A,B,...)"
+                           : "--formule (elle nomme ses canaux)");
+        return false;
+    }
+    if (plage && !formule) {
+        erreur = "--plage ne sert qu'avec --formule";
         return false;
     }
     std::vector<int> v;
-    if (rvb) {
+    if (acp) {
+        o.Type_Compo = TCompo::Compo_Mono_Canal;
+        if (!Lire_Entiers(lus, "--acp", 1, "le numéro de la composante, à partir de 1", v, erreur)) return false;
+        o.Composante = v[0];
+        if (!canaux) {
+            erreur = "--acp demande les canaux à analyser (--canaux A,B,...)";
+            return false;
+        }
+        const std::string& texte = lus.Valeurs.at("--canaux");
+        const size_t n = Decouper(texte).size();
+        if (!Lire_Liste(texte, n, o.Canaux)) {
+            erreur = "--canaux attend des numéros de canaux séparés par des virgules, pas " + G(texte);
+            return false;
+        }
+    } else if (formule) {
+        o.Type_Compo = TCompo::Compo_Mono_Canal;
+        o.Formule = lus.Valeurs.at("--formule");
+        if (plage) {
+            std::vector<double> bornes;
+            const std::string& texte = lus.Valeurs.at("--plage");
+            if (!Lire_Liste(texte, 2, bornes)) {
+                erreur = "--plage attend MIN,MAX (deux nombres écrits avec un point), pas " + G(texte);
+                return false;
+            }
+            o.Plage = std::make_pair(bornes[0], bornes[1]);
+        }
+    } else if (rvb) {
         o.Type_Compo = TCompo::Compo_Coloree;
         if (!Lire_Entiers(lus, "--rvb", 3, "R,V,B (trois numéros de canaux)", o.Canaux, erreur)) return false;
     } else if (indice) {
@@ -443,8 +502,8 @@ bool Lire_Composition(const TArguments& lus, TOptions_Export& o, std::string& er
     } else if (canal) {
         o.Type_Compo = TCompo::Compo_Mono_Canal;
     } else {
-        erreur =
-            "choisissez une composition : --canal K, --rvb R,V,B, --indice CODE ou --filtre FAMILLE,NOYAU --canal K";
+        erreur = "choisissez une composition : --canal K, --rvb R,V,B, --indice CODE, --filtre FAMILLE,NOYAU --canal K, "
+                 "--acp K --canaux A,B,... ou --formule EXPR";
         return false;
     }
     if (canal && !Lire_Entiers(lus, "--canal", 1, "un numéro de canal", o.Canaux, erreur)) return false;
@@ -465,7 +524,8 @@ bool Lire_Composition(const TArguments& lus, TOptions_Export& o, std::string& er
 int Commande_Export(const std::vector<std::string>& args) {
     TArguments lus;
     std::string erreur;
-    if (!Lire_Arguments(args, {"--remplacer"}, {"--canal", "--rvb", "--indice", "--canaux", "--filtre", "--affichage"},
+    if (!Lire_Arguments(args, {"--remplacer"}, {"--canal", "--rvb", "--indice", "--canaux", "--filtre", "--affichage", "--acp",
+                                                 "--formule", "--plage"},
                         lus, erreur))
         return Erreur_Usage("export", erreur);
     if (lus.Aide) return Ecrire_Resultat("export", Aide_Export());
@@ -479,8 +539,14 @@ int Commande_Export(const std::vector<std::string>& args) {
     TResultat_Export r;
     if (!Executer_Ecriture("export", [&](Progression_Lot& p, std::string& e) { return Exporter_Lot(o, r, e, p); }))
         return Statut_Echec;
+    std::string details;
+    if (o.Composante != 0)
+        details = "Composante " + std::to_string(o.Composante) + " : variance " + Texte_Reel(r.Valeur_Propre) + ", " +
+                  Texte_Reel(r.Part_Variance) + " % de la variance totale.\n";
+    if (o.Composante != 0 || !o.Formule.empty())
+        details += "Niveaux 1 à 255 : valeurs de " + Texte_Reel(r.Mini) + " à " + Texte_Reel(r.Maxi) + ".\n";
     return Ecrire_Resultat("export", "Composition " + G(r.Titre) + " (affichage " + Nom_Mode(o.Mode) +
-                                         ") écrite dans " + Liste_Fichiers(r.Fichiers) + ".\n");
+                                         ") écrite dans " + Liste_Fichiers(r.Fichiers) + ".\n" + details);
 }
 
 // ---- kd2 classify ----

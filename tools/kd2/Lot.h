@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,11 +61,22 @@ struct TOptions_Export {
     int Noyau = 0;    // the kernel's position in its family's dialog, from 1
     int Mode = -1;    // display mode (TCompo::Affichage_*), -1 for the raw display as built
     bool Remplacer = false;
+    // A derived channel of real values, exported as a single channel: principal component
+    // Composante (from 1) of the channels in Canaux (at least two), or the pupil's formula,
+    // mapped over Plage when given, by the 2 % cut otherwise. Type_Compo is then a single
+    // channel.
+    int Composante = 0;
+    std::string Formule;
+    std::optional<std::pair<double, double>> Plage;
 };
 
 struct TResultat_Export {
     std::string Titre;                  // the composition's title, as its window shows it
     std::vector<std::string> Fichiers;  // the raster first, then its side files
+    // A principal component: its variance and the percentage of the total it carries.
+    double Valeur_Propre = 0, Part_Variance = 0;
+    // A derived channel: the real values levels 1 and 255 stand for.
+    double Mini = 0, Maxi = 0;
 };
 
 bool Exporter_Lot(const TOptions_Export& options, TResultat_Export& resultat, std::string& erreur,
