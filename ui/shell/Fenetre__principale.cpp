@@ -248,6 +248,9 @@ void TFenetre_Principale::Ajouter_Indices_Filtres(QMenu* menu, bool popup) {
         a->setData(e.Tag);
         connect(a, &QAction::triggered, this, [this, tag = e.Tag] { Menu_Construire_IndiceClick(tag); });
     }
+    connect(Action(menu, popup ? "Popup_Indice_Personnalise" : "Menu_Indice_Personnalise",
+                   QStringLiteral("Indice &personnalisé...")),
+            &QAction::triggered, this, &TFenetre_Principale::Menu_Indice_PersonnaliseClick);
     if (!popup) menu->addSeparator();
     QMenu* filtres = Sous_Menu(menu, popup ? "Popup_Filtres_Numeriques" : "Menu_Filtres_Numeriques",
                                QStringLiteral("Filtres numériques"));
@@ -256,6 +259,10 @@ void TFenetre_Principale::Ajouter_Indices_Filtres(QMenu* menu, bool popup) {
         a->setData(e.Tag);
         connect(a, &QAction::triggered, this, [this, tag = e.Tag] { Menu_Construire_FiltreClick(tag); });
     }
+    if (!popup) menu->addSeparator();
+    connect(Action(menu, popup ? "Popup_Composantes_Principales" : "Menu_Composantes_Principales",
+                   QStringLiteral("&Composantes principales...")),
+            &QAction::triggered, this, &TFenetre_Principale::Menu_Composantes_PrincipalesClick);
 }
 
 // "Créer une classification" and its items.
@@ -391,6 +398,9 @@ void TFenetre_Principale::Creer_Menus() {
     Menu_Exporter_Sites =
         Action(Menu_Sites_Temoins, "Menu_Exporter_Sites", QStringLiteral("Exporter les sites..."));
     connect(Menu_Exporter_Sites, &QAction::triggered, this, &TFenetre_Principale::Menu_Exporter_SitesClick);
+    Menu_Signatures_Spectrales =
+        Action(Menu_Sites_Temoins, "Menu_Signatures_Spectrales", QStringLiteral("&Signatures spectrales"));
+    connect(Menu_Signatures_Spectrales, &QAction::triggered, this, &TFenetre_Principale::Menu_Signatures_SpectralesClick);
     connect(creer_site, &QAction::triggered, this, &TFenetre_Principale::Menu_Creer_Site_TemoinClick);
     connect(Menu_Editer_Sites_Temoins, &QAction::triggered, this,
             &TFenetre_Principale::Menu_Modifier_Sites_TemoinsClick);

@@ -19,6 +19,7 @@
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QDialog;
 class QFrame;
 class QLabel;
 class QMdiArea;
@@ -30,6 +31,7 @@ class QToolBar;
 class QToolButton;
 class Fenetre_Compo_Interface;
 class TFenetre_Compo;
+class TFenetre_Signatures_Spectrales;
 
 class TFenetre_Principale : public QMainWindow {
     Q_OBJECT
@@ -144,6 +146,11 @@ public slots:
     void Menu_Autre_Compo_ColoreeClick();
     void Menu_Construire_IndiceClick(int Tag);
     void Menu_Construire_FiltreClick(int Tag);
+    // "Indice personnalisé..." and "Composantes principales..." (Fenetre__principale_Canaux_Reels.cpp):
+    // the dialog, the derived channels built in the long-operation frame, then a composition
+    // window for each new channel (and the components' figures in their own window).
+    void Menu_Indice_PersonnaliseClick();
+    void Menu_Composantes_PrincipalesClick();
     void Menu_Modifier_AffichageClick(int Tag);
     void Menu_Affichage_Taille_ReelleClick();
     void Menu_Affichage_Zoom_AvantClick();
@@ -168,6 +175,9 @@ public slots:
     void Menu_Visualiser_Sites_TemoinsClick();
     void Menu_Gerer_les_Sites_TemoinsClick();
     void Menu_Exporter_SitesClick();
+    // "Signatures spectrales": the window of the sites' and themes' signatures, open beside the
+    // compositions (brought forward when it is already); the XY pointing adds the pixel's.
+    void Menu_Signatures_SpectralesClick();
     void Menu_Classif_ManuelleClick();
     void Menu_Creer_HypercubeClick(int Tag);
     void Menu_Creer_PolygonaleClick();
@@ -180,6 +190,8 @@ public slots:
     // Export and printing.
     void Menu_ImprimerClick();
     void Menu_Export_BitmapClick();
+    // The signatures window while it is open, or null.
+    TFenetre_Signatures_Spectrales* Fenetre_Signatures() const;
     // Windows, quitting, about box.
     void Menu_CascadeClick();
     void Menu_MosaiqueClick();
@@ -272,6 +284,12 @@ private:
 
     // Closes every child window from the one at the back to the active one.
     void Fermer_Fenetres_Filles();
+    // The windows that show the open image beside the compositions (signatures, components'
+    // figures): shown and kept until the image closes, which closes them.
+    void Montrer_Fenetre_Image(QDialog* fenetre);
+    void Fermer_Fenetres_Image();
+    std::vector<QPointer<QDialog>> Fenetres_Image;
+    QPointer<TFenetre_Signatures_Spectrales> Signatures_;
     // Steps of "Quitter"; runs once, from the command or from the title bar.
     bool Terminer_Application();
     bool Terminaison_Faite = false;
@@ -334,6 +352,7 @@ private:
     QAction* Menu_Gerer_les_Sites_Temoins = nullptr;
     QAction* Menu_Visualiser_Sites_Temoins = nullptr;
     QAction* Menu_Exporter_Sites = nullptr;
+    QAction* Menu_Signatures_Spectrales = nullptr;
     QAction* Menu_Legende = nullptr;
     QAction* Popup_Legende = nullptr;
     QAction* Menu_Infos_Sur_Classif = nullptr;

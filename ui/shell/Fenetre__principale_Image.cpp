@@ -13,6 +13,7 @@
 
 #include <cmath>
 
+#include "shell/Aide.h"
 #include "shell/Boite__A_Propos.h"
 #include "shell/Dialogues.h"
 #include "shell/Fenetre_Infos_Image.h"
@@ -80,6 +81,7 @@ bool TFenetre_Principale::Ouvrir_Image(const QString& chemin, const QString& tex
 bool TFenetre_Principale::Menu_Fermer_ImageClick() {
     if (!Image_Courante) return true;
     Fermer_Fenetres_Filles();
+    Fermer_Fenetres_Image();
     if (Image_Courante->Modifie &&
         dialogues().Question(QStringLiteral("Voulez-vous mettre à jour le fichier de travail?"))) {
         if (!Ecrire_Fichier_Travail || !Ecrire_Fichier_Travail(*Image_Courante)) {
@@ -131,6 +133,22 @@ void TFenetre_Principale::Fermer_Fenetres_Filles() {
     for (QMdiSubWindow* f : Zone_MDI_->subWindowList(QMdiArea::StackingOrder)) fenetres.append(f);
     for (const QPointer<QMdiSubWindow>& f : fenetres)
         if (f) f->close();
+}
+
+void TFenetre_Principale::Montrer_Fenetre_Image(QDialog* fenetre) {
+    fenetre->setAttribute(Qt::WA_DeleteOnClose);
+    Relier_Boutons_Aide(*fenetre);
+    Fenetres_Image.emplace_back(fenetre);
+    fenetre->show();
+    fenetre->raise();
+}
+
+void TFenetre_Principale::Fermer_Fenetres_Image() {
+    // They read the image: none may outlive it, not even until the deferred deletion.
+    std::vector<QPointer<QDialog>> fenetres;
+    fenetres.swap(Fenetres_Image);
+    for (const QPointer<QDialog>& f : fenetres)
+        if (f) delete f.data();
 }
 
 void TFenetre_Principale::Menu_CascadeClick() { Zone_MDI_->cascadeSubWindows(); }

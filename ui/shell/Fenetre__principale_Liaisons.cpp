@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "shell/Fenetre__principale.h"
+#include "sites/Fenetre_Signatures_Spectrales.h"
 #include "window/Fenetre__Compo.h"
 #include "window/Texte_Pointeur.h"
 
@@ -61,6 +62,13 @@ void TFenetre_Principale::Relier_Fenetre_Compo(TFenetre_Compo& fenetre) {
     });
     connect(f, &TFenetre_Compo::Pointeur_Sur_Image, this, [this, f](TPoint point) {
         if (const TImage_KALDO2* image = f->Compo().Image) Label_Pointeur_->setText(Texte_Pointeur(*image, point));
+    });
+    // The signatures window, when open, shows the pixel the XY pointing reads.
+    connect(f, &TFenetre_Compo::Pixel_Pointe, this, [this](TPoint point) {
+        if (Signatures_) Signatures_->Montrer_Pixel(point);
+    });
+    connect(f, &TFenetre_Compo::Pointage_Termine, this, [this] {
+        if (Signatures_) Signatures_->Effacer_Pixel();
     });
 }
 

@@ -71,7 +71,7 @@ void TFenetre_Principale::Activer_Sites_Temoins(const Fenetre_Compo_Interface* F
     Activer(Menu_Sites_Temoins, Actif);
     const bool sites = Actif && Fenetre && Fenetre->Compo_A_Des_Sites();
     for (QAction* a : {Menu_Editer_Sites_Temoins, Menu_Gerer_les_Sites_Temoins, Menu_Visualiser_Sites_Temoins,
-                       Menu_Exporter_Sites})
+                       Menu_Exporter_Sites, Menu_Signatures_Spectrales})
         a->setEnabled(sites);
 }
 

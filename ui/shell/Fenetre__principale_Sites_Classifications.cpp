@@ -23,6 +23,7 @@
 #include "shell/Dialogue_Choix_Canaux.h"
 #include "shell/Dialogues.h"
 #include "shell/Fenetre__principale.h"
+#include "sites/Fenetre_Signatures_Spectrales.h"
 #include "window/Fenetre__Compo.h"
 #include "window/Panneau_Legende.h"
 
@@ -56,6 +57,7 @@ void TFenetre_Principale::Actualiser_Commandes_Sites() {
 void TFenetre_Principale::Sites_Temoins_Modifies() {
     for (TFenetre_Compo* f : Fenetres_Compo()) f->Compo1()->update();
     Actualiser_Commandes_Sites();
+    if (Signatures_) Signatures_->Actualiser();
 }
 
 void TFenetre_Principale::Terminer_Modes_Sites(bool visualisation) {

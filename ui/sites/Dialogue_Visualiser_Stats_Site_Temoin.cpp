@@ -19,6 +19,7 @@
 #include "image/CP1252.h"
 #include "shell/Dialogues.h"
 #include "sites/Dialogue_Visualiser_Matrice_Covariance.h"
+#include "sites/Fenetre_Signatures_Spectrales.h"
 #include "sites/Fenetre_Visualiser_Donnees_Site_Temoin.h"
 #include "sites/Sites_Temoins.h"
 #include "views/Graphe_Niveaux.h"
@@ -145,8 +146,12 @@ TVisualiser_Stats_Site_Temoin::TVisualiser_Stats_Site_Temoin(QWidget* parent) : 
         Legende(this, statistiques[k].legende, x, ligne, largeur);
         statistiques[k].valeur = Valeur(this, statistiques[k].nom, x + largeur + 2, ligne, 70);
     }
-    Legende(this, QStringLiteral("Superficie"), Marge, y + 4 * pas, 90, true);
-    Label_Superficie = Valeur(this, "Label_Superficie", Marge + 92, y + 4 * pas, 310);
+    Legende(this, QStringLiteral("Superficie"), Marge, y + 4 * pas, 76, true);
+    Label_Superficie = Valeur(this, "Label_Superficie", Marge + 78, y + 4 * pas, 184);
+    // The site's signature across the channels, beside the surface.
+    BT_Signatures = Bouton(this, "BT_Signatures", QStringLiteral("Signatures spectrales"), Marge + 266, y + 4 * pas - 3,
+                           136);
+    connect(BT_Signatures, &QPushButton::clicked, this, &TVisualiser_Stats_Site_Temoin::BT_SignaturesClick);
 
     // Name and theme.
     constexpr int x3 = 420;
@@ -204,6 +209,8 @@ void TVisualiser_Stats_Site_Temoin::Initialiser(TCompo& compo, TSite_Temoin& sit
     // Concatenated, not substituted: "²" after a place marker would be read as a digit of it.
     Label_Superficie->setText(QString::number(site.Nb_Pixels) + QStringLiteral(" pixels = ") +
                               QString::fromStdString(site.Superficie) + QStringLiteral("²"));
+    // A long surface is cut by the button beside it: the whole text is a hover away.
+    Label_Superficie->setToolTip(Label_Superficie->text());
 
     {
         const QSignalBlocker bloque(ComboBox1);
@@ -280,6 +287,13 @@ void TVisualiser_Stats_Site_Temoin::Button4Click() {
     TFenetre_Visualisation_Donnees_Site_Temoin donnees(this);
     donnees.Initialiser(*Site, Canal_Choisi);
     dialogues().Executer(donnees);
+}
+
+void TVisualiser_Stats_Site_Temoin::BT_SignaturesClick() {
+    if (!Site || !Compo || !Compo->Image) return;
+    TFenetre_Signatures_Spectrales signatures(this);
+    signatures.Preparer(*Compo->Image, Site);
+    dialogues().Executer(signatures);
 }
 
 void TVisualiser_Stats_Site_Temoin::Button5Click() {

@@ -46,6 +46,8 @@ public:
     void Button2Click();  // "Terminer"
     void Button4Click();  // "Valeurs numériques"
     void Button5Click();  // "Matrice de covariance"
+    // "Signatures spectrales": the site's signature across the channels, modally.
+    void BT_SignaturesClick();
 
     // The chart pixel of a level on the bottom axis.
     int Pixel_Niveau(int niveau) const;
@@ -75,6 +77,7 @@ public:
     QPushButton* Button2 = nullptr;  // "Terminer"
     QPushButton* Button4 = nullptr;  // "Valeurs numériques"
     QPushButton* Button5 = nullptr;  // "Matrice de covariance"
+    QPushButton* BT_Signatures = nullptr;
     QPushButton* BT_Aide = nullptr;
     QPushButton* BT_Imprimer = nullptr;
     QPushButton* BT_Site_Precedent = nullptr;

@@ -270,6 +270,9 @@ signals:
     // The pointer moved over the pixel at `point` (1-based image column and line), whatever the
     // running tool; nothing while it is off the image.
     void Pointeur_Sur_Image(TPoint point);
+    // The XY pointing read the pixel at `point` (1-based image column and line); it ended.
+    void Pixel_Pointe(TPoint point);
+    void Pointage_Termine();
 
 protected:
     // FormClose.

@@ -130,7 +130,14 @@ void TFenetre_Compo::Activer_Deplacement_Souris() {
 
 void TFenetre_Compo::Terminer_Deplacement_Souris() { Terminer(Outil_De<TOutil_Deplacement_Souris>()); }
 
-void TFenetre_Compo::Activer_PointageXY() { Activer<TOutil_PointageXY>(nullptr); }
+void TFenetre_Compo::Activer_PointageXY() {
+    Activer<TOutil_PointageXY>(nullptr);
+    if (auto* pointage = Outil_De<TOutil_PointageXY>()) {
+        connect(pointage, &TOutil_PointageXY::Pixel_Pointe, this, &TFenetre_Compo::Pixel_Pointe, Qt::UniqueConnection);
+        connect(pointage, &TOutil_PointageXY::Pointage_Termine, this, &TFenetre_Compo::Pointage_Termine,
+                Qt::UniqueConnection);
+    }
+}
 
 void TFenetre_Compo::Terminer_PointageXY() { Terminer(Outil_De<TOutil_PointageXY>()); }
 

@@ -32,6 +32,7 @@
 
 #include "Banc_Fenetre_Principale.h"
 #include "Reponses_Dialogues.h"
+#include "Sites_Olinda.h"
 #include "Souris_UI.h"
 #include "compo/Dialogue_Parametrer_Affichage_Lineaire_par_Segments.h"
 #include "export/Export_Utilites.h"
@@ -84,23 +85,8 @@ void Montrer(QWidget& w) {
     (void)QTest::qWaitForWindowExposed(&w);
 }
 
-// One site as the teacher draws it: the vertices she clicks on the composite (control pixels),
-// a rectangle of image pixels well inside it, its theme's colour in the classifications.
-struct Site_Dessine {
-    const char* Nom;
-    const char* Theme;
-    std::vector<QPoint> Sommets;
-    QRect Interieur;
-    QColor Couleur;
-};
-
-// Water, forest, town and a quarry of the scene.
-const Site_Dessine Sites[] = {
-    {"Mer au large", "Eau", {{296, 212}, {334, 208}, {336, 258}, {300, 262}}, {302, 215, 28, 40}, {30, 80, 230}},
-    {"Bois central", "Végétation", {{111, 111}, {139, 112}, {138, 149}, {112, 148}}, {115, 115, 20, 30}, {20, 150, 40}},
-    {"Ville nord-est", "Bâti", {{261, 61}, {284, 60}, {285, 89}, {262, 90}}, {265, 65, 16, 21}, {220, 40, 40}},
-    {"Carrière est", "Sol nu", {{243, 104}, {250, 104}, {250, 111}, {243, 111}}, {245, 106, 4, 4}, {240, 200, 60}},
-};
+// Water, forest, town and a quarry of the scene, as the teacher draws them.
+const auto& Sites = Sites_Olinda;
 
 // Three quarters at least of the pixels inside each site take the colour of its theme.
 void Verifier_Sites_Classes(const QImage& vue) {
@@ -512,18 +498,13 @@ void Test_Seance_Enseignant::Sites_Temoins() {
     Activer(Couleurs);
     TImage_KALDO2& image = *B->f.Image_Courante;
     for (const Site_Dessine& s : Sites) {
-        B->Declencher("Menu_Creer_Site_Temoin");
-        QVERIFY(Couleurs->Mode_Creation_Site());
-        for (QPoint p : s.Sommets) Cliquer(*Couleurs, p);
         int pixels = -1;
-        Sur_Statistiques(D(), [&](TVisualiser_Stats_Site_Temoin& stats) {
+        bool en_creation = false;
+        Dessiner_Site(*B, *Couleurs, s, [&](TVisualiser_Stats_Site_Temoin& stats) {
+            en_creation = Couleurs->Mode_Creation_Site();
             pixels = stats.Label_Superficie->text().section(QLatin1Char(' '), 0, 0).toInt();
-            stats.Choix_Nom_Site->setText(QString::fromUtf8(s.Nom));
-            stats.Choix_Nom_Theme->setEditText(QString::fromUtf8(s.Theme));
-            stats.Button2Click();
         });
-        D().Reponses_Boites.push_back(Bouton_Boite::Oui);
-        Appuyer_Droit(*Couleurs, s.Sommets.back());
+        QVERIFY2(en_creation, s.Nom);
         Journal({"Dialogue: TVisualiser_Stats_Site_Temoin", "Confirmation: Voulez vous enregistrer le site témoin ?"},
                 s.Nom);
         QVERIFY2(pixels > 40, s.Nom);

@@ -35,7 +35,13 @@ bool TOutil_PointageXY::Relacher(QMouseEvent& evenement) {
     // A failure is the composition's to report: its window closes.
     if (!compo.Calculer_PointageXY(point, valeur)) return true;
     if (TFenetre_PointageXY* pointage = Pointage()) pointage->Afficher(compo, point, valeur);
+    if (compo.Dans_Image(point)) emit Pixel_Pointe(point);
     return true;
+}
+
+void TOutil_PointageXY::Desactiver() {
+    TOutil_Mesure::Desactiver();
+    emit Pointage_Termine();
 }
 
 // ---- 3 x 3 neighbourhood ----------------------------------------------------------------------

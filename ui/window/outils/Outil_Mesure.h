@@ -33,7 +33,13 @@ public:
     using TOutil_Mesure::TOutil_Mesure;
 
     bool Relacher(QMouseEvent& evenement) override;
+    void Desactiver() override;
     TFenetre_PointageXY* Pointage() const;
+
+signals:
+    // The pixel at `point` (1-based image column and line) was read; the pointing ended.
+    void Pixel_Pointe(TPoint point);
+    void Pointage_Termine();
 
 protected:
     TFenetre_Outil* Creer_Fenetre(QWidget* parent) override;
