@@ -514,7 +514,7 @@ bool Construire_Canal_Formule(TImage_KALDO2& image, const TFormule& formule, std
         erreur = "La borne haute de la plage doit dépasser la borne basse";
         return false;
     }
-    TSortie_Reelle sorties[1] = {{formule.Texte(), plage, {}, 0, 0}};
+    TSortie_Reelle sorties[1] = {{formule.Texte(), formule.Texte(), plage, {}, 0, 0}};
     if (!Construire_Canaux_Reels(image, formule.Sources(), formule.Calcul(), sorties, progression, erreur)) return false;
     sortie = sorties[0];
     return true;

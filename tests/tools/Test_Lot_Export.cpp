@@ -192,7 +192,7 @@ TEST(Kd2_Export, MessageDeSucces) {
     const TExecution acp = Executer_Kd2(
         {"export", KALDO_SCENE_DEMO, d / "cp1.tif", "--acp", "1", "--canaux", "1,2,3,4,5,6"}, {{"LC_ALL", "C.UTF-8"}});
     ASSERT_EQ(acp.Statut, 0) << acp.Erreurs;
-    EXPECT_EQ(acp.Sortie, "Composition « OLINDA (CP1 CN1,2,3,4,5,6) » (affichage brut) écrite dans " + d / "cp1.TIF" +
+    EXPECT_EQ(acp.Sortie, "Composition « OLINDA (CP1 de TM1, TM2, TM3, TM4, TM5, TM7) » (affichage brut) écrite dans " + d / "cp1.TIF" +
                               " (avec " + d / "cp1.tfw" +
                               ").\nComposante 1 : variance 2860, 70.15 % de la variance totale.\n"
                               "Niveaux 1 à 255 : valeurs de -93.31 à 106.6.\n");

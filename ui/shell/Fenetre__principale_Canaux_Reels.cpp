@@ -32,7 +32,7 @@ void TFenetre_Principale::Menu_Indice_PersonnaliseClick() {
     const TFormule formule = dialogue.Formule;
     const std::optional<TEtalement_Reel> plage = dialogue.Plage;
     TSortie_Reelle sortie;
-    const std::vector<TSortie_Reelle> une(1, TSortie_Reelle{formule.Texte(), plage, {}, 0, 0});
+    const std::vector<TSortie_Reelle> une(1, TSortie_Reelle{formule.Texte(), {}, plage, {}, 0, 0});
     const QString texte = QString::fromStdString(formule.Texte());
     if (!Executer_Operation_Longue(QStringLiteral("Création de : ") + texte,
                                    image.Nb_Lignes * Nb_Passes_Canaux_Reels(une), nullptr,
