@@ -84,7 +84,7 @@ TDialogue_Indice_Personnalise::TDialogue_Indice_Personnalise(QWidget* parent) : 
     Edit_Maxi = new QLineEdit(QStringLiteral("1"), etalement);
     Edit_Maxi->setObjectName(QStringLiteral("Edit_Maxi"));
     Edit_Maxi->setGeometry(240, 26, 70, 24);
-    auto* exemple = new QLabel(QStringLiteral("(-1 à 1 pour une différence normalisée)"), etalement);
+    auto* exemple = new QLabel(QStringLiteral("(par exemple -1 à 1)"), etalement);
     exemple->setGeometry(318, 26, Largeur - 40 - 326, 24);
     Radio_Coupure = new QRadioButton(QStringLiteral("Par la &coupure à 2 % (1 % des valeurs au-delà de chaque borne)"),
                                      etalement);

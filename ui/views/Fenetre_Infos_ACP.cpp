@@ -30,7 +30,7 @@ QTableWidgetItem* Cellule(const QString& texte) {
 TFenetre_Infos_ACP::TFenetre_Infos_ACP(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Fenetre_Infos_ACP"));
     setWindowTitle(QStringLiteral("Composantes principales : informations"));
-    resize(760, 330);
+    resize(900, 340);
 
     Label_Titre = new QLabel(this);
     Label_Titre->setObjectName(QStringLiteral("Label_Titre"));
@@ -40,8 +40,9 @@ TFenetre_Infos_ACP::TFenetre_Infos_ACP(QWidget* parent) : QDialog(parent) {
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     auto* note = new QLabel(
-        QStringLiteral("Les coefficients sont ceux de l'axe de chaque composante (un vecteur de longueur 1), "
-                       "orienté de sorte que son plus fort coefficient soit positif."),
+        QStringLiteral("* : composante devenue un canal de l'image. Les coefficients sont ceux de l'axe de chaque "
+                       "composante (un vecteur de longueur 1), orienté de sorte que son plus fort coefficient soit "
+                       "positif."),
         this);
     note->setWordWrap(true);
 
@@ -98,7 +99,6 @@ void TFenetre_Infos_ACP::Preparer(const TImage_KALDO2& image, const TResultat_AC
         for (int j = 0; j < p; ++j)
             StringGrid1->setItem(k, 3 + j, Cellule(Nombre(acp.Vecteurs_Propres[size_t(k)][size_t(j)], 3)));
     }
-    StringGrid1->setToolTip(QStringLiteral("* : composante devenue un canal de l'image"));
 }
 
 QString TFenetre_Infos_ACP::Texte_Tableau() const {
