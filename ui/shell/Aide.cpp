@@ -45,6 +45,10 @@ const std::vector<std::pair<QString, QString>>& Sujets_Aide() {
         {QStringLiteral("TDialogue__Infos_Classif"), QStringLiteral("legende")},
         {QStringLiteral("TDialogue_Evaluation_Classif"), QStringLiteral("evaluation")},
         {QStringLiteral("TDialogue_Impression"), QStringLiteral("impression")},
+        {QStringLiteral("TDialogue_Indice_Personnalise"), QStringLiteral("indice_personnalise")},
+        {QStringLiteral("TDialogue_Composantes_Principales"), QStringLiteral("composantes_principales")},
+        {QStringLiteral("TFenetre_Infos_ACP"), QStringLiteral("composantes_principales")},
+        {QStringLiteral("TFenetre_Signatures_Spectrales"), QStringLiteral("signatures_spectrales")},
     };
     return sujets;
 }

@@ -28,6 +28,8 @@
 #include "classif/Dialogue_Infos_Classif.h"
 #include "compo/Dialogue_Choix_Filtre_Type_1.h"
 #include "compo/Dialogue_Choix_Filtre_Type_2.h"
+#include "compo/Dialogue_Composantes_Principales.h"
+#include "compo/Dialogue_Indice_Personnalise.h"
 #include "compo/Dialogue_Parametrer_Affichage_Lineaire_par_Segments.h"
 #include "export/Dialogue__Impression.h"
 #include "shell/Aide.h"
@@ -37,9 +39,11 @@
 #include "sites/Dialogue_Gerer_Sites_Temoins.h"
 #include "sites/Dialogue_Visualiser_Matrice_Covariance.h"
 #include "sites/Dialogue_Visualiser_Stats_Site_Temoin.h"
+#include "sites/Fenetre_Signatures_Spectrales.h"
 #include "views/Dialogue_Visualiser_Histo_bidirect.h"
 #include "views/Dialogue_Visualiser_Histogramme.h"
 #include "views/Dialogue_Visualiser_Matrice_Histo_bidirect.h"
+#include "views/Fenetre_Infos_ACP.h"
 #include "window/outils/Dialogue_Visualiser_Transect.h"
 
 namespace {
@@ -160,6 +164,10 @@ void Test_Aide::bouton_aide_de_chaque_dialogue() {
         {[](QWidget* p) { return new TDialogue__Infos_Classif(p); }, "legende"},
         {[](QWidget* p) { return new TDialogue_Evaluation_Classif(p); }, "evaluation"},
         {[](QWidget* p) { return new TDialogue_Impression(p); }, "impression"},
+        {[](QWidget* p) { return new TDialogue_Indice_Personnalise(p); }, "indice_personnalise"},
+        {[](QWidget* p) { return new TDialogue_Composantes_Principales(p); }, "composantes_principales"},
+        {[](QWidget* p) { return new TFenetre_Infos_ACP(p); }, "composantes_principales"},
+        {[](QWidget* p) { return new TFenetre_Signatures_Spectrales(p); }, "signatures_spectrales"},
     };
     for (const Cas& c : cas) {
         std::unique_ptr<QDialog> dialogue(c.Creer(&b.f));
