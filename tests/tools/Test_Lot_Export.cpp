@@ -192,16 +192,16 @@ TEST(Kd2_Export, MessageDeSucces) {
     const TExecution acp = Executer_Kd2(
         {"export", KALDO_SCENE_DEMO, d / "cp1.tif", "--acp", "1", "--canaux", "1,2,3,4,5,6"}, {{"LC_ALL", "C.UTF-8"}});
     ASSERT_EQ(acp.Statut, 0) << acp.Erreurs;
-    EXPECT_EQ(acp.Sortie, "Composition « OLINDA (CP1 de TM1, TM2, TM3, TM4, TM5, TM7) » (affichage brut) écrite dans " + d / "cp1.TIF" +
-                              " (avec " + d / "cp1.tfw" +
+    EXPECT_EQ(acp.Sortie, "Composition « OLINDA (CP1 de TM1, TM2, TM3, TM4, TM5, TM7) » (affichage brut) écrite dans " + d / "cp1.tif" +
+                              " (avec " + d / "cp1.tfw" + ", " + d / "cp1.tif.aux.xml" +
                               ").\nComposante 1 : variance 2860, 70.15 % de la variance totale.\n"
                               "Niveaux 1 à 255 : valeurs de -93.31 à 106.6.\n");
     const TExecution f = Executer_Kd2(
         {"export", KALDO_SCENE_DEMO, d / "f.bmp", "--formule", "(TM4-TM3)/(TM4+TM3)", "--plage", "-1,1"},
         {{"LC_ALL", "fr_FR.UTF-8"}});
     ASSERT_EQ(f.Statut, 0) << f.Erreurs;
-    EXPECT_EQ(f.Sortie, "Composition « OLINDA ((TM4-TM3)/(TM4+TM3)) » (affichage brut) écrite dans " + d / "f.BMP" +
-                            " (avec " + d / "f.bpw" + ").\nNiveaux 1 à 255 : valeurs de -1 à 1.\n");
+    EXPECT_EQ(f.Sortie, "Composition « OLINDA ((TM4-TM3)/(TM4+TM3)) » (affichage brut) écrite dans " + d / "f.bmp" +
+                            " (avec " + d / "f.bpw" + ", " + d / "f.bmp.aux.xml" + ").\nNiveaux 1 à 255 : valeurs de -1 à 1.\n");
 }
 
 TEST(Kd2_Export, EntreesRefuseesSansRienLaisser) {
