@@ -273,6 +273,9 @@ private:
     // A new composition window, shown and made the current child, one title bar below and to
     // the right of the last one (back at the corner once past the middle of the area).
     TFenetre_Compo* Nouvelle_Fenetre_Compo();
+    // A new composition window showing the derived channel `canal` alone, built in the
+    // long-operation frame; false (the window closed, the text shown) when the build fails.
+    bool Montrer_Canal_Derive(TImage_KALDO2& image, size_t canal);
     // What the classification runs share, as the kind's entry says (its themes first, its
     // status text, its failure box): the window, the frame, the full-list notice.
     bool Executer_Classification(TDescripteur_Classif::TGenre genre, TDescripteur_Classif descripteur);

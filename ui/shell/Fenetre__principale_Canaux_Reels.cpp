@@ -13,15 +13,13 @@
 #include "views/Fenetre_Infos_ACP.h"
 #include "window/Fenetre__Compo.h"
 
-namespace {
-
-QString Nom_Du_Canal(const TImage_KALDO2& image, size_t canal) {
-    return canal < image.Stats_Canaux.size() && image.Stats_Canaux[canal]
-               ? QString::fromStdString(image.Stats_Canaux[canal]->Nom)
-               : QString();
+bool TFenetre_Principale::Montrer_Canal_Derive(TImage_KALDO2& image, size_t canal) {
+    TFenetre_Compo* fenetre = Nouvelle_Fenetre_Compo();
+    return Executer_Operation_Longue(QStringLiteral("Affichage de ") + QString::fromStdString(image.Nom_Canal(canal)),
+                                     image.Nb_Lignes, fenetre, [&](Progression& p, std::string& e) {
+                                         return fenetre->Afficher_Compo_Mono_Canal(image, uint8_t(canal), p, e);
+                                     });
 }
-
-}  // namespace
 
 void TFenetre_Principale::Menu_Indice_PersonnaliseClick() {
     if (!Image_Courante) return;
@@ -40,11 +38,7 @@ void TFenetre_Principale::Menu_Indice_PersonnaliseClick() {
                                        return Construire_Canal_Formule(image, formule, plage, sortie, p, e);
                                    }))
         return;
-    TFenetre_Compo* fenetre = Nouvelle_Fenetre_Compo();
-    Executer_Operation_Longue(QStringLiteral("Affichage de ") + texte, image.Nb_Lignes, fenetre,
-                              [&](Progression& p, std::string& e) {
-                                  return fenetre->Afficher_Compo_Mono_Canal(image, uint8_t(sortie.Canal), p, e);
-                              });
+    Montrer_Canal_Derive(image, sortie.Canal);
 }
 
 void TFenetre_Principale::Menu_Composantes_PrincipalesClick() {
@@ -68,13 +62,8 @@ void TFenetre_Principale::Menu_Composantes_PrincipalesClick() {
                                        return Construire_Composantes(image, acp, nb, sorties, suite, e);
                                    }))
         return;
-    for (const TSortie_Reelle& s : sorties) {
-        TFenetre_Compo* fenetre = Nouvelle_Fenetre_Compo();
-        const bool ok = Executer_Operation_Longue(
-            QStringLiteral("Affichage de ") + Nom_Du_Canal(image, s.Canal), lignes, fenetre,
-            [&](Progression& p, std::string& e) { return fenetre->Afficher_Compo_Mono_Canal(image, uint8_t(s.Canal), p, e); });
-        if (!ok) break;
-    }
+    for (const TSortie_Reelle& s : sorties)
+        if (!Montrer_Canal_Derive(image, s.Canal)) break;
     auto* infos = new TFenetre_Infos_ACP(this);
     infos->Preparer(image, acp, nb);
     Montrer_Fenetre_Image(infos);
