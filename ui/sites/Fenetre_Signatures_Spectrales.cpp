@@ -193,9 +193,19 @@ void TFenetre_Signatures_Spectrales::Remplir_Liste(const std::vector<Entree>& co
 }
 
 std::vector<TFenetre_Signatures_Spectrales::Entree> TFenetre_Signatures_Spectrales::Entrees_Cochees() const {
+    // A site the list still holds but the image no longer has (deleted before the list could
+    // follow) is never read.
+    auto present = [this](const TSite_Temoin* site) {
+        return site == Site_Seul ||
+               std::any_of(Image->Sites_Temoins.begin(), Image->Sites_Temoins.end(),
+                           [site](const std::unique_ptr<TSite_Temoin>& s) { return s.get() == site; });
+    };
     std::vector<Entree> cochees;
-    for (int i = 0; i < Liste_Signatures->count() && size_t(i) < Entrees.size(); ++i)
-        if (Liste_Signatures->item(i)->checkState() == Qt::Checked) cochees.push_back(Entrees[size_t(i)]);
+    for (int i = 0; i < Liste_Signatures->count() && size_t(i) < Entrees.size(); ++i) {
+        const Entree& e = Entrees[size_t(i)];
+        if (Liste_Signatures->item(i)->checkState() == Qt::Checked && (e.Theme || present(e.Site)))
+            cochees.push_back(e);
+    }
     return cochees;
 }
 

@@ -228,6 +228,12 @@ void Test_Signatures_Spectrales::la_liste_suit_les_sites() {
     Dessiner_Site(*B, *Couleurs, Sites_Olinda[3]);
     QCOMPARE(f->Liste_Signatures->count(), 8);
     QCOMPARE(f->Liste_Signatures->item(7)->checkState(), Qt::Unchecked);
+
+    // A checked site gone before the list could follow is not read (the address sanitizer
+    // would see it), its curve simply goes.
+    image.Sites_Temoins.erase(image.Sites_Temoins.begin() + 1);
+    f->Tracer();
+    QCOMPARE(Noms_Courbes(*f->Chart1), (QStringList{"Thème Eau", "Thème Végétation", "Thème Bâti"}));
 }
 
 void Test_Signatures_Spectrales::depuis_les_statistiques_d_un_site() {
@@ -256,6 +262,32 @@ void Test_Signatures_Spectrales::depuis_les_statistiques_d_un_site() {
     QVERIFY(modale);
     QCOMPARE(courbes, QStringList{QStringLiteral("Site Bois central")});
     QVERIFY(B->d.Resume().contains(QStringLiteral("Dialogue: TFenetre_Signatures_Spectrales")));
+    B->Declencher("Menu_Visualiser_Sites_Temoins");
+
+    // A site being finished, before it is named and kept: listed first and drawn alone, in grey
+    // while it has no theme.
+    QStringList liste;
+    courbes.clear();
+    TCouleur_RVB couleur{};
+    Site_Dessine nouveau = Sites_Olinda[1];
+    nouveau.Nom = "Bois bis";
+    for (QPoint& p : nouveau.Sommets) p += QPoint(40, 0);
+    Dessiner_Site(*B, *Couleurs, nouveau, [&](TVisualiser_Stats_Site_Temoin& stats) {
+        B->d.Actions_Dialogues.push_back([&](QDialog& s) -> bool {
+            auto& signatures = dynamic_cast<TFenetre_Signatures_Spectrales&>(s);
+            for (int i = 0; i < signatures.Liste_Signatures->count(); ++i)
+                liste << signatures.Liste_Signatures->item(i)->text();
+            courbes = Noms_Courbes(*signatures.Chart1);
+            couleur = signatures.Couleurs_Tracees().front();
+            return true;
+        });
+        stats.BT_SignaturesClick();
+    });
+    QCOMPARE(liste.size(), 9);
+    QCOMPARE(liste.front(), QStringLiteral("Site sans nom"));
+    QCOMPARE(courbes, QStringList{QStringLiteral("Site sans nom")});
+    QCOMPARE(couleur, (TCouleur_RVB{128, 128, 128}));
+    QCOMPARE(B->f.Image_Courante->Sites_Temoins.size(), size_t(5));
 }
 
 QTEST_MAIN(Test_Signatures_Spectrales)
