@@ -17,11 +17,14 @@
 #include <cmath>
 
 #include "Banc_Fenetre_Principale.h"
+#include "Souris_UI.h"
 #include "compo/ACP.h"
 #include "compo/Dialogue_Composantes_Principales.h"
 #include "compo/Dialogue_Indice_Personnalise.h"
 #include "image/Fichiers.h"
 #include "views/Fenetre_Infos_ACP.h"
+#include "window/Texte_Pointeur.h"
+#include "window/outils/Fenetre_Pointage_XY.h"
 
 namespace {
 
@@ -224,6 +227,20 @@ void Test_Canaux_Reels::indice_personnalise() {
     QCOMPARE(*reelle, (b - a) / (b + a));
     QVERIFY(*reelle > 0.2);
     Capturer(*f, "indice-personnalise.png");
+
+    // The status strip and the XY pointing show it beside the level.
+    const uint8_t niveau = niveaux[size_t(y * image.Nb_Colonnes + x)];
+    const QString attendu = QStringLiteral("(TM4 - TM3) / (TM4 + TM3) %1 (%2)").arg(niveau).arg(Texte_Valeur_Reelle(*reelle));
+    Survoler(*f, {x, y});
+    QVERIFY2(B->f.Label_Pointeur()->text().endsWith(attendu), qPrintable(B->f.Label_Pointeur()->text()));
+    B->Declencher("Menu_PointageXY");
+    Cliquer(*f, {x, y});
+    TFenetre_PointageXY* pointage = f->Pointage();
+    QVERIFY(pointage);
+    QCOMPARE(pointage->StringGrid1->item(0, 1)->text(), QString::number(niveau));
+    QCOMPARE(pointage->StringGrid1->item(0, 2)->text(), Texte_Valeur_Reelle(*reelle));
+    Capturer(*pointage, "indice-personnalise-pointage.png");
+    f->Terminer_PointageXY();
 
     // By the 2 % cut this time: another channel, the same formula.
     Sur_Dialogue<TDialogue_Indice_Personnalise>(D(), [](TDialogue_Indice_Personnalise& d) {
