@@ -7,7 +7,14 @@
 #include <numeric>
 
 #include "image/Fichiers.h"
+#include "image/Parallele.h"
 #include "image/Textes_Erreurs.h"
+
+namespace {
+
+struct Echec_Lecture {};
+
+}  // namespace
 
 double TResultat_ACP::Variance_Totale() const {
     return std::accumulate(Valeurs_Propres.begin(), Valeurs_Propres.end(), 0.0);
@@ -64,35 +71,54 @@ bool Calculer_ACP(const TImage_KALDO2& image, std::span<const size_t> canaux, TR
         }
     }
     try {
-        std::vector<TFichier_Canal> fichiers(p);
+        std::vector<TFichier_Canal_Partage> fichiers(p);
         for (size_t j = 0; j < p; ++j)
             if (!fichiers[j].Ouvrir(image.Fichiers_Canaux[canaux[j]])) {
                 erreur = "Impossible de lire les canaux choisis";
                 return false;
             }
-        // Sums of values and of products in integers: exact whatever the image's size.
+        // Sums of values and of products in integers, each participant its own, added together
+        // after the pass: exact, and the same whatever the number of threads.
+        struct Sommes {
+            std::vector<uint8_t> Bloc;
+            std::vector<uint64_t> Valeurs, Produits;
+            uint64_t N = 0;
+        };
         const size_t colonnes = image.Nb_Colonnes;
-        std::vector<std::vector<uint8_t>> lignes(p, std::vector<uint8_t>(colonnes));
+        const int lignes = image.Nb_Lignes;
+        std::vector<Sommes> par_fil(size_t(std::max(1, Nb_Fils())));
+        for (Sommes& s : par_fil) {
+            s.Valeurs.assign(p, 0);
+            s.Produits.assign(p * p, 0);
+        }
+        Parallele_Pour(
+            lignes, Lignes_Par_Bloc(int(colonnes), lignes),
+            [&](int debut, int fin, int fil) {
+                Sommes& s = par_fil[size_t(fil)];
+                const size_t taille = size_t(fin - debut) * colonnes;
+                s.Bloc.resize(p * taille);
+                for (size_t j = 0; j < p; ++j)
+                    if (!fichiers[j].Lire(uint64_t(debut) * colonnes, s.Bloc.data() + j * taille, taille))
+                        throw Echec_Lecture{};
+                uint8_t v[256];
+                for (size_t i = 0; i < taille; ++i) {
+                    bool nul = false;
+                    for (size_t j = 0; j < p; ++j) nul |= (v[j] = s.Bloc[j * taille + i]) == 0;
+                    if (nul) continue;
+                    ++s.N;
+                    for (size_t j = 0; j < p; ++j) {
+                        s.Valeurs[j] += v[j];
+                        for (size_t k = j; k < p; ++k) s.Produits[j * p + k] += uint32_t(v[j]) * v[k];
+                    }
+                }
+            },
+            [&](int faites) { progression.Position(faites - 1); });
         std::vector<uint64_t> sommes(p, 0), produits(p * p, 0);
         uint64_t n = 0;
-        std::vector<uint8_t> v(p);
-        for (int y = 0; y < image.Nb_Lignes; ++y) {
-            for (size_t j = 0; j < p; ++j)
-                if (!fichiers[j].Lire(lignes[j].data(), colonnes)) {
-                    erreur = "Impossible de lire les canaux choisis";
-                    return false;
-                }
-            for (size_t x = 0; x < colonnes; ++x) {
-                bool nul = false;
-                for (size_t j = 0; j < p; ++j) nul |= (v[j] = lignes[j][x]) == 0;
-                if (nul) continue;
-                ++n;
-                for (size_t j = 0; j < p; ++j) {
-                    sommes[j] += v[j];
-                    for (size_t k = j; k < p; ++k) produits[j * p + k] += uint32_t(v[j]) * v[k];
-                }
-            }
-            progression.Position(y);
+        for (const Sommes& s : par_fil) {
+            n += s.N;
+            for (size_t j = 0; j < p; ++j) sommes[j] += s.Valeurs[j];
+            for (size_t i = 0; i < p * p; ++i) produits[i] += s.Produits[i];
         }
         if (n == 0) {
             erreur = "Aucun pixel n'a de valeur (non nulle) sur tous les canaux choisis";
@@ -143,6 +169,10 @@ bool Calculer_ACP(const TImage_KALDO2& image, std::span<const size_t> canaux, TR
             return false;
         }
         return true;
+    } catch (const Echec_Lecture&) {
+        erreur = "Impossible de lire les canaux choisis";
+        resultat = {};
+        return false;
     } catch (const std::bad_alloc&) {
         erreur = Texte_Echec_Reservation;
         resultat = {};

@@ -8,6 +8,7 @@
 #include "Compo.h"
 #include "image/CP1252.h"
 #include "image/Fichiers.h"
+#include "image/Parallele.h"
 
 namespace {
 
@@ -17,22 +18,18 @@ constexpr double Sans_Valeur = std::numeric_limits<double>::quiet_NaN();
 // is then within 1/65536 of that range of the value it stands for.
 constexpr size_t Nb_Cases_Coupe = 1 << 16;
 
-// One row of every source, read in step, and the rows of the outputs computed from them.
+struct Echec_Lecture {};
+
+// The sources' files, read by blocks of rows from every core, and what each participant of a pass
+// holds: its block of each source and one row of values per output.
 class Parcours_Sources {
 public:
     Parcours_Sources(const TImage_KALDO2& image, std::span<const size_t> sources, size_t nb_sorties)
-        : Image(image), Sources(sources.begin(), sources.end()), Colonnes(image.Nb_Colonnes) {
-        Lignes.assign(Sources.size(), std::vector<uint8_t>(Colonnes));
-        for (auto& l : Lignes) Pointeurs_Sources.push_back(l.data());
-        Valeurs.assign(nb_sorties, std::vector<double>(Colonnes));
-        for (auto& v : Valeurs) Pointeurs_Sorties.push_back(v.data());
-    }
+        : Image(image), Sources(sources.begin(), sources.end()), Colonnes(image.Nb_Colonnes), Nb_Sorties(nb_sorties),
+          Fichiers(Sources.size()), Espaces(size_t(std::max(1, Nb_Fils()))) {}
 
-    // Opens the sources again from their first row; false for a channel the image does not have
-    // or a file that cannot be opened.
+    // False for a channel the image does not have or a file that cannot be opened.
     bool Ouvrir() {
-        Fichiers.clear();
-        Fichiers.resize(Sources.size());
         for (size_t i = 0; i < Sources.size(); ++i) {
             const size_t c = Sources[i];
             if (c >= Image.Fichiers_Canaux.size() || c >= Image.Stats_Canaux.size() ||
@@ -42,31 +39,55 @@ public:
         return true;
     }
 
-    // The next row of every source, then the outputs' values; a pixel 0 on a source has none.
-    bool Ligne_Suivante(const TCalcul_Reel& calcul) {
-        for (size_t i = 0; i < Sources.size(); ++i)
-            if (!Fichiers[i].Lire(Lignes[i].data(), Colonnes)) return false;
-        calcul(Pointeurs_Sources, Colonnes, Pointeurs_Sorties);
-        for (size_t x = 0; x < Colonnes; ++x) {
-            bool nul = false;
-            for (const auto& l : Lignes) nul |= l[x] == 0;
-            for (auto& v : Valeurs)
-                if (nul || !std::isfinite(v[x])) v[x] = Sans_Valeur;
-        }
-        return true;
+    // Every row once, by blocks shared out among the participants: `par_ligne(y, fil, valeurs)`
+    // with the values of each output on row y (NaN where the pixel has none: a source 0, or a
+    // computation that gives nothing finite). Progress positions from `decalage` on. A source
+    // that cannot be read throws Echec_Lecture.
+    template <class Par_Ligne>
+    void Parcourir(const TCalcul_Reel& calcul, Progression& progression, int decalage, Par_Ligne&& par_ligne) {
+        const int lignes = Image.Nb_Lignes;
+        Parallele_Pour(
+            lignes, Lignes_Par_Bloc(int(Colonnes), lignes),
+            [&](int debut, int fin, int fil) {
+                Espace& e = Espaces[size_t(fil)];
+                const size_t n = size_t(fin - debut) * Colonnes;
+                e.Bloc.resize(Sources.size() * n);
+                for (size_t i = 0; i < Sources.size(); ++i)
+                    if (!Fichiers[i].Lire(uint64_t(debut) * Colonnes, e.Bloc.data() + i * n, n)) throw Echec_Lecture{};
+                if (e.Valeurs.size() != Nb_Sorties) {
+                    e.Valeurs.assign(Nb_Sorties, std::vector<double>(Colonnes));
+                    for (auto& v : e.Valeurs) e.Sorties.push_back(v.data());
+                }
+                e.Lignes.resize(Sources.size());
+                for (int y = debut; y < fin; ++y) {
+                    const size_t decale = size_t(y - debut) * Colonnes;
+                    for (size_t i = 0; i < Sources.size(); ++i) e.Lignes[i] = e.Bloc.data() + i * n + decale;
+                    calcul(e.Lignes, Colonnes, e.Sorties);
+                    for (size_t x = 0; x < Colonnes; ++x) {
+                        bool nul = false;
+                        for (const uint8_t* l : e.Lignes) nul |= l[x] == 0;
+                        for (auto& v : e.Valeurs)
+                            if (nul || !std::isfinite(v[x])) v[x] = Sans_Valeur;
+                    }
+                    par_ligne(y, fil, e.Valeurs);
+                }
+            },
+            [&](int faites) { progression.Position(decalage + faites - 1); });
     }
 
-    const std::vector<double>& Sortie(size_t k) const { return Valeurs[k]; }
-
 private:
+    struct Espace {
+        std::vector<uint8_t> Bloc;
+        std::vector<const uint8_t*> Lignes;
+        std::vector<std::vector<double>> Valeurs;
+        std::vector<double*> Sorties;
+    };
     const TImage_KALDO2& Image;
     std::vector<size_t> Sources;
     size_t Colonnes;
-    std::vector<TFichier_Canal> Fichiers;
-    std::vector<std::vector<uint8_t>> Lignes;
-    std::vector<const uint8_t*> Pointeurs_Sources;
-    std::vector<std::vector<double>> Valeurs;
-    std::vector<double*> Pointeurs_Sorties;
+    size_t Nb_Sorties;
+    std::vector<TFichier_Canal_Partage> Fichiers;
+    std::vector<Espace> Espaces;
 };
 
 // The bounds that leave `seuil` values below the first and as many above the second, from the
@@ -121,86 +142,89 @@ bool Construire_Canaux_Reels(TImage_KALDO2& image, std::span<const size_t> sourc
     try {
         const int lignes = image.Nb_Lignes;
         const size_t colonnes = image.Nb_Colonnes, n = sorties.size();
+        const size_t participants = size_t(std::max(1, Nb_Fils()));
         Parcours_Sources parcours(image, sources, n);
-        int passe = 0;
-        // One pass over every row, `par_ligne` after each.
-        auto parcourir = [&](auto&& par_ligne) {
-            if (!parcours.Ouvrir()) return false;
-            for (int y = 0; y < lignes; ++y) {
-                if (!parcours.Ligne_Suivante(calcul)) return false;
-                par_ligne(y);
-                progression.Position(passe * lignes + y);
-            }
-            ++passe;
-            return true;
-        };
-
-        // The cut: first the extremes of each output, then its histogram between them.
-        const bool coupe = Nb_Passes_Canaux_Reels(sorties) > 1;
-        std::vector<double> mini(n, std::numeric_limits<double>::infinity()), maxi(n, -mini[0]);
-        std::vector<uint64_t> comptes(n, 0);
-        std::vector<std::vector<uint64_t>> cases(n);
-        if (coupe) {
-            const bool lu = parcourir([&](int) {
-                for (size_t k = 0; k < n; ++k) {
-                    if (sorties[k].Plage) continue;
-                    for (double v : parcours.Sortie(k)) {
-                        if (std::isnan(v)) continue;
-                        mini[k] = std::min(mini[k], v);
-                        maxi[k] = std::max(maxi[k], v);
-                        ++comptes[k];
-                    }
-                }
-            });
-            if (!lu) {
-                erreur = illisible;
-                return false;
-            }
-            for (size_t k = 0; k < n; ++k)
-                if (!sorties[k].Plage && comptes[k] > 0) cases[k].assign(Nb_Cases_Coupe, 0);
-            const bool relu = parcourir([&](int) {
-                for (size_t k = 0; k < n; ++k) {
-                    if (cases[k].empty()) continue;
-                    const double echelle = maxi[k] > mini[k] ? double(Nb_Cases_Coupe) / (maxi[k] - mini[k]) : 0;
-                    for (double v : parcours.Sortie(k)) {
-                        if (std::isnan(v)) continue;
-                        const size_t i = std::min(size_t((v - mini[k]) * echelle), Nb_Cases_Coupe - 1);
-                        ++cases[k][i];
-                    }
-                }
-            });
-            if (!relu) {
-                erreur = illisible;
-                return false;
-            }
-        }
-        for (size_t k = 0; k < n; ++k) {
-            if (sorties[k].Plage)
-                sorties[k].Etalement = *sorties[k].Plage;
-            else if (comptes[k] > 0)
-                sorties[k].Etalement = Bornes_Coupe(cases[k], mini[k], maxi[k], comptes[k]);
-            cases[k] = {};
-        }
-
-        // The levels, and the histogram of each new channel.
-        std::vector<std::vector<uint8_t>> niveaux(n, std::vector<uint8_t>(colonnes * size_t(lignes)));
-        std::vector<std::unique_ptr<TStats_Canal>> stats;
-        for (size_t k = 0; k < n; ++k) stats.push_back(std::make_unique<TStats_Canal>());
-        const bool lu = parcourir([&](int y) {
-            for (size_t k = 0; k < n; ++k) {
-                uint8_t* ligne = niveaux[k].data() + size_t(y) * colonnes;
-                const std::vector<double>& v = parcours.Sortie(k);
-                const TEtalement_Reel& e = sorties[k].Etalement;
-                THistogramme& h = stats[k]->Histogramme;
-                for (size_t x = 0; x < colonnes; ++x) {
-                    ligne[x] = e.Niveau(v[x]);
-                    ++h[ligne[x]];
-                }
-            }
-        });
-        if (!lu) {
+        if (!parcours.Ouvrir()) {
             erreur = illisible;
             return false;
+        }
+
+        // The cut: first the extremes of each output, then its histogram between them. Each
+        // participant keeps its own, added together in a fixed order after the pass.
+        const bool coupe = Nb_Passes_Canaux_Reels(sorties) > 1;
+        constexpr double infini = std::numeric_limits<double>::infinity();
+        std::vector<double> mini(n, infini), maxi(n, -infini);
+        std::vector<uint64_t> comptes(n, 0);
+        if (coupe) {
+            std::vector<std::vector<double>> mini_fil(participants, mini), maxi_fil(participants, maxi);
+            std::vector<std::vector<uint64_t>> comptes_fil(participants, comptes);
+            parcours.Parcourir(calcul, progression, 0, [&](int, int fil, const std::vector<std::vector<double>>& valeurs) {
+                for (size_t k = 0; k < n; ++k) {
+                    if (sorties[k].Plage) continue;
+                    double& lo = mini_fil[size_t(fil)][k];
+                    double& hi = maxi_fil[size_t(fil)][k];
+                    uint64_t& c = comptes_fil[size_t(fil)][k];
+                    for (double v : valeurs[k]) {
+                        if (std::isnan(v)) continue;
+                        lo = std::min(lo, v);
+                        hi = std::max(hi, v);
+                        ++c;
+                    }
+                }
+            });
+            for (size_t f = 0; f < participants; ++f)
+                for (size_t k = 0; k < n; ++k) {
+                    mini[k] = std::min(mini[k], mini_fil[f][k]);
+                    maxi[k] = std::max(maxi[k], maxi_fil[f][k]);
+                    comptes[k] += comptes_fil[f][k];
+                }
+            // A participant counts fewer pixels than a channel holds: 32 bits each.
+            std::vector<std::vector<std::vector<uint32_t>>> cases_fil(participants, std::vector<std::vector<uint32_t>>(n));
+            for (auto& c : cases_fil)
+                for (size_t k = 0; k < n; ++k)
+                    if (!sorties[k].Plage && comptes[k] > 0) c[k].assign(Nb_Cases_Coupe, 0);
+            parcours.Parcourir(calcul, progression, lignes, [&](int, int fil, const std::vector<std::vector<double>>& valeurs) {
+                for (size_t k = 0; k < n; ++k) {
+                    std::vector<uint32_t>& cases = cases_fil[size_t(fil)][k];
+                    if (cases.empty()) continue;
+                    const double echelle = maxi[k] > mini[k] ? double(Nb_Cases_Coupe) / (maxi[k] - mini[k]) : 0;
+                    for (double v : valeurs[k]) {
+                        if (std::isnan(v)) continue;
+                        ++cases[std::min(size_t((v - mini[k]) * echelle), Nb_Cases_Coupe - 1)];
+                    }
+                }
+            });
+            for (size_t k = 0; k < n; ++k) {
+                if (sorties[k].Plage || comptes[k] == 0) continue;
+                std::vector<uint64_t> cases(Nb_Cases_Coupe, 0);
+                for (auto& c : cases_fil)
+                    for (size_t i = 0; i < Nb_Cases_Coupe; ++i) cases[i] += c[k][i];
+                sorties[k].Etalement = Bornes_Coupe(cases, mini[k], maxi[k], comptes[k]);
+            }
+        }
+        for (size_t k = 0; k < n; ++k)
+            if (sorties[k].Plage) sorties[k].Etalement = *sorties[k].Plage;
+
+        // The levels, each block writing its own rows, and the histogram of each new channel.
+        std::vector<std::vector<uint8_t>> niveaux(n, std::vector<uint8_t>(colonnes * size_t(lignes)));
+        std::vector<std::vector<THistogramme>> histogrammes(participants, std::vector<THistogramme>(n, THistogramme{}));
+        parcours.Parcourir(calcul, progression, coupe ? 2 * lignes : 0,
+                           [&](int y, int fil, const std::vector<std::vector<double>>& valeurs) {
+                               for (size_t k = 0; k < n; ++k) {
+                                   uint8_t* ligne = niveaux[k].data() + size_t(y) * colonnes;
+                                   const TEtalement_Reel& e = sorties[k].Etalement;
+                                   THistogramme& h = histogrammes[size_t(fil)][k];
+                                   for (size_t x = 0; x < colonnes; ++x) {
+                                       ligne[x] = e.Niveau(valeurs[k][x]);
+                                       ++h[ligne[x]];
+                                   }
+                               }
+                           });
+        std::vector<std::unique_ptr<TStats_Canal>> stats;
+        for (size_t k = 0; k < n; ++k) {
+            stats.push_back(std::make_unique<TStats_Canal>());
+            for (const auto& h : histogrammes)
+                for (size_t v = 0; v < 256; ++v) stats[k]->Histogramme[v] += h[k][v];
         }
 
         for (size_t k = 0; k < n; ++k) {
@@ -241,6 +265,7 @@ bool Construire_Canaux_Reels(TImage_KALDO2& image, std::span<const size_t> sourc
         erreur = Texte_Echec_Reservation;
         return false;
     } catch (...) {
+        // Echec_Lecture, or anything a block threw.
         defaire();
         erreur = illisible;
         return false;

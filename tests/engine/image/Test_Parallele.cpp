@@ -15,6 +15,8 @@
 
 #include "classif/Classif_Max_Vraisemblance.h"
 #include "classif/Classif_Polygonale.h"
+#include "compo/ACP.h"
+#include "compo/Formule.h"
 #include "compo/Noyaux_Filtres.h"
 #include "compo/Outils_Compo.h"
 #include "export/TIFF_Utilites.h"
@@ -219,6 +221,36 @@ TEST(Parallele, ChaqueOperationDonneLesMemesOctetsAvecUnFilOuPlusieurs) {
              Compo_Test c;
              EXPECT_TRUE(c.Filtre(image, 4, Filtre_De_Noyau(3, 0)));
              return Resultat_Derive(image, c.Compo);
+         }},
+        {"composantes principales", [](TImage_KALDO2& image) {
+             TResultat_ACP acp;
+             std::vector<TSortie_Reelle> sorties;
+             Progression_Muette p;
+             std::string erreur;
+             const size_t canaux[] = {0, 1, 2, 3, 4, 5};
+             EXPECT_TRUE(Calculer_ACP(image, canaux, acp, p, erreur)) << erreur;
+             EXPECT_TRUE(Construire_Composantes(image, acp, 2, sorties, p, erreur)) << erreur;
+             std::vector<uint8_t> o;
+             for (const auto& ligne : acp.Covariance) Ajouter(o, ligne.data(), ligne.size() * sizeof(double));
+             for (const TSortie_Reelle& s : sorties) {
+                 const std::vector<uint8_t> fichier = Lire_Tout(image.Fichiers_Canaux[s.Canal]);
+                 o.insert(o.end(), fichier.begin(), fichier.end());
+                 Ajouter(o, &s.Etalement, sizeof s.Etalement);
+             }
+             return o;
+         }},
+        {"formule", [](TImage_KALDO2& image) {
+             TFormule f;
+             TErreur_Formule e;
+             EXPECT_TRUE(f.Analyser("sqrt(C1 * C6) / (C3 - C2)", Noms_Canaux_Formule(image), e)) << e.Texte;
+             TSortie_Reelle sortie;
+             Progression_Muette p;
+             std::string erreur;
+             EXPECT_TRUE(Construire_Canal_Formule(image, f, std::nullopt, sortie, p, erreur)) << erreur;
+             std::vector<uint8_t> o = Lire_Tout(image.Fichiers_Canaux[sortie.Canal]);
+             Ajouter(o, &sortie.Etalement, sizeof sortie.Etalement);
+             Ajouter(o, image.Stats_Canaux[sortie.Canal]->Histogramme.data(), sizeof(THistogramme));
+             return o;
          }},
         {"histogrammes bidirectionnels", [](TImage_KALDO2& image) {
              TMatrices_Paires m;
