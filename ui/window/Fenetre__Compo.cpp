@@ -24,6 +24,8 @@ namespace {
 constexpr int Epaisseur_Barre = 17;
 // The legend panel keeps this height when it has fewer than 2 or more than 20 classes.
 constexpr int Hauteur_Legende_Defaut = 105;
+// Between the legend and the picture, and around it.
+constexpr int Marge_Legende = 3;
 }  // namespace
 
 TFenetre_Compo::TFenetre_Compo(QWidget& cadre) : Cadre_(&cadre), Compo_(std::make_unique<TCompo>()) {
@@ -145,10 +147,12 @@ bool TFenetre_Compo::Afficher_Classification(TImage_KALDO2& image, const TDescri
 
 bool TFenetre_Compo::Construire_Et_Afficher(Progression& progression, std::string& erreur) {
     if (!Compo_->Construire(progression, erreur)) return false;
+    // The legend first: the first view leaves it its width.
+    const bool classification = Compo_->Type_Compo == TCompo::Compo_Classification;
+    if (classification) Construire_Legende();
     Ajuster_Taille_Initiale();
     setWindowTitle(QString::fromStdString(Compo_->Titre));
-    if (Compo_->Type_Compo == TCompo::Compo_Classification) {
-        Construire_Legende();
+    if (classification) {
         Est_Classification = true;
         emit Classification_Construite();
     } else {
@@ -174,6 +178,23 @@ void TFenetre_Compo::Definir_Taille_Client(int largeur, int hauteur) {
     resize(std::max(largeur, 0) + marges.width(), std::max(hauteur, 0) + marges.height());
 }
 
+int TFenetre_Compo::Largeur_Legende() const {
+    if (!Panneau_Legende_ || Panneau_Legende_->isHidden() || Panneau_Legende_->width() <= 0) return 0;
+    return Panneau_Legende_->width() + 2 * Marge_Legende;
+}
+
+QSize TFenetre_Compo::Taille_Vue() const {
+    const QSize client = Taille_Client();
+    return {std::max(client.width() - Largeur_Legende(), 0), client.height()};
+}
+
+void TFenetre_Compo::Definir_Taille_Vue(int largeur, int hauteur) {
+    const int legende = Largeur_Legende();
+    if (legende > 0) hauteur = std::max(hauteur, Panneau_Legende_->height() + 2 * Marge_Legende);
+    Definir_Taille_Client(std::max(largeur, 0) + legende, hauteur);
+    Placer_Barres();
+}
+
 QSize TFenetre_Compo::Etendue_Zoom() const {
     const int z = Compo_->Zoom;
     const int w = Compo_->Nb_Colonnes(), h = Compo_->Nb_Lignes();
@@ -196,15 +217,16 @@ int TFenetre_Compo::Facteur_Ajustement(int taille, int disponible) {
 void TFenetre_Compo::Ajuster_Taille_Initiale() {
     const QSize zone = Zone_Disponible();
     const int h = zone.height() - y() - 8;
-    const int w = zone.width() - x() - 7;
+    // A legend takes its width beside the picture.
+    const int w = zone.width() - x() - 7 - Largeur_Legende();
     const int fv = Facteur_Ajustement(Compo_->Nb_Lignes(), h);
     const int fh = Facteur_Ajustement(Compo_->Nb_Colonnes(), w);
     // The zoom list must stay addressable by a byte; the composition clamps the same way.
     const int f = std::clamp(std::max(fv, fh), 1, TCompo::Reduction_Initiale_Maxi);
     Compo_->Initialiser_Zooms(f);
-    Definir_Taille_Client(Compo_->Nb_Colonnes() / f, Compo_->Nb_Lignes() / f);
-    const QSize client = Taille_Client();
-    Dimensionner_Compo1(client.width(), client.height());
+    Definir_Taille_Vue(Compo_->Nb_Colonnes() / f, Compo_->Nb_Lignes() / f);
+    const QSize vue = Taille_Vue();
+    Dimensionner_Compo1(vue.width(), vue.height());
 }
 
 void TFenetre_Compo::Changer_Zoom(int index) {
@@ -217,7 +239,8 @@ void TFenetre_Compo::Appliquer_Zoom(int index) {
     if (index < 0 || size_t(index) >= Compo_->Liste_Zooms.size()) return;
     const int k = Compo_->Liste_Zooms[size_t(index)];
     const QSize zone = Zone_Disponible();
-    const int cw = zone.width(), ch = zone.height();
+    // The legend's width is not the picture's.
+    const int cw = zone.width() - Largeur_Legende(), ch = zone.height();
     const int W = Compo_->Nb_Colonnes(), H = Compo_->Nb_Lignes();
     const int pleine_largeur = k <= 0 ? -k * W : W / k;
     const int pleine_hauteur = k <= 0 ? -k * H : H / k;
@@ -228,7 +251,7 @@ void TFenetre_Compo::Appliquer_Zoom(int index) {
     // factor is 1.
     emit Zoom_Applique(k);
     Dimensionner_Compo1(wn, hn);
-    Definir_Taille_Client(wn, hn);
+    Definir_Taille_Vue(wn, hn);
     Initialiser_Barres_Defilement();
 }
 
@@ -249,7 +272,7 @@ void TFenetre_Compo::Ajuster_A_La_Fenetre() {
     // below the limits it sizes the window by.
     const QSize zone = Zone_Disponible();
     const QSize marges = size() - Zone_Client_->size();
-    const QSize disponible(std::min(zone.width() - marges.width(), zone.width() - 1),
+    const QSize disponible(std::min(zone.width() - marges.width(), zone.width() - 1) - Largeur_Legende(),
                            std::min(zone.height() - marges.height(), zone.height() - 81));
     Appliquer_Zoom(Index_Zoom_Ajuste(disponible));
     Compo1_->update();
@@ -258,7 +281,7 @@ void TFenetre_Compo::Ajuster_A_La_Fenetre() {
 
 void TFenetre_Compo::Ajuster_A_Sa_Taille() {
     if (!Compo_->Construite) return;
-    const QSize client = Taille_Client();
+    const QSize client = Taille_Vue();
     const int index = Index_Zoom_Ajuste(client);
     Compo_->Choisir_Zoom(index);
     emit Zoom_Applique(Compo_->Zoom);
@@ -348,13 +371,13 @@ void TFenetre_Compo::Initialiser_Barres_Defilement() {
 void TFenetre_Compo::Placer_Barres() {
     // The horizontal bar takes the whole bottom edge, the vertical one the right edge above it;
     // both lie over the control.
-    const QSize client = Zone_Client_->size();
+    const QSize client = Taille_Vue();
     const int bas = ScrollBar2_->isVisibleTo(Zone_Client_) ? Epaisseur_Barre : 0;
     ScrollBar2_->setGeometry(0, client.height() - Epaisseur_Barre, client.width(), Epaisseur_Barre);
     ScrollBar1_->setGeometry(client.width() - Epaisseur_Barre, 0, Epaisseur_Barre, client.height() - bas);
     ScrollBar1_->raise();
     ScrollBar2_->raise();
-    if (Panneau_Legende_) Panneau_Legende_->raise();
+    if (Panneau_Legende_) Panneau_Legende_->move(client.width() + Marge_Legende, Marge_Legende);
 }
 
 bool TFenetre_Compo::eventFilter(QObject* objet, QEvent* evenement) {
@@ -398,13 +421,19 @@ void TFenetre_Compo::Copier_dans_Presse_Papiers() {
 }
 
 void TFenetre_Compo::Montrer_Legende(bool visible) {
-    if (Panneau_Legende_) Panneau_Legende_->setVisible(visible);
+    if (Panneau_Legende_) {
+        const QSize vue = Taille_Vue();
+        Panneau_Legende_->setVisible(visible);
+        Definir_Taille_Vue(vue.width(), vue.height());
+    }
     Compo1_->update();
     emit Legende_Basculee(visible);
 }
 
 void TFenetre_Compo::Construire_Legende() {
+    const QSize vue = Taille_Vue();
     delete Panneau_Legende_;
+    Panneau_Legende_ = nullptr;
     const TDescripteur_Classif& d = Compo_->Classification;
     const int n = d.Nb_Classes;
 
@@ -432,12 +461,11 @@ void TFenetre_Compo::Construire_Legende() {
         nom->move(40, y + 2);
         nom->adjustSize();
         largeur = std::max(largeur, nom->x() + nom->width() + 10);
-        Panneau_Legende_->Suivre(carre);
-        Panneau_Legende_->Suivre(nom);
     }
-    Panneau_Legende_->setGeometry(3, 3, n > 0 ? largeur : 0, hauteur);
+    // At the right of the picture; the window grows by its width.
+    Panneau_Legende_->setGeometry(vue.width() + Marge_Legende, Marge_Legende, n > 0 ? largeur : 0, hauteur);
     Panneau_Legende_->show();
-    Panneau_Legende_->raise();
+    Definir_Taille_Vue(vue.width(), vue.height());
 }
 
 // ---- Closing, errors -------------------------------------------------------------------------

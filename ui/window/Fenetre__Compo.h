@@ -77,6 +77,7 @@ public:
     // "Mosaïque": the window keeps its tile and its picture takes the zoom that fits there.
     void Ajuster_A_Sa_Taille();
     void Changer_Affichage(int mode);
+    // Shows or hides the legend; the window grows or shrinks by its width, the picture stays.
     void Montrer_Legende(bool visible);
     // Classification windows: the information dialog about the classification, modally.
     void Afficher_Infos_Classif();
@@ -238,6 +239,14 @@ public:
     // Client area (the part inside the frame and title bar).
     QSize Taille_Client() const;
     void Definir_Taille_Client(int largeur, int hauteur);
+    // A classification's legend stands at the client area's right, beside the picture, never
+    // over it: the width it takes there (the panel and its margins), 0 when hidden or absent;
+    // the rest of the client area, where the picture and its scroll bars are; and the client
+    // area for a picture part of largeur x hauteur (the legend's width added, and its height
+    // when it is taller).
+    int Largeur_Legende() const;
+    QSize Taille_Vue() const;
+    void Definir_Taille_Vue(int largeur, int hauteur);
 
     // Fenetre_Compo_Interface.
     int Nature_Compo() const override;

@@ -491,7 +491,7 @@ void Test_Commandes_Classification::legende_de_la_classification_data() {
 }
 
 void Test_Commandes_Classification::legende_de_la_classification() {
-    // The legend of a real classification window, from its descriptor, and dragged about.
+    // The legend of a real classification window, from its descriptor, beside the picture.
     QFETCH(int, classes);
     QFETCH(int, hauteur);
     Banc_Classif b(Dossier);
@@ -507,7 +507,8 @@ void Test_Commandes_Classification::legende_de_la_classification() {
     TFenetre_Compo* w = b.Active();
     TPanneau_Legende* legende = w->Panneau_Legende();
     QVERIFY(legende);
-    QCOMPARE(legende->geometry().topLeft(), QPoint(3, 3));
+    QCOMPARE(legende->geometry().topLeft(), QPoint(w->Taille_Vue().width() + 3, 3));
+    QVERIFY(legende->x() > w->Compo1()->geometry().right());
     QCOMPARE(legende->height(), hauteur);
     int largeur = 0;
     for (int k = 1; k <= classes; ++k) {
@@ -522,16 +523,8 @@ void Test_Commandes_Classification::legende_de_la_classification() {
     }
     QCOMPARE(legende->width(), largeur);
     QVERIFY(!legende->findChild<QLabel*>(QStringLiteral("Label_Classe_%1").arg(classes + 1)));
-
-    // Pressed on the last name, the legend follows the mouse until the button is released.
-    QWidget* cible = legende->findChild<QLabel*>(QStringLiteral("Label_Classe_%1").arg(classes));
-    const QPoint depart(4, 4), deplacement(30, 12);
-    QTest::mousePress(cible, Qt::LeftButton, {}, depart);
-    QMouseEvent mouvement(QEvent::MouseMove, QPointF(depart + deplacement),
-                          QPointF(cible->mapToGlobal(depart + deplacement)), Qt::NoButton, Qt::LeftButton, {});
-    QApplication::sendEvent(cible, &mouvement);
-    QTest::mouseRelease(cible, Qt::LeftButton, {}, depart + deplacement);
-    QCOMPARE(legende->pos(), QPoint(3, 3) + deplacement);
+    // The window is tall enough for the whole legend.
+    QVERIFY(legende->geometry().bottom() < w->Taille_Client().height());
 }
 
 void Test_Commandes_Classification::export_de_la_classification() {

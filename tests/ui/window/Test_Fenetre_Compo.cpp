@@ -61,7 +61,7 @@ private slots:
     void fermer_l_image();
     void legende_data();
     void legende();
-    void legende_deplacee();
+    void legende_a_cote_de_l_image();
 };
 
 void Test_Fenetre_Compo::parcours_des_compositions() {
@@ -762,6 +762,7 @@ void Test_Fenetre_Compo::legende() {
         d.Classes_Polygonales[size_t(i)].Couleur = {uint8_t(10 * i), uint8_t(200 - 5 * i), uint8_t(255 - 10 * i)};
     }
     fenetre->Compo().Definir_Classification(d);
+    const QSize image = fenetre->Taille_Client();
     fenetre->Construire_Legende();
     TPanneau_Legende* panneau = fenetre->Panneau_Legende();
     QVERIFY(panneau);
@@ -770,7 +771,10 @@ void Test_Fenetre_Compo::legende() {
     QCOMPARE(panneau->font().family(), QStringLiteral("Arial"));
     QVERIFY(panneau->font().bold());
     QCOMPARE(panneau->font().pointSize(), 9);
-    QCOMPARE(panneau->pos(), QPoint(3, 3));
+    // Beside the picture, 3 pixels from it, the window grown by its width (and margins).
+    QCOMPARE(panneau->pos(), QPoint(image.width() + 3, 3));
+    QCOMPARE(fenetre->Taille_Client(),
+             classes == 0 ? image : QSize(image.width() + panneau->width() + 6, image.height()));
     QCOMPARE(panneau->height(), hauteur);
 
     int largeur = 0;
@@ -796,54 +800,63 @@ void Test_Fenetre_Compo::legende() {
             QCOMPARE(vue.pixel(20, 25 * i + 10), qRgb(c.Rouge, c.Vert, c.Bleu));
         }
         QCOMPARE(vue.pixel(35, 35), qRgb(255, 255, 255));  // between a square and its name
-        // Hidden and shown again.
+        // Hidden and shown again: the window shrinks by its width and grows back.
         fenetre->Montrer_Legende(false);
         QVERIFY(panneau->isHidden());
+        QCOMPARE(fenetre->Taille_Client(), image);
         fenetre->Montrer_Legende(true);
         QVERIFY(panneau->isVisible());
+        QCOMPARE(fenetre->Taille_Client(), QSize(image.width() + panneau->width() + 6, image.height()));
     }
 }
 
-void Test_Fenetre_Compo::legende_deplacee() {
-    Banc b;
-    TFenetre_Compo* fenetre = b.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(Dossier, "glisse", 3, 300, 300));
-    QVERIFY(fenetre);
+void Test_Fenetre_Compo::legende_a_cote_de_l_image() {
+    // A classification built by the main window: its first view leaves the legend its width,
+    // and every zoom step keeps the legend beside the picture, never over it.
+    Banc b({600, 500});
+    b.Ouvrir(Ecrire_Scene_Motifs(Dossier, "classee", 3, 200, 150));
     TDescripteur_Classif d;
-    d.Type_Classif = 1;
+    d.Type_Classif = TDescripteur_Classif::Classif_Par_Histogrammes;
+    d.Nom = "Deux classes";
+    d.Nb_Canaux = 1;
+    d.Canaux[0] = 0;
+    d.Noms_Canaux[0] = "XS1";
     d.Nb_Classes = 2;
-    d.Classes_Hypercube[1] = {"Eau", {0, 0, 255}};
-    d.Classes_Hypercube[2] = {"Sol nu", {200, 150, 0}};
-    fenetre->Compo().Definir_Classification(d);
-    fenetre->Construire_Legende();
+    d.Classes_Hypercube[1] = {"Eau", {0, 0, 255}, {{{1, 120}}}, 0};
+    d.Classes_Hypercube[2] = {"Sol nu", {200, 150, 0}, {{{120, 255}}}, 0};
+    QVERIFY(b.f.Executer_Classif_Hypercube(d));
+    TFenetre_Compo* fenetre = b.Active();
+    QVERIFY(fenetre && fenetre->Est_Classification);
     TPanneau_Legende* panneau = fenetre->Panneau_Legende();
-
-    // Pressed on the panel, on a square or on a name, the legend follows the mouse.
-    struct Cas {
-        const char* Cible;
-        Qt::MouseButton Bouton;
-        QPoint Deplacement;
-    } cas[] = {
-        {"", Qt::LeftButton, {40, 25}},
-        {"Carre_Classe_1", Qt::RightButton, {-10, 60}},
-        {"Label_Classe_2", Qt::MiddleButton, {70, 5}},
+    QVERIFY(panneau && panneau->isVisible());
+    auto a_cote = [&](const char* etape) {
+        const QRect image = fenetre->Compo1()->geometry();
+        const QRect legende = panneau->geometry();
+        QVERIFY2(!legende.intersects(image), etape);
+        QVERIFY2(legende.left() >= image.right() + 1 && legende.left() >= fenetre->Taille_Vue().width(), etape);
+        QVERIFY2(QRect(QPoint(0, 0), fenetre->Taille_Client()).contains(legende), etape);
+        QVERIFY2(fenetre->Taille_Vue().width() >= image.width(), etape);
+        // The window stays inside the area.
+        QVERIFY2(QRect(QPoint(0, 0), b.Zone()).contains(fenetre->geometry()), etape);
     };
-    for (const Cas& c : cas) {
-        QWidget* cible = *c.Cible ? panneau->findChild<QWidget*>(QString::fromLatin1(c.Cible)) : panneau;
-        QVERIFY(cible);
-        const QPoint avant = panneau->pos();
-        const QPoint depart(5, 5);
-        QTest::mousePress(cible, c.Bouton, {}, depart);
-        QMouseEvent mouvement(QEvent::MouseMove, QPointF(depart + c.Deplacement),
-                              QPointF(cible->mapToGlobal(depart + c.Deplacement)), Qt::NoButton, c.Bouton, {});
-        QApplication::sendEvent(cible, &mouvement);
-        QTest::mouseRelease(cible, c.Bouton, {}, depart + c.Deplacement);
-        QVERIFY2(panneau->pos() == avant + c.Deplacement, c.Cible);
-        // Once released, moving the mouse leaves it where it is.
-        QMouseEvent apres(QEvent::MouseMove, QPointF(depart), QPointF(cible->mapToGlobal(depart)), Qt::NoButton,
-                          Qt::NoButton, {});
-        QApplication::sendEvent(cible, &apres);
-        QVERIFY2(panneau->pos() == avant + c.Deplacement, c.Cible);
+    // 200 columns and the legend fit 600 at 1:1.
+    QCOMPARE(fenetre->Facteur_Zoom_Compo(), 1);
+    a_cote("ouverture");
+    for (int index = 0; index < int(fenetre->Compo().Liste_Zooms.size()); ++index) {
+        b.f.Zoom_CompoChange(index);
+        a_cote(qPrintable(QStringLiteral("zoom %1").arg(fenetre->Facteur_Zoom_Compo())));
     }
+    // "Masquer la légende": the window loses the legend's width, the picture keeps its size.
+    b.Declencher("Menu_Affichage_Taille_Reelle");
+    const QSize avec = fenetre->Taille_Client(), image = fenetre->Compo1()->size();
+    b.Declencher("Menu_Legende");
+    QVERIFY(panneau->isHidden() && b.Coche("Menu_Legende"));
+    QCOMPARE(fenetre->Taille_Client(), QSize(avec.width() - panneau->width() - 6, avec.height()));
+    QCOMPARE(fenetre->Compo1()->size(), image);
+    b.Declencher("Menu_Legende");
+    QVERIFY(panneau->isVisible() && !b.Coche("Menu_Legende"));
+    QCOMPARE(fenetre->Taille_Client(), avec);
+    a_cote("montrée de nouveau");
 }
 
 QTEST_MAIN(Test_Fenetre_Compo)
