@@ -3,6 +3,7 @@
 // pop-up menus and status strip, and the rules that enable the commands.
 
 #include <QMainWindow>
+#include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -283,7 +284,8 @@ private:
     void Zoom_Vers(TFenetre_Compo& fenetre, int index);
 
     QAction* Action(QMenu* menu, const char* nom, const QString& texte);
-    QToolButton* Bouton(const char* nom, int icone, const QString& indication, bool infobulle = true);
+    // A toolbar button, its hint shown as its tooltip with the keys of its command when it has.
+    QToolButton* Bouton(const char* nom, int icone, const QString& indication, const QKeySequence& raccourci = {});
 
     // Closes every child window from the one at the back to the active one.
     void Fermer_Fenetres_Filles();

@@ -215,9 +215,9 @@ void Test_Classif_Non_Supervisee::commande_et_fenetre_de_classification() {
 
     // After "Maximum de vraisemblance", in the menu and in the pop-up.
     QCOMPARE(Item_Suivant(b.f, "Menu_Creer_Max_Vraisemblance"),
-             QStringLiteral("Menu_Classif_Non_Supervisee Classification non supervisée"));
+             QStringLiteral("Menu_Classif_Non_Supervisee Classification &non supervisée"));
     QCOMPARE(Item_Suivant(b.f, "Popup_Creer_Max_Vraisemblance"),
-             QStringLiteral("Popup_Classif_Non_Supervisee Classification non supervisée"));
+             QStringLiteral("Popup_Classif_Non_Supervisee Classification &non supervisée"));
     QVERIFY(b.Actif("Menu_Classif_Non_Supervisee"));
 
     // Cancelled: nothing.

@@ -168,7 +168,7 @@ void Test_Evaluation_Classif::commande_et_fenetre_de_la_matrice() {
     // The last item of the menu and of its pop-up.
     for (const char* menu : {"Menu_Classification", "Popup_Classification"}) {
         const QList<QAction*> items = b.f.findChild<QMenu*>(QString::fromLatin1(menu))->actions();
-        QCOMPARE(items.back()->text(), QStringLiteral("Évaluer la classification"));
+        QCOMPARE(items.back()->text(), QStringLiteral("É&valuer la classification"));
     }
     b.d.Effacer();
 

@@ -34,37 +34,38 @@ protected:
     }
 };
 
+// Every button shows its hint as a tooltip, with its command's keys when it has some.
 struct Bouton_Attendu {
     const char* Nom;
     const char* Indication;
-    bool Infobulle;
+    const char* Touches;
     bool Actif;
 };
 const Bouton_Attendu Boutons[24] = {
-    {"BT_Choisir_Image", "Ouvrir une image KALDO 2", true, true},
-    {"BT_Importer_Image", "Importer une image (raster, produit Landsat ou Sentinel-2)", true, true},
-    {"BT_Fermer_Image", "Fermer l'image active", true, false},
-    {"BT_Compo_MonoCanal", "Compo mono-canal", true, false},
-    {"BT_Compo_Coloree_Standard", "Compo colorée standard", true, false},
-    {"BT_Autre_Compo_Coloree", "Autre compo colorée", true, false},
-    {"BT_Indices_Filtres", "Indice / Filtre", true, false},
-    {"BT_Classification", "Classification", true, false},
-    {"BT_Quitter", "Quitter l'application", true, true},
-    {"BT_Imprimer", "Imprimer", true, false},
-    {"BT_Export_BitMap", "Exporter une compo", true, false},
-    {"BT_Affichage_Zoom_Avant", "Agrandir", false, false},
-    {"BT_Affichage_Taille_Reelle", "Afficher en taille réelle", true, false},
-    {"BT_Affichage_Zoom_Arriere", "Réduire", true, false},
-    {"BT_Utiliser_Loupe", "Utiliser la loupe", false, false},
-    {"BT_Modifier_Affichage", "Modifier l'affichage", true, false},
-    {"BT_Deplacement_Souris", "Déplacement à la souris", true, false},
-    {"BT_Infos_Image", "Informations sur l'image", true, false},
-    {"BT_Valeurs_Numeriques", "Valeurs numériques de l'image", true, false},
-    {"BT_Visualiser_Histo", "Visualiser l'histogramme", true, false},
-    {"BT_Cascade", "Fenêtres en cascade", true, false},
-    {"BT_Mosaique", "Fenêtres en mosaïque", true, false},
-    {"BT_Tout_Fermer", "Tout fermer", true, false},
-    {"BT_Aide", "Aide de KALDO 2", true, true},
+    {"BT_Choisir_Image", "Ouvrir une image KALDO 2", "Ctrl+O", true},
+    {"BT_Importer_Image", "Importer une image (raster, produit Landsat ou Sentinel-2)", "Ctrl+I", true},
+    {"BT_Fermer_Image", "Fermer l'image active", nullptr, false},
+    {"BT_Compo_MonoCanal", "Compo mono-canal", nullptr, false},
+    {"BT_Compo_Coloree_Standard", "Compo colorée standard", nullptr, false},
+    {"BT_Autre_Compo_Coloree", "Autre compo colorée", nullptr, false},
+    {"BT_Indices_Filtres", "Indice / Filtre", nullptr, false},
+    {"BT_Classification", "Classification", nullptr, false},
+    {"BT_Quitter", "Quitter l'application", "Ctrl+Q", true},
+    {"BT_Imprimer", "Imprimer", "Ctrl+P", false},
+    {"BT_Export_BitMap", "Exporter une compo", "Ctrl+E", false},
+    {"BT_Affichage_Zoom_Avant", "Agrandir", nullptr, false},
+    {"BT_Affichage_Taille_Reelle", "Afficher en taille réelle", nullptr, false},
+    {"BT_Affichage_Zoom_Arriere", "Réduire", nullptr, false},
+    {"BT_Utiliser_Loupe", "Utiliser la loupe", nullptr, false},
+    {"BT_Modifier_Affichage", "Modifier l'affichage", nullptr, false},
+    {"BT_Deplacement_Souris", "Déplacement à la souris", nullptr, false},
+    {"BT_Infos_Image", "Informations sur l'image", nullptr, false},
+    {"BT_Valeurs_Numeriques", "Valeurs numériques de l'image", nullptr, false},
+    {"BT_Visualiser_Histo", "Visualiser l'histogramme", nullptr, false},
+    {"BT_Cascade", "Fenêtres en cascade", nullptr, false},
+    {"BT_Mosaique", "Fenêtres en mosaïque", nullptr, false},
+    {"BT_Tout_Fermer", "Tout fermer", nullptr, false},
+    {"BT_Aide", "Aide de KALDO 2", "F1", true},
 };
 
 // Menu bar entries: name, caption, enabled at start, visible, checkable, tag (-1: none).
@@ -77,81 +78,82 @@ struct Element_Attendu {
     int Tag;
 };
 const Element_Attendu Menus[] = {
-    {"Menu_Fichier", "Fichier", true, true, false, -1},
-    {"Menu_Choisir_Image", "Choisir une image", true, true, false, -1},
-    {"Menu_Importer_Image", "Importer une image...", true, true, false, -1},
-    {"Menu_Compo_Mono_Canal", "Afficher un canal", false, true, false, -1},
-    {"Menu_Compo_Coloree_Standard", "Composition colorée standard", false, true, false, -1},
-    {"Menu_Autre_Compo_Coloree", "Autre composition colorée", false, true, false, -1},
-    {"Menu_Fermer_Image", "Fermer l'image", false, true, false, -1},
-    {"Menu_Imprimer", "Imprimer", false, true, false, -1},
-    {"Menu_Export_Bitmap", "Exporter", false, true, false, -1},
-    {"Menu_Quitter", "Quitter", true, true, false, -1},
-    {"Menu_Image", "Image", false, true, false, -1},
-    {"Menu_Affichage_Zoom_Arriere", "Zoom arrière", false, true, false, -1},
-    {"Menu_Affichage_Taille_Reelle", "Taille réelle (1:1)", false, true, true, -1},
-    {"Menu_Affichage_Zoom_Avant", "Zoom avant", false, true, false, -1},
-    {"Menu_Utiliser_Loupe", "Utiliser la loupe", false, true, false, -1},
-    {"Menu_Deplacement_Souris", "Déplacement à la souris", false, false, false, -1},
-    {"Menu_Copier_dans_Presse_Papiers", "Copier dans le presse-papiers", false, true, false, -1},
-    {"Menu_Infos_Image", "Informations sur l'image", true, true, false, -1},
-    {"Menu_Modifier_Affichage", "Modifier l'affichage", false, true, false, -1},
-    {"Menu_Affichage_Brut", "Affichage brut", true, true, true, 0},
-    {"Menu_Affichage_lineaire_1_255", "Affichage linéaire 1 à 255", true, true, true, 1},
+    {"Menu_Fichier", "&Fichier", true, true, false, -1},
+    {"Menu_Choisir_Image", "&Choisir une image", true, true, false, -1},
+    {"Menu_Importer_Image", "&Importer une image...", true, true, false, -1},
+    {"Menu_Compo_Mono_Canal", "&Afficher un canal", false, true, false, -1},
+    {"Menu_Compo_Coloree_Standard", "Composition colorée &standard", false, true, false, -1},
+    {"Menu_Autre_Compo_Coloree", "Au&tre composition colorée", false, true, false, -1},
+    {"Menu_Fermer_Image", "&Fermer l'image", false, true, false, -1},
+    {"Menu_Imprimer", "Im&primer", false, true, false, -1},
+    {"Menu_Export_Bitmap", "&Exporter", false, true, false, -1},
+    {"Menu_Quitter", "&Quitter", true, true, false, -1},
+    {"Menu_Image", "&Image", false, true, false, -1},
+    {"Menu_Affichage_Zoom_Arriere", "Zoom a&rrière", false, true, false, -1},
+    {"Menu_Affichage_Taille_Reelle", "&Taille réelle (1:1)", false, true, true, -1},
+    {"Menu_Affichage_Zoom_Avant", "Zoom a&vant", false, true, false, -1},
+    {"Menu_Ajuster_Fenetre", "A&juster à la fenêtre", false, true, false, -1},
+    {"Menu_Utiliser_Loupe", "Utiliser la &loupe", false, true, false, -1},
+    {"Menu_Deplacement_Souris", "&Déplacement à la souris", false, false, false, -1},
+    {"Menu_Copier_dans_Presse_Papiers", "&Copier dans le presse-papiers", false, true, false, -1},
+    {"Menu_Infos_Image", "&Informations sur l'image", true, true, false, -1},
+    {"Menu_Modifier_Affichage", "&Modifier l'affichage", false, true, false, -1},
+    {"Menu_Affichage_Brut", "Affichage &brut", true, true, true, 0},
+    {"Menu_Affichage_lineaire_1_255", "Affichage linéaire &1 à 255", true, true, true, 1},
     // Hidden, so out of reach: Qt reports a hidden item as disabled.
-    {"Menu_Affichage_Lineaire_par_Segments", "Affichage linéaire par segments", false, false, true, 2},
-    {"Menu_Affichage_Lineaire_2_pour_Cent", "Affichage linéaire 2%", true, true, true, 3},
-    {"Menu_Affichage_Gaussien", "Affichage gaussien", true, true, true, 4},
-    {"Menu_Affichage_par_Equipopulation", "Affichage par équipopulation", true, true, true, 5},
-    {"Menu_Analyse", "Analyse", false, true, false, -1},
-    {"Menu_Valeurs_Numeriques", "Valeurs numériques", true, true, false, -1},
-    {"Menu_Extraction_numerique", "Extraction numérique", true, true, false, -1},
-    {"Menu_PointageXY", "Pointage X/Y", true, true, false, -1},
-    {"Menu_Voisinage_3_3", "Voisinage 3 * 3", true, true, false, -1},
-    {"Menu_Transect", "Transect", true, true, false, -1},
-    {"Menu_Visualiser_Histo", "Visualiser l'histogramme", false, true, false, -1},
-    {"Menu_Histo_Bi", "Histogramme bidirectionnel", false, true, false, -1},
-    {"Menu_Indices", "Indices et Filtres", false, true, false, -1},
-    {"Menu_Indice_NDVI", "Indice NDVI", true, true, false, 1},
-    {"Menu_Indice_de_Brillance", "Indice de brillance", true, true, false, 2},
-    {"Menu_Indice_de_Pigmentation", "Indice de pigmentation", true, true, false, 3},
-    {"Menu_Indice_de_Transparence", "Indice de transparence", true, true, false, 4},
-    {"Menu_Indice_Ratio_de_2_Canaux", "Ratio de deux canaux", true, true, false, 5},
-    {"Menu_Indice_Difference_de_2_Canaux", "Différence de deux canaux", true, true, false, 6},
-    {"Menu_Indice_Personnalise", "Indice &personnalisé...", true, true, false, -1},
-    {"Menu_Filtres_Numeriques", "Filtres numériques", true, true, false, -1},
-    {"Menu_Filtre_Directionnel", "Directionnel", true, true, false, 1},
-    {"Menu_Filtre_Laplacien", "Laplacien", true, true, false, 2},
-    {"Menu_Filtre_Rehaussement", "Réhaussement", true, true, false, 3},
-    {"Menu_Filtre_Lissage", "Lissage", true, true, false, 4},
-    {"Menu_Filtre_Gradient", "Gradient", true, true, false, 5},
+    {"Menu_Affichage_Lineaire_par_Segments", "Affichage linéaire par &segments", false, false, true, 2},
+    {"Menu_Affichage_Lineaire_2_pour_Cent", "Affichage linéaire &2 %", true, true, true, 3},
+    {"Menu_Affichage_Gaussien", "Affichage &gaussien", true, true, true, 4},
+    {"Menu_Affichage_par_Equipopulation", "Affichage par é&quipopulation", true, true, true, 5},
+    {"Menu_Analyse", "A&nalyse", false, true, false, -1},
+    {"Menu_Valeurs_Numeriques", "&Valeurs numériques", true, true, false, -1},
+    {"Menu_Extraction_numerique", "&Extraction numérique", true, true, false, -1},
+    {"Menu_PointageXY", "&Pointage X/Y", true, true, false, -1},
+    {"Menu_Voisinage_3_3", "&Voisinage 3 × 3", true, true, false, -1},
+    {"Menu_Transect", "&Transect", true, true, false, -1},
+    {"Menu_Visualiser_Histo", "Visualiser l'&histogramme", false, true, false, -1},
+    {"Menu_Histo_Bi", "Histogramme &bidirectionnel", false, true, false, -1},
+    {"Menu_Indices", "In&dices et Filtres", false, true, false, -1},
+    {"Menu_Indice_NDVI", "Indice &NDVI", true, true, false, 1},
+    {"Menu_Indice_de_Brillance", "Indice de &brillance", true, true, false, 2},
+    {"Menu_Indice_de_Pigmentation", "Indice de &pigmentation", true, true, false, 3},
+    {"Menu_Indice_de_Transparence", "Indice de &transparence", true, true, false, 4},
+    {"Menu_Indice_Ratio_de_2_Canaux", "&Ratio de deux canaux", true, true, false, 5},
+    {"Menu_Indice_Difference_de_2_Canaux", "&Différence de deux canaux", true, true, false, 6},
+    {"Menu_Indice_Personnalise", "Indice p&ersonnalisé...", true, true, false, -1},
+    {"Menu_Filtres_Numeriques", "&Filtres numériques", true, true, false, -1},
+    {"Menu_Filtre_Directionnel", "&Directionnel", true, true, false, 1},
+    {"Menu_Filtre_Laplacien", "&Laplacien", true, true, false, 2},
+    {"Menu_Filtre_Rehaussement", "&Rehaussement", true, true, false, 3},
+    {"Menu_Filtre_Lissage", "L&issage", true, true, false, 4},
+    {"Menu_Filtre_Gradient", "&Gradient", true, true, false, 5},
     {"Menu_Composantes_Principales", "&Composantes principales...", true, true, false, -1},
-    {"Menu_Sites_Temoins", "Sites témoins", false, true, false, -1},
-    {"Menu_Creer_Site_Temoin", "Créer un site témoin", true, true, true, 1},
-    {"Menu_Editer_Sites_Temoins", "Modifier un site témoin", false, true, true, 2},
-    {"Menu_Gerer_les_Sites_Temoins", "Gérer les sites témoins", false, true, false, -1},
-    {"Menu_Visualiser_Sites_Temoins", "Visualiser les sites témoins", false, true, true, -1},
+    {"Menu_Sites_Temoins", "&Sites témoins", false, true, false, -1},
+    {"Menu_Creer_Site_Temoin", "&Créer un site témoin", true, true, true, 1},
+    {"Menu_Editer_Sites_Temoins", "&Modifier un site témoin", false, true, true, 2},
+    {"Menu_Gerer_les_Sites_Temoins", "&Gérer les sites témoins", false, true, false, -1},
+    {"Menu_Visualiser_Sites_Temoins", "&Visualiser les sites témoins", false, true, true, -1},
     {"Menu_Signatures_Spectrales", "&Signatures spectrales", false, true, false, -1},
-    {"Menu_Classification", "Classification", false, true, false, -1},
-    {"Menu_Classif_Manuelle", "Classification manuelle sur un canal", true, true, false, -1},
-    {"Menu_Creer_Classification", "Créer une classification", true, true, false, -1},
-    {"Menu_Creer_Hypercube", "Hypercube", true, true, false, -1},
-    {"Menu_Classif_Hypercube_par_Histo", "par histogrammes", true, true, false, 1},
-    {"Menu_Classif_Hypercube_par_mode_numerique", "par mode numérique", true, true, false, 2},
-    {"Menu_Creer_Polygonale", "Polygonale", true, true, false, -1},
-    {"Menu_Creer_Max_Vraisemblance", "Maximum de vraisemblance", true, true, false, -1},
-    {"Menu_Classif_Non_Supervisee", "Classification non supervisée", true, true, false, -1},
-    {"Menu_Reprendre_Classif", "Reprendre une classification existante", true, true, false, -1},
-    {"Menu_Legende", "Masquer la légende", false, true, true, -1},
-    {"Menu_Infos_Sur_Classif", "Informations sur la classification", false, true, false, -1},
-    {"Menu_Evaluer_Classif", "Évaluer la classification", false, true, false, -1},
-    {"Menu_Fenetre", "Fenêtre", false, true, false, -1},
-    {"Menu_Cascade", "Cascade", true, true, false, -1},
-    {"Menu_Mosaique", "Mosaïque", true, true, false, -1},
-    {"Menu_Tout_Fermer", "Tout fermer", true, true, false, -1},
-    {"Menu_Aide", "Aide", true, true, false, -1},
-    {"SommairedelAide1", "Sommaire de l'Aide", true, true, false, -1},
-    {"proposdeKALDO21", "À propos de KALDO 2", true, true, false, -1},
+    {"Menu_Classification", "&Classification", false, true, false, -1},
+    {"Menu_Classif_Manuelle", "Classification &manuelle sur un canal", true, true, false, -1},
+    {"Menu_Creer_Classification", "Créer une &classification", true, true, false, -1},
+    {"Menu_Creer_Hypercube", "&Hypercube", true, true, false, -1},
+    {"Menu_Classif_Hypercube_par_Histo", "par &histogrammes", true, true, false, 1},
+    {"Menu_Classif_Hypercube_par_mode_numerique", "par &mode numérique", true, true, false, 2},
+    {"Menu_Creer_Polygonale", "&Polygonale", true, true, false, -1},
+    {"Menu_Creer_Max_Vraisemblance", "Maximum de &vraisemblance", true, true, false, -1},
+    {"Menu_Classif_Non_Supervisee", "Classification &non supervisée", true, true, false, -1},
+    {"Menu_Reprendre_Classif", "&Reprendre une classification existante", true, true, false, -1},
+    {"Menu_Legende", "Masquer la &légende", false, true, true, -1},
+    {"Menu_Infos_Sur_Classif", "&Informations sur la classification", false, true, false, -1},
+    {"Menu_Evaluer_Classif", "É&valuer la classification", false, true, false, -1},
+    {"Menu_Fenetre", "F&enêtre", false, true, false, -1},
+    {"Menu_Cascade", "&Cascade", true, true, false, -1},
+    {"Menu_Mosaique", "&Mosaïque", true, true, false, -1},
+    {"Menu_Tout_Fermer", "&Tout fermer", true, true, false, -1},
+    {"Menu_Aide", "&Aide", true, true, false, -1},
+    {"SommairedelAide1", "&Sommaire de l'Aide", true, true, false, -1},
+    {"proposdeKALDO21", "À &propos de KALDO 2", true, true, false, -1},
 };
 
 // The pop-ups, item by item in order (separators and submenus included), with their tags.
@@ -169,6 +171,39 @@ QStringList Elements_De(const QMenu* menu) {
         else l << a->text();
     }
     return l;
+}
+
+// The letter Alt reaches an item by: the character after its one '&' ("&&" is an ampersand);
+// none when it has no '&' or more than one.
+QChar Lettre(const QString& texte) {
+    QChar lettre;
+    int n = 0;
+    for (qsizetype i = 0; i + 1 < texte.size(); ++i) {
+        if (texte[i] != QLatin1Char('&')) continue;
+        if (texte[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        ++n;
+        lettre = texte[i + 1].toLower();
+    }
+    return n == 1 && !lettre.isSpace() ? lettre : QChar();
+}
+
+// Every item of `menu` and of its submenus with a text has its letter, and no two items of one
+// menu share it; what is wrong is appended to `fautes`.
+void Verifier_Lettres(const QMenu* menu, QStringList& fautes) {
+    std::map<QChar, QString> prises;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || a->text().isEmpty()) continue;
+        const QChar lettre = Lettre(a->text());
+        if (lettre.isNull())
+            fautes << menu->objectName() + QStringLiteral(" : pas de lettre : ") + a->text();
+        else if (!prises.emplace(lettre, a->text()).second)
+            fautes << menu->objectName() + QStringLiteral(" : « ") + a->text() + QStringLiteral(" » et « ") +
+                          prises[lettre] + QStringLiteral(" » ont la même lettre");
+        if (a->menu()) Verifier_Lettres(a->menu(), fautes);
+    }
 }
 
 }  // namespace
@@ -201,6 +236,7 @@ private slots:
     void quitter_ferme_puis_demande();
     void fermeture_par_la_barre_de_titre();
     void commandes_des_fenetres();
+    void accelerateurs_et_raccourcis();
     void operation_longue_reussie();
     void operation_longue_en_echec();
 };
@@ -232,7 +268,10 @@ void Test_Fenetre_Principale::cadre_et_barre_d_outils() {
         const Bouton_Attendu& b = Boutons[i];
         QCOMPARE(noms[i], QString::fromLatin1(b.Nom));
         auto* bouton = f.findChild<QToolButton*>(QString::fromLatin1(b.Nom));
-        QCOMPARE(bouton->toolTip(), b.Infobulle ? QString::fromUtf8(b.Indication) : QString());
+        QCOMPARE(bouton->toolTip(), b.Touches ? QStringLiteral("%1 (%2)").arg(QString::fromUtf8(b.Indication),
+                                                                              QString::fromLatin1(b.Touches))
+                                              : QString::fromUtf8(b.Indication));
+        QCOMPARE(bouton->accessibleName(), QString::fromUtf8(b.Indication));
         QVERIFY2(bouton->isEnabled() == b.Actif, b.Nom);
         // Each icon is drawn: its picture has opaque pixels.
         const QImage image = bouton->icon().pixmap(20, 20).toImage();
@@ -282,8 +321,8 @@ void Test_Fenetre_Principale::etats_initiaux_des_menus() {
     // The menu bar in order.
     QStringList barre;
     for (QAction* a : f.menuBar()->actions()) barre << a->text();
-    QCOMPARE(barre, QStringList({"Fichier", "Image", "Analyse", "Indices et Filtres", "Sites témoins",
-                                 "Classification", "Fenêtre", "Aide"}));
+    QCOMPARE(barre, QStringList({"&Fichier", "&Image", "A&nalyse", "In&dices et Filtres", "&Sites témoins",
+                                 "&Classification", "F&enêtre", "&Aide"}));
 }
 
 void Test_Fenetre_Principale::popups_et_leur_position() {
@@ -291,19 +330,19 @@ void Test_Fenetre_Principale::popups_et_leur_position() {
     TFenetre_Principale f;
     const Popup_Attendu popups[] = {
         {"Popup_Modifier_Affichage",
-         {"Affichage brut #0", "Affichage linéaire 1 à 255 #1", "Affichage linéaire par segments #2",
-          "Affichage linéaire 2% #3", "Affichage gaussien #4", "Affichage par équipopulation #5", "-"}},
-        {"Popup_Analyse", {"Extraction numérique", "Pointage XY", "Voisinage 3*3", "Transect"}},
+         {"Affichage &brut #0", "Affichage linéaire &1 à 255 #1", "Affichage linéaire par &segments #2",
+          "Affichage linéaire &2 % #3", "Affichage &gaussien #4", "Affichage par é&quipopulation #5", "-"}},
+        {"Popup_Analyse", {"&Extraction numérique", "&Pointage X/Y", "&Voisinage 3 × 3", "&Transect"}},
         {"Popup_Classification",
-         {"Classification manuelle sur un canal", "> Créer une classification", "> Hypercube",
-          "par histogramme #1", "par mode numérique #2", "<", "Polygonale", "Maximum de vraisemblance",
-          "Classification non supervisée", "<",
-          "Reprendre une classification existante", "-", "Masquer la légende", "Informations sur la classification",
-          "Évaluer la classification"}},
+         {"Classification &manuelle sur un canal", "> Créer une &classification", "> &Hypercube",
+          "par &histogrammes #1", "par &mode numérique #2", "<", "&Polygonale", "Maximum de &vraisemblance",
+          "Classification &non supervisée", "<",
+          "&Reprendre une classification existante", "-", "Masquer la &légende",
+          "&Informations sur la classification", "É&valuer la classification"}},
         {"Popup_Indices_Filtres",
-         {"Indice NDVI #1", "Indice de brillance #2", "Indice de pigmentation #3", "Indice de transparence #4",
-          "Ratio de deux canaux #5", "Différence de deux canaux #6", "Indice &personnalisé...",
-          "> Filtres numériques", "Directionnel #1", "Laplacien #2", "Réhaussement #3", "Lissage #4", "Gradient #5", "<",
+         {"Indice &NDVI #1", "Indice de &brillance #2", "Indice de &pigmentation #3", "Indice de &transparence #4",
+          "&Ratio de deux canaux #5", "&Différence de deux canaux #6", "Indice p&ersonnalisé...", "> &Filtres numériques",
+          "&Directionnel #1", "&Laplacien #2", "&Rehaussement #3", "L&issage #4", "&Gradient #5", "<",
           "&Composantes principales..."}},
     };
     for (const Popup_Attendu& p : popups) {
@@ -736,7 +775,7 @@ void Test_Fenetre_Principale::commandes_des_fenetres() {
     QStringList textes;
     for (QAction* a : menu->actions())
         if (!a->isSeparator()) textes << a->text();
-    QCOMPARE(textes, QStringList({"Cascade", "Mosaïque", "Tout fermer", "&1 A", "&2 B", "&3 C", "&4 D", "&5 E"}));
+    QCOMPARE(textes, QStringList({"&Cascade", "&Mosaïque", "&Tout fermer", "&1 A", "&2 B", "&3 C", "&4 D", "&5 E"}));
 
     // Closing all: from the back to the front, the active window last; the image stays open.
     zone->setActiveSubWindow(fenetres[2]);
@@ -817,6 +856,58 @@ void Test_Fenetre_Principale::operation_longue_en_echec() {
     QVERIFY(fermee_avant_boite);
     QVERIFY(remis_avant_boite);
     QTRY_VERIFY(f.Zone_MDI()->subWindowList().isEmpty());
+}
+
+void Test_Fenetre_Principale::accelerateurs_et_raccourcis() {
+    Dialogues_Scriptes d;
+    TFenetre_Principale f;
+    f.show();
+    // With an image and two windows, so that the recent images and the window list are there.
+    Ouvrir(f, d, Ecrire_Image_Test(Dossier, "lettres", 3));
+    QVERIFY(f.Image_Courante);
+    for (int i = 0; i < 2; ++i) f.findChild<QAction*>(QStringLiteral("Menu_Compo_Coloree_Standard"))->trigger();
+    for (const char* nom : {"Menu_Fichier", "Menu_Fenetre"}) emit f.findChild<QMenu*>(QString::fromLatin1(nom))->aboutToShow();
+
+    // Alt and a letter reach every menu and every item, in the bar and in the pop-ups.
+    QStringList fautes;
+    QMenu barre;
+    barre.setObjectName(QStringLiteral("MainMenu1"));
+    for (QAction* a : f.menuBar()->actions()) barre.addAction(a);
+    Verifier_Lettres(&barre, fautes);
+    for (const char* nom : {"Popup_Modifier_Affichage", "Popup_Analyse", "Popup_Classification", "Popup_Indices_Filtres"})
+        Verifier_Lettres(f.findChild<QMenu*>(QString::fromLatin1(nom)), fautes);
+    QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
+    QVERIFY(f.findChild<QAction*>(QStringLiteral("Menu_Image_Recente_1"))->text().startsWith(QStringLiteral("&1 ")));
+
+    // The standard keys, and no key for two commands (Qt would run neither).
+    const std::pair<const char*, QKeySequence> touches[] = {
+        {"Menu_Choisir_Image", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"Menu_Importer_Image", QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {"Menu_Imprimer", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"Menu_Export_Bitmap", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {"Menu_Copier_dans_Presse_Papiers", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {"Menu_Quitter", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"SommairedelAide1", QKeySequence(Qt::Key_F1)},
+    };
+    for (const auto& [nom, touche] : touches)
+        QCOMPARE(f.findChild<QAction*>(QString::fromLatin1(nom))->shortcut(), touche);
+    std::map<QString, QString> par_touche;
+    for (QAction* a : f.findChildren<QAction*>())
+        if (!a->objectName().isEmpty() && !a->shortcut().isEmpty())
+            QVERIFY2(par_touche.emplace(a->shortcut().toString(), a->objectName()).second,
+                     qPrintable(a->shortcut().toString() + QStringLiteral(" : ") + a->objectName() +
+                                QStringLiteral(", ") + par_touche[a->shortcut().toString()]));
+
+    // The keys run their commands: Ctrl+O the file dialog once no image is open, Ctrl+Q quits.
+    f.findChild<QAction*>(QStringLiteral("Menu_Fermer_Image"))->trigger();
+    QVERIFY(!f.Image_Courante);
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    d.Effacer();
+    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(d.Resume(), QStringLiteral("Ouvrir: Image KALDO 2 (*.KD2 *.kd2)"));
+    QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!f.isVisible());
 }
 
 QTEST_MAIN(Test_Fenetre_Principale)

@@ -95,7 +95,7 @@ void Test_Importer_Image::geotiff_multibande_choisi_ordonne_et_ouvert() {
     b.d.Actions_Dialogues.push_back([](QDialog&) { return true; });  // the information box
     auto* commande = b.f.findChild<QAction*>(QStringLiteral("Menu_Importer_Image"));
     QCOMPARE(commande->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
-    QCOMPARE(commande->text(), QStringLiteral("Importer une image..."));
+    QCOMPARE(commande->text(), QStringLiteral("&Importer une image..."));
     b.Declencher("Menu_Importer_Image");
 
     QCOMPARE(produit, QStringLiteral("Raster GTiff, 3 bandes"));

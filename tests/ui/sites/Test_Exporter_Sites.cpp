@@ -57,7 +57,7 @@ private slots:
         QVERIFY(f);
         QAction* exporter = b.f.findChild<QAction*>(QStringLiteral("Menu_Exporter_Sites"));
         QVERIFY(exporter);
-        QCOMPARE(exporter->text(), QStringLiteral("Exporter les sites..."));
+        QCOMPARE(exporter->text(), QStringLiteral("&Exporter les sites..."));
         QVERIFY(!exporter->isEnabled());  // nothing to export yet
         Ajouter_Rectangle(b, *f, 2, 3, 12, 8, "Lac", "Eau");
         Ajouter_Rectangle(b, *f, 15, 10, 25, 18, "Champ", "Culture");
