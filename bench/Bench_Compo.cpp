@@ -128,6 +128,7 @@ public:
     void Polyligne(std::span<const TPoint>) override {}
     void Remplir_Rectangle(int, int, int, int, TCouleur_RVB) override {}
     void Dessiner_Bitmap(const TBitmap& b, int, int, int, int) override { benchmark::DoNotOptimize(b.Octets.data()); }
+    void Texte(TPoint, const std::string&, TCouleur_RVB) override {}
 };
 
 // One built composition per scene and kind, shared by the paint benchmarks.

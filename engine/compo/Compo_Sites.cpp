@@ -6,6 +6,7 @@
 
 #include "Compo.h"
 #include "sites/Sites_Temoins.h"
+#include "sites/Themes_Utilites.h"
 
 bool TCompo::Ajouter_Site_Temoin(std::unique_ptr<TSite_Temoin> site) {
     const char* const texte = Texte_Erreur_Ajouter_Site;
@@ -70,7 +71,9 @@ bool TCompo::Modifier_Site_Temoin(TSite_Temoin& site) {
 void TCompo::Dessiner_Sites_Temoins(Canevas& canevas) {
     if (!Sites) return;
     try {
-        for (const auto& site : *Sites) site->Dessiner(canevas, Origine, Zoom);
+        // Each in its theme's colour, with its name.
+        for (const auto& site : *Sites)
+            site->Dessiner(canevas, Origine, Zoom, Image ? Couleur_Theme(*Image, site->Nom_Theme) : TCouleur_RVB{255, 255, 0});
     } catch (...) {
         Signaler_Erreur(Texte_Erreur_Dessiner_Sites);
     }

@@ -3,6 +3,7 @@
 // display bitmap. The window implements it over its painter; tests record it.
 
 #include <span>
+#include <string>
 
 #include "image/Bitmap.h"
 #include "image/Utils.h"
@@ -26,4 +27,7 @@ public:
     virtual void Remplir_Rectangle(int x, int y, int largeur, int hauteur, TCouleur_RVB couleur) = 0;
     // The bitmap drawn over the rectangle, stretched when the sizes differ (each pixel a block).
     virtual void Dessiner_Bitmap(const TBitmap& bitmap, int x, int y, int largeur, int hauteur) = 0;
+    // A short text (a site's name) whose baseline starts at `position`, in `couleur` outlined in
+    // black so that it reads over any picture.
+    virtual void Texte(TPoint position, const std::string& texte, TCouleur_RVB couleur) = 0;
 };

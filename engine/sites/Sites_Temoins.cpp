@@ -416,16 +416,63 @@ bool TSite_Temoin::Charger(TImage_KALDO2& image, std::span<const uint8_t> enregi
 
 // ---- Display ------------------------------------------------------------------------------
 
-void TSite_Temoin::Dessiner(Canevas& canevas, TPoint origine, int32_t zoom) const {
-    if (Sommets.empty()) return;
+namespace {
+
+// The vertices in control pixels, by the mapping the previews use too.
+std::vector<TPoint> Sommets_Ecran(const std::vector<TPoint>& sommets, TPoint origine, int32_t zoom) {
     if (zoom == 0) zoom = 1;  // not a zoom factor; never divide by it
     std::vector<TPoint> ecran;
-    ecran.reserve(Sommets.size());
-    for (const TPoint& s : Sommets) {
+    ecran.reserve(sommets.size());
+    for (const TPoint& s : sommets) {
         const int64_t dx = int64_t(s.x) - origine.x, dy = int64_t(s.y) - origine.y;
         if (zoom > 0) ecran.push_back({int32_t(dx / zoom), int32_t(dy / zoom)});
         else ecran.push_back({int32_t(dx * -int64_t(zoom)), int32_t(dy * -int64_t(zoom))});
     }
+    return ecran;
+}
+
+}  // namespace
+
+void TSite_Temoin::Dessiner(Canevas& canevas, TPoint origine, int32_t zoom, TCouleur_RVB couleur) const {
+    if (Sommets.empty()) return;
+    const std::vector<TPoint> ecran = Sommets_Ecran(Sommets, origine, zoom);
+    const TCouleur_RVB avant = canevas.Couleur_Stylo();
+    const int epaisseur = canevas.Epaisseur_Stylo();
+    const bool pointille = canevas.Stylo_Pointille();
+    // A border under the colour, so that a blue site reads over dark water as well as a yellow
+    // one over bare soil.
+    const int trait = Selectionne ? 3 : 2;
+    canevas.Definir_Stylo_Pointille(false);
+    canevas.Definir_Couleur_Stylo(Selectionne ? TCouleur_RVB{255, 255, 255} : Noir);
+    canevas.Definir_Epaisseur_Stylo(trait + 2);
+    canevas.Polyligne(ecran);
+    canevas.Definir_Couleur_Stylo(couleur);
+    canevas.Definir_Epaisseur_Stylo(trait);
+    // A control site checks a classification: dashed, so that it is told from a training site.
+    canevas.Definir_Stylo_Pointille(Exclu != 0);
+    canevas.Polyligne(ecran);
+    canevas.Definir_Stylo_Pointille(pointille);
+    canevas.Definir_Epaisseur_Stylo(epaisseur);
+    canevas.Definir_Couleur_Stylo(avant);
+    if (Selectionne)
+        for (const TPoint& e : ecran)
+            canevas.Remplir_Rectangle(e.x - Demi_Poignee, e.y - Demi_Poignee, 2 * Demi_Poignee, 2 * Demi_Poignee, Noir);
+    if (Nom.empty()) return;
+    // The name just above the outline's top-left corner, or under the outline when the top of
+    // the view would cut it.
+    int32_t gauche = ecran.front().x, haut = ecran.front().y, bas = ecran.front().y;
+    for (const TPoint& e : ecran) {
+        gauche = std::min(gauche, e.x);
+        haut = std::min(haut, e.y);
+        bas = std::max(bas, e.y);
+    }
+    constexpr int32_t Hauteur_Nom = 14;
+    canevas.Texte({gauche, haut - 5 >= Hauteur_Nom ? haut - 5 : bas + Hauteur_Nom}, Nom, couleur);
+}
+
+void TSite_Temoin::Dessiner(Canevas& canevas, TPoint origine, int32_t zoom) const {
+    if (Sommets.empty()) return;
+    const std::vector<TPoint> ecran = Sommets_Ecran(Sommets, origine, zoom);
     const TCouleur_RVB avant = canevas.Couleur_Stylo();
     const bool pointille = canevas.Stylo_Pointille();
     canevas.Definir_Couleur_Stylo(Jaune);

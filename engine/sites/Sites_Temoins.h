@@ -160,10 +160,14 @@ public:
 
     // ---- Display ----
     // The outline in yellow through every vertex (dashed for a control site, Exclu non-zero),
-    // and black handles when selected. `origine`
-    // is the image point shown at the top-left; `zoom` > 0 shows one screen pixel per zoom
-    // image pixels, < 0 |zoom| screen pixels per image pixel.
+    // and black handles when selected: the site being drawn. `origine` is the image point shown
+    // at the top-left; `zoom` > 0 shows one screen pixel per zoom image pixels, < 0 |zoom|
+    // screen pixels per image pixel.
     void Dessiner(Canevas& canevas, TPoint origine, int32_t zoom) const;
+    // A kept site as the windows show it: the outline in `couleur` (its theme's) over a black
+    // border, 2 pixels wide, dashed for a control site, and its name above it; a selected site
+    // stands out, 3 pixels wide over a white border, with its black handles.
+    void Dessiner(Canevas& canevas, TPoint origine, int32_t zoom, TCouleur_RVB couleur) const;
 
 private:
     std::vector<TPixel_Site_Temoin> Membres;

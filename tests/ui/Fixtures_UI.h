@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "Fixtures.h"
+#include "classif/Palette_Classes.h"
 #include "shell/Fenetre_Compo_Interface.h"
+#include "sites/Themes_Utilites.h"
 
 // Writes a W x H set of `nb_canaux` channels (channel k filled with k + 1) named `nom`.KD2.
 inline std::string Ecrire_Image_Test(const Dossier_Temporaire& dossier, const std::string& nom, int nb_canaux,
@@ -94,6 +96,27 @@ inline void Capturer(const QImage& image, const char* nom) {
     if (!image.save(chemin)) qWarning("Capture impossible : %s", qPrintable(chemin));
 }
 inline void Capturer(QWidget& fenetre, const char* nom) { Capturer(fenetre.grab().toImage(), nom); }
+
+// The colour a kept site of `theme` is drawn in: its theme's.
+inline QRgb Couleur_Site(const TImage_KALDO2& image, const std::string& theme) {
+    const TCouleur_RVB c = Couleur_Theme(image, theme);
+    return qRgb(c.Rouge, c.Vert, c.Bleu);
+}
+
+// How many pixels of a picture have one of the colours sites are drawn in.
+inline int Pixels_De_Sites(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            for (int k = 1; k <= Nb_Couleurs_Palette_Classes; ++k) {
+                const TCouleur_RVB c = Couleur_Palette_Classe(k);
+                if ((image.pixel(x, y) | 0xFF000000) == qRgb(c.Rouge, c.Vert, c.Bleu)) {
+                    ++n;
+                    break;
+                }
+            }
+    return n;
+}
 
 // How many pixels of a picture are drawn (mostly opaque).
 inline int Pixels_Opaques(const QImage& image) {

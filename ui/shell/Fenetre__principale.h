@@ -45,6 +45,11 @@ public:
     std::unique_ptr<TImage_KALDO2> Image_Courante;
     // "Visualiser les sites témoins" is on; composition windows read it when they become active.
     bool Sites_Visibles = false;
+    // It was on when a site drawing or modification began, which stops it: it comes back when
+    // that ends.
+    bool Visualisation_A_Reprendre = false;
+    // Terminer_Modes_Sites is ending the windows' site modes.
+    bool Fin_Des_Modes_En_Cours = false;
 
     // Writes the work file when "Fermer l'image" is answered Yes: the image's own writer, which
     // leaves the previous file as it was when it fails. Tests put a stand-in here.
@@ -271,6 +276,13 @@ private:
     // dropped, the outline being edited restored) and, with `visualisation`, the show-sites
     // mode of every window.
     void Terminer_Modes_Sites(bool visualisation);
+    // The sites were shown (`visibles`) before a site command stopped them: they come back when
+    // its mode ends, or at once when it did not start.
+    void Reprendre_Visualisation_Apres(bool visibles, bool commence);
+    // A window's site drawing or modification ended, `garde` when a site was kept or saved.
+    void Fin_Mode_Site(bool garde);
+    // "Visualiser les sites témoins" on or off in every window, its item checked to match.
+    void Basculer_Visualisation_Sites(bool montrer);
     // A new composition window, shown and made the current child, one title bar below and to
     // the right of the last one (back at the corner once past the middle of the area).
     TFenetre_Compo* Nouvelle_Fenetre_Compo();

@@ -51,6 +51,7 @@ void TFenetre_Principale::Relier_Fenetre_Compo(TFenetre_Compo& fenetre) {
         if (verrou) Deverrouiller_Menus();
     });
     connect(f, &TFenetre_Compo::Sites_Modifies, this, &TFenetre_Principale::Sites_Temoins_Modifies);
+    connect(f, &TFenetre_Compo::Mode_Site_Termine, this, &TFenetre_Principale::Fin_Mode_Site);
     connect(f, &TFenetre_Compo::Legende_Basculee, this, [this, f] { Cocher_Legende(f); });
     connect(f, &TFenetre_Compo::Zoom_Applique, this, [this](int facteur) {
         if (facteur >= 1) Cocher_Taille_Reelle(false);

@@ -6,9 +6,11 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "classif/Dialogue_Choix_Canaux_pour_Classif.h"
 #include "classif/Dialogue_Choix_Classifs_Existantes.h"
@@ -63,46 +65,86 @@ void TFenetre_Principale::Sites_Temoins_Modifies() {
 void TFenetre_Principale::Terminer_Modes_Sites(bool visualisation) {
     // Every window is looked at, not only the active one: a window left drawing or editing
     // behind another would otherwise keep a site that a later command deletes.
-    for (TFenetre_Compo* f : Fenetres_Compo()) {
-        if (f->Mode_Creation_Site()) f->Abandonner_Site_Temoin();
-        if (f->Mode_Modification_Sites()) f->Annuler_Modification_Site();
+    {
+        // A mode ended here tells it (Fin_Mode_Site) while the windows are being walked: the
+        // sites come back once the walk is over.
+        const QScopedValueRollback<bool> dedans(Fin_Des_Modes_En_Cours, true);
+        for (TFenetre_Compo* f : Fenetres_Compo()) {
+            if (f->Mode_Creation_Site()) f->Abandonner_Site_Temoin();
+            if (f->Mode_Modification_Sites()) f->Annuler_Modification_Site();
+        }
     }
-    if (visualisation && Sites_Visibles) {
-        std::vector<TFenetre_Compo*> fenetres = Fenetres_Compo();
-        std::reverse(fenetres.begin(), fenetres.end());
-        for (TFenetre_Compo* f : fenetres) f->Desactiver_Visualisation_Sites();
-        // Off for the windows activated later too, not only unchecked.
-        Arreter_Visualisation_Sites();
+    if (visualisation) {
+        Visualisation_A_Reprendre = false;
+        if (Sites_Visibles) {
+            std::vector<TFenetre_Compo*> fenetres = Fenetres_Compo();
+            std::reverse(fenetres.begin(), fenetres.end());
+            for (TFenetre_Compo* f : fenetres) f->Desactiver_Visualisation_Sites();
+            // Off for the windows activated later too, not only unchecked.
+            Arreter_Visualisation_Sites();
+        }
+    } else if (std::exchange(Visualisation_A_Reprendre, false) && !Sites_Visibles) {
+        Basculer_Visualisation_Sites(true);
     }
+}
+
+void TFenetre_Principale::Fin_Mode_Site(bool garde) {
+    // As "Visualiser les sites témoins" chosen: a site just kept or saved does not vanish, nor do
+    // the sites shown before the drawing or the modification began.
+    if (Fin_Des_Modes_En_Cours) {
+        Visualisation_A_Reprendre = Visualisation_A_Reprendre || garde;
+        return;
+    }
+    if ((std::exchange(Visualisation_A_Reprendre, false) || garde) && !Sites_Visibles) Basculer_Visualisation_Sites(true);
 }
 
 void TFenetre_Principale::Menu_Creer_Site_TemoinClick() {
     TFenetre_Compo* fenetre = Compo_Active();
+    // Drawing again while a drawing hid them: they were shown all the same.
+    const bool visibles = Sites_Visibles || Visualisation_A_Reprendre;
     Terminer_Modes_Sites(true);
     // The item is checked only when drawing really starts (the work file may be full).
-    Cocher_Commande_Site(1, fenetre && fenetre->Commencer_Site_Temoin());
+    const bool commence = fenetre && fenetre->Commencer_Site_Temoin();
+    Cocher_Commande_Site(1, commence);
+    Reprendre_Visualisation_Apres(visibles, commence);
 }
 
 void TFenetre_Principale::Menu_Modifier_Sites_TemoinsClick() {
     TFenetre_Compo* fenetre = Compo_Active();
+    const bool visibles = Sites_Visibles || Visualisation_A_Reprendre;
     Terminer_Modes_Sites(true);
     if (fenetre) fenetre->Activer_Modification_Sites();
     Cocher_Commande_Site(2, fenetre != nullptr);
+    Reprendre_Visualisation_Apres(visibles, fenetre != nullptr);
+}
+
+void TFenetre_Principale::Reprendre_Visualisation_Apres(bool visibles, bool commence) {
+    if (!visibles) return;
+    if (commence)
+        Visualisation_A_Reprendre = true;
+    else
+        Basculer_Visualisation_Sites(true);
 }
 
 void TFenetre_Principale::Menu_Visualiser_Sites_TemoinsClick() {
     // The item has already toggled its own check: the state before the click is Sites_Visibles.
+    // Chosen during a drawing that hid them, it shows them: what the person asks is what counts.
     const bool visibles = Sites_Visibles;
+    Visualisation_A_Reprendre = false;
     Terminer_Modes_Sites(false);
+    Basculer_Visualisation_Sites(!visibles);
+}
+
+void TFenetre_Principale::Basculer_Visualisation_Sites(bool montrer) {
     std::vector<TFenetre_Compo*> fenetres = Fenetres_Compo();
     std::reverse(fenetres.begin(), fenetres.end());
     for (TFenetre_Compo* f : fenetres) {
-        if (visibles)
-            f->Desactiver_Visualisation_Sites();
-        else
+        if (montrer)
             f->Activer_Visualisation_Sites();
+        else
+            f->Desactiver_Visualisation_Sites();
     }
-    Sites_Visibles = !visibles;
+    Sites_Visibles = montrer;
     Menu_Visualiser_Sites_Temoins->setChecked(Sites_Visibles);
 }
 

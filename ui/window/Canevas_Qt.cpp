@@ -1,7 +1,9 @@
 #include "window/Canevas_Qt.h"
 
+#include <QFont>
 #include <QList>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QPolygon>
 
@@ -71,6 +73,19 @@ void TCanevas_Qt::Polyligne(std::span<const TPoint> points) {
 
 void TCanevas_Qt::Remplir_Rectangle(int x, int y, int largeur, int hauteur, TCouleur_RVB couleur) {
     Peintre.fillRect(x, y, largeur, hauteur, Couleur_Qt(couleur));
+}
+
+void TCanevas_Qt::Texte(TPoint position, const std::string& texte, TCouleur_RVB couleur) {
+    Peintre.save();
+    QFont police = Peintre.font();
+    police.setPointSize(9);
+    police.setBold(true);
+    QPainterPath chemin;
+    chemin.addText(QPointF(position.x, position.y), police, QString::fromStdString(texte));
+    Peintre.setRenderHint(QPainter::Antialiasing, true);
+    Peintre.strokePath(chemin, QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    Peintre.fillPath(chemin, QColor(couleur.Rouge, couleur.Vert, couleur.Bleu));
+    Peintre.restore();
 }
 
 void TCanevas_Qt::Dessiner_Bitmap(const TBitmap& bitmap, int x, int y, int largeur, int hauteur) {

@@ -29,6 +29,8 @@ public:
     void Remplir_Rectangle(int x, int y, int largeur, int hauteur, TCouleur_RVB couleur) override;
     // Enlargements repeat each pixel over its block: nearest neighbour, never smoothed.
     void Dessiner_Bitmap(const TBitmap& bitmap, int x, int y, int largeur, int hauteur) override;
+    // Bold, 9 points, over a black outline.
+    void Texte(TPoint position, const std::string& texte, TCouleur_RVB couleur) override;
 
 private:
     void Appliquer_Stylo();

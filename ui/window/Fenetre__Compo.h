@@ -228,6 +228,7 @@ public:
     bool Fermee() const override { return Fermee_; }
     void Finir_Outil(TOutil& outil) override;
     void Signaler_Sites_Modifies() override { emit Sites_Modifies(); }
+    void Signaler_Mode_Site_Termine(bool garde) override { emit Mode_Site_Termine(garde); }
 
     bool Est_Compo_Affichage = false;
     bool Est_Classification = false;
@@ -269,6 +270,9 @@ signals:
     // The image's training sites changed (kept, reshaped, deleted, renamed), or a site mode
     // ended: every window draws the same list and the site commands follow it.
     void Sites_Modifies();
+    // Drawing a site or modifying sites ended in this window; `garde` when a site was kept or a
+    // modification saved: the sites are then shown, in every window, so that it does not vanish.
+    void Mode_Site_Termine(bool garde);
     // The legend of a classification was shown or hidden.
     void Legende_Basculee(bool visible);
     // A zoom step was applied; `facteur` is the new zoom factor.

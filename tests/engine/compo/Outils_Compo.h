@@ -38,6 +38,7 @@ struct Trace {
     int Epaisseur = 0;  // of the pen, for lines
     bool Pointille = false;  // lines and polylines drawn with a dashed pen
     int Largeur_Bitmap = 0, Hauteur_Bitmap = 0;
+    std::string Texte;  // a text's
 };
 
 class Canevas_Enregistreur final : public Canevas {
@@ -69,6 +70,7 @@ public:
         if (!points.empty()) { t.Debut = points.front(); t.Fin = points.back(); }
         t.Points.assign(points.begin(), points.end());
         t.Couleur = Stylo;
+        t.Epaisseur = Epaisseur;
         t.Pointille = Pointille;
         Traces.push_back(t);
     }
@@ -85,6 +87,14 @@ public:
         t.X = x, t.Y = y, t.Largeur = w, t.Hauteur = h;
         t.Largeur_Bitmap = b.Largeur;
         t.Hauteur_Bitmap = b.Hauteur;
+        Traces.push_back(t);
+    }
+    void Texte(TPoint position, const std::string& texte, TCouleur_RVB couleur) override {
+        Trace t;
+        t.Quoi = "texte";
+        t.Debut = position;
+        t.Texte = texte;
+        t.Couleur = couleur;
         Traces.push_back(t);
     }
 };

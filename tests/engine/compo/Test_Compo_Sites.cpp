@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "classif/Palette_Classes.h"
 #include "sites/Outils_Sites.h"
 
 namespace {
@@ -141,12 +142,15 @@ TEST(Compo_Sites, PaintDessineLesSitesApresLeTransectQuandIlsSontMontres) {
     c.Compo.Definir_Montrer_Sites(true);
     Canevas_Enregistreur montre;
     c.Compo.Paint(18, 14, montre);
-    ASSERT_EQ(montre.Traces.size(), 3u);
+    // The picture, the transect, then the site in its theme's colour (the first of the palette)
+    // over its black border.
+    ASSERT_EQ(montre.Traces.size(), 4u);
     EXPECT_EQ(montre.Traces[0].Quoi, "bitmap");
     EXPECT_EQ(montre.Traces[1].Quoi, "ligne");
     EXPECT_EQ(montre.Traces[2].Quoi, "polyligne");
-    EXPECT_EQ(montre.Traces[2].Points, (std::vector<TPoint>{{3, 4}, {8, 4}, {8, 6}, {3, 6}, {3, 4}}));
-    EXPECT_EQ(montre.Traces[2].Couleur, (TCouleur_RVB{255, 255, 0}));
+    EXPECT_EQ(montre.Traces[3].Quoi, "polyligne");
+    EXPECT_EQ(montre.Traces[3].Points, (std::vector<TPoint>{{3, 4}, {8, 4}, {8, 6}, {3, 6}, {3, 4}}));
+    EXPECT_EQ(montre.Traces[3].Couleur, Couleur_Palette_Classe(1));
 
     c.Compo.Afficher_Sites_Temoins(false);
     EXPECT_FALSE(c.Compo.Montrer_Sites);

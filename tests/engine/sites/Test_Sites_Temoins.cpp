@@ -404,6 +404,54 @@ TEST(Site_Dessin, ContourJauneAuZoomPointilleSiControleEtPoigneesQuandSelectionn
     }
 }
 
+TEST(Site_Dessin, SiteGardeDeLaCouleurDeSonThemeAvecSonNomEtMisEnValeurSelectionne) {
+    Scene_Test scene(Jeu_Positions());
+    auto site = Site_Trace(*scene.Image, Rectangle_10_20);
+    const TCouleur_RVB bleu{30, 90, 210};
+    const std::vector<TPoint> contour{{3, 4}, {8, 4}, {8, 6}, {3, 6}, {3, 4}};  // at 1:2 from (4, 2)
+    for (const uint8_t exclu : {uint8_t(0), uint8_t(7)})
+    for (const bool selectionne : {false, true})
+    for (const char* nom : {"", "Lac"}) {
+        site->Exclu = exclu;
+        site->Selectionner(selectionne);
+        site->Nom = nom;
+        Canevas_Enregistreur canevas;
+        canevas.Epaisseur = 1;
+        site->Dessiner(canevas, {4, 2}, 2, bleu);
+        EXPECT_EQ(canevas.Stylo, (TCouleur_RVB{1, 2, 3})) << "pen colour restored";
+        EXPECT_EQ(canevas.Epaisseur, 1) << "pen width restored";
+        EXPECT_FALSE(canevas.Pointille) << "solid pen restored";
+        const size_t n = 2 + (selectionne ? 5 : 0) + (*nom ? 1 : 0);
+        ASSERT_EQ(canevas.Traces.size(), n);
+        // A border, black (white when selected), then the theme's colour over it, wider when
+        // selected; only the colour is dashed for a control site.
+        const Trace& bord = canevas.Traces[0];
+        const Trace& trait = canevas.Traces[1];
+        EXPECT_EQ(bord.Points, contour);
+        EXPECT_EQ(trait.Points, contour);
+        EXPECT_EQ(bord.Couleur, selectionne ? (TCouleur_RVB{255, 255, 255}) : (TCouleur_RVB{0, 0, 0}));
+        EXPECT_EQ(trait.Couleur, bleu);
+        EXPECT_EQ(trait.Epaisseur, selectionne ? 3 : 2);
+        EXPECT_EQ(bord.Epaisseur, trait.Epaisseur + 2);
+        EXPECT_FALSE(bord.Pointille);
+        EXPECT_EQ(trait.Pointille, exclu != 0);
+        for (size_t k = 2; k < 2 + (selectionne ? 5 : 0); ++k) EXPECT_EQ(canevas.Traces[k].Quoi, "rectangle");
+        if (*nom) {
+            // Under the outline: above it the top of the view would cut the name.
+            const Trace& texte = canevas.Traces.back();
+            EXPECT_EQ(texte.Quoi, "texte");
+            EXPECT_EQ(texte.Texte, "Lac");
+            EXPECT_EQ(texte.Couleur, bleu);
+            EXPECT_EQ(texte.Debut, (TPoint{3, 6 + 14}));
+        }
+    }
+    // Far enough from the top, the name stands just above the outline.
+    site->Nom = "Lac";
+    Canevas_Enregistreur loin;
+    site->Dessiner(loin, {4, 2}, -3, bleu);
+    EXPECT_EQ(loin.Traces.back().Debut, (TPoint{18, 24 - 5}));
+}
+
 // ---- Limits -------------------------------------------------------------------------------
 
 TEST(Site_Limites, LeDessinRefuseLe255eSommetEtLEnregistrementPlusDe255) {

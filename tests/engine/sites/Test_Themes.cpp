@@ -8,6 +8,7 @@
 
 #include "Outils_Sites.h"
 #include "classif/Descripteur_Classif.h"
+#include "classif/Palette_Classes.h"
 #include "sites/Themes_Utilites.h"
 
 namespace {
@@ -231,4 +232,28 @@ TEST(Themes, ThemesDUneClassificationPourLeTempsDUnParcours) {
     EXPECT_FALSE(Construire_Themes_Classification(d, s.Image, erreur));
     EXPECT_EQ(erreur.rfind("Aucun site témoin du thème « Forêt »", 0), 0u) << erreur;
     for (const auto& c : d.Classes_Vraisemblance) EXPECT_FALSE(c.Theme);
+}
+
+TEST(Themes, CouleurDesSitesDansLOrdreDesClassesDuMaximumDeVraisemblance) {
+    Scene_Test scene(Jeu_Themes());
+    TImage_KALDO2& image = *scene.Image;
+    // "Ville" has control sites only: it comes after the themes a class can model.
+    for (auto [theme, exclu] : {std::pair{"Eau", 0}, {"Ville", 1}, {"Forêt", 0}, {"Eau", 2}, {"Sol nu", 0}}) {
+        image.Sites_Temoins.push_back(Site_Rectangle(image, 1, 1, 5, 5, theme, uint8_t(exclu)));
+        image.Ajouter_Theme(theme);
+    }
+    ASSERT_EQ(image.Themes, (std::vector<std::string>{"Eau", "Ville", "Forêt", "Sol nu"}));
+    EXPECT_EQ(Couleur_Theme(image, "Eau"), Couleur_Palette_Classe(1));
+    EXPECT_EQ(Couleur_Theme(image, "Forêt"), Couleur_Palette_Classe(2));
+    EXPECT_EQ(Couleur_Theme(image, "Sol nu"), Couleur_Palette_Classe(3));
+    EXPECT_EQ(Couleur_Theme(image, "Ville"), Couleur_Palette_Classe(4));
+    // Past the palette's twenty colours it starts again.
+    image.Sites_Temoins.clear();
+    image.Themes.clear();
+    for (int k = 1; k <= 22; ++k) {
+        image.Sites_Temoins.push_back(Site_Rectangle(image, 1, 1, 5, 5, "T" + std::to_string(k)));
+        image.Ajouter_Theme("T" + std::to_string(k));
+    }
+    EXPECT_EQ(Couleur_Theme(image, "T20"), Couleur_Palette_Classe(20));
+    EXPECT_EQ(Couleur_Theme(image, "T22"), Couleur_Palette_Classe(2));
 }

@@ -126,12 +126,13 @@ QString Ligne_Texte(const char* theme, const std::vector<int>& l, const QString&
     return QStringLiteral("%1|%2|%3|%4|%5|%6").arg(theme).arg(l[0]).arg(l[1]).arg(l[2]).arg(l[0] + l[1] + l[2]).arg(producteur);
 }
 
-// Along the top edge of a site drawn at real size from (x0, y) to (x1, y): how many pixels are
-// not yellow. A solid outline has none, a dashed one its gaps.
+// Along an edge of a site drawn at real size from (x0, y) to (x1, y): how many pixels show
+// the black border the outline's colour is drawn over. A solid outline has none, a dashed one
+// its gaps. The corners, where the border shows round the joins, are left out.
 int Trous_Du_Bord(TFenetre_Compo& f, int x0, int x1, int y) {
     const QImage vue = Vue(f);
     int trous = 0;
-    for (int x = x0; x <= x1; ++x) trous += QColor(vue.pixel(x, y)) != QColor(255, 255, 0);
+    for (int x = x0 + 1; x < x1; ++x) trous += QColor(vue.pixel(x, y)) == QColor(0, 0, 0);
     return trous;
 }
 
@@ -342,8 +343,9 @@ void Test_Evaluation_Classif::site_de_controle_marque_et_garde() {
     QCOMPARE(int(image.Sites_Temoins[5]->Exclu), 7);
     QVERIFY(!image.Modifie);
 
-    // Control sites are dashed, training sites solid.
-    QVERIFY(Trous_Du_Bord(*f, 20, 30, 15) > 0);
+    // Control sites are dashed, training sites solid (the edges looked at are those no site's
+    // name crosses).
+    QVERIFY(Trous_Du_Bord(*f, 20, 30, 25) > 0);
     QCOMPARE(Trous_Du_Bord(*f, 2, 12, 2), 0);
 
     // The site manager shows the marks and sets them: "Sol nu" (14, 2)-(24, 8) becomes one.
@@ -399,7 +401,7 @@ void Test_Evaluation_Classif::site_de_controle_marque_et_garde() {
     b.Declencher("Menu_Compo_Coloree_Standard");
     f = b.Active();
     b.Declencher("Menu_Visualiser_Sites_Temoins");
-    QVERIFY(Trous_Du_Bord(*f, 20, 30, 15) > 0);
+    QVERIFY(Trous_Du_Bord(*f, 20, 30, 25) > 0);
     QCOMPARE(Trous_Du_Bord(*f, 2, 12, 2), 0);
     b.d.Actions_Dialogues.push_back([](QDialog&) { return true; });  // the first stored classification
     b.Declencher("Menu_Reprendre_Classif");
@@ -417,7 +419,7 @@ void Test_Evaluation_Classif::site_de_controle_marque_et_garde() {
     Cliquer(*f, {25, 20});
     QCOMPARE(int(relue.Sites_Temoins[3]->Exclu), 0);
     QVERIFY(relue.Modifie);
-    QCOMPARE(Trous_Du_Bord(*f, 20, 30, 15), 0);
+    QCOMPARE(Trous_Du_Bord(*f, 20, 30, 25), 0);
 }
 
 QTEST_MAIN(Test_Evaluation_Classif)

@@ -515,14 +515,18 @@ void Test_Seance_Enseignant::Sites_Temoins() {
     QVERIFY(image.Modifie);
     QCOMPARE(image.Sites_Temoins[1]->Nom, std::string("Bois central"));
 
-    // Shown on the composite: yellow outlines over the picture.
-    B->Declencher("Menu_Visualiser_Sites_Temoins");
-    QVERIFY(Couleurs->Mode_Visualisation_Sites());
+    // Kept, they stay shown on the composite: each outline in its theme's colour, the theme's
+    // as its class will start with.
+    QVERIFY(B->Coche("Menu_Visualiser_Sites_Temoins") && Couleurs->Mode_Visualisation_Sites());
     const QImage avec_sites = Vue(*Couleurs);
-    int jaunes = 0;
-    for (int y = 0; y < avec_sites.height(); ++y)
-        for (int x = 0; x < avec_sites.width(); ++x) jaunes += Rgb(avec_sites, x, y) == qRgb(255, 255, 0);
-    QVERIFY(jaunes > 200);
+    for (const Site_Dessine& s : Sites) {
+        const QRgb couleur = Couleur_Site(image, s.Theme);
+        int n = 0;
+        for (int y = 0; y < avec_sites.height(); ++y)
+            for (int x = 0; x < avec_sites.width(); ++x) n += Rgb(avec_sites, x, y) == couleur;
+        QVERIFY2(n > 40, s.Nom);
+    }
+    Capturer(B->f, "sites-temoins.png");
     B->Declencher("Menu_Visualiser_Sites_Temoins");
     QVERIFY(!Couleurs->Mode_Visualisation_Sites());
 }

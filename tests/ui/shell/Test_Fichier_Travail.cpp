@@ -81,13 +81,6 @@ void Tracer_Site(TCompo& compo, TImage_KALDO2& image, std::vector<TPoint> sommet
     QVERIFY(compo.Ajouter_Site_Temoin(std::move(site)));
 }
 
-int Pixels_Jaunes(const QImage& image) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == qRgb(255, 255, 0);
-    return n;
-}
-
 }  // namespace
 
 class Test_Fichier_Travail : public QObject {
@@ -155,7 +148,7 @@ private slots:
         TFenetre_Compo* couleurs = nullptr;
         const QImage sans_sites = Composition_Avec_Sites(b, couleurs);
         QVERIFY(couleurs);
-        QCOMPARE(Pixels_Jaunes(sans_sites), 0);
+        QCOMPARE(Pixels_De_Sites(sans_sites), 0);
         Tracer_Site(couleurs->Compo(), image, {{40, 60}, {90, 62}, {85, 110}, {38, 100}}, "Bois", "Végétation");
         Tracer_Site(couleurs->Compo(), image, {{200, 150}, {260, 150}, {230, 210}}, "Centre", "Ville");
         Tracer_Site(couleurs->Compo(), image, {{280, 250}, {330, 255}, {325, 300}, {300, 320}, {275, 290}},
@@ -164,7 +157,7 @@ private slots:
         couleurs->Compo1()->update();
         Vider_Evenements();
         const QImage avec_sites = Vue(*couleurs);
-        QVERIFY(Pixels_Jaunes(avec_sites) > 300);
+        QVERIFY(Pixels_De_Sites(avec_sites) > 300);
         Capturer(b.f, "issue-15-olinda-sites-avant.png");
 
         const TDescripteur_Classif d = Classification_Olinda(image);

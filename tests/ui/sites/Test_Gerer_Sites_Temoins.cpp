@@ -13,13 +13,8 @@
 
 namespace {
 
-int Pixels_Jaunes(TFenetre_Compo& f) {
-    const QImage vue = Vue(f);
-    int n = 0;
-    for (int y = 0; y < vue.height(); ++y)
-        for (int x = 0; x < vue.width(); ++x) n += (vue.pixel(x, y) | 0xFF000000) == qRgb(255, 255, 0);
-    return n;
-}
+// The colour the window shows at (x, y) of its control.
+QRgb Couleur(TFenetre_Compo& f, int x, int y) { return Vue(f).pixel(x, y) | 0xFF000000; }
 
 QString Texte(const QTableWidget& t, int ligne, int colonne) {
     const QTableWidgetItem* item = t.item(ligne, colonne);
@@ -75,8 +70,14 @@ void Test_Gerer_Sites_Temoins::liste_renommer_changer_de_theme_supprimer() {
     TFenetre_Compo* g = b.Active();
     QVERIFY(g && g != f);
     b.Declencher("Menu_Visualiser_Sites_Temoins");
-    const int jaunes_f = Pixels_Jaunes(*f), jaunes_g = Pixels_Jaunes(*g);
-    QVERIFY(jaunes_f > 0 && jaunes_g > 0);
+    // On the top edges of "Lac" and "Bois" and the bottom edge of "Champ", each its theme's
+    // colour, in both windows.
+    for (TFenetre_Compo* w : {f, g}) {
+        QCOMPARE(Couleur(*w, 5, 2), Couleur_Site(image, "Eau"));
+        QCOMPARE(Couleur(*w, 15, 2), Couleur_Site(image, "Forêt"));
+        QCOMPARE(Couleur(*w, 28, 25), Couleur_Site(image, "Culture"));
+    }
+    QVERIFY(Couleur_Site(image, "Eau") != Couleur_Site(image, "Forêt"));
 
     b.d.Effacer();
     Sur_Gestion(b.d, [&](TDialogue_Gerer_Sites_Temoins& d) {
@@ -121,10 +122,13 @@ void Test_Gerer_Sites_Temoins::liste_renommer_changer_de_theme_supprimer() {
     QCOMPARE(image.Sites_Temoins[1].get(), foret);
     QCOMPARE(Noms(image), (Liste{"Lac de l'ouest, rive nord, prè/Eau", "Bois/Eau"}));
     QVERIFY(image.Modifie);
-    // The deleted site's outline is gone from both windows, the others stay.
-    const int apres_f = Pixels_Jaunes(*f), apres_g = Pixels_Jaunes(*g);
-    QVERIFY2(apres_f > 0 && apres_f < jaunes_f, qPrintable(QStringLiteral("%1 -> %2").arg(jaunes_f).arg(apres_f)));
-    QVERIFY(apres_g > 0 && apres_g < jaunes_g);
+    // The deleted site's outline is gone from both windows, the others stay, "Bois" now in the
+    // colour of "Eau".
+    for (TFenetre_Compo* w : {f, g}) {
+        QCOMPARE(Couleur(*w, 5, 2), Couleur_Site(image, "Eau"));
+        QCOMPARE(Couleur(*w, 15, 2), Couleur_Site(image, "Eau"));
+        QCOMPARE(Vue(*w).copy(22, 24, 14, 3), Attendu_Moteur(w->Compo()).copy(22, 24, 14, 3));
+    }
 
     // Deleting every site leaves the commands that need sites disabled.
     Sur_Gestion(b.d, [](TDialogue_Gerer_Sites_Temoins& d) {
@@ -138,7 +142,7 @@ void Test_Gerer_Sites_Temoins::liste_renommer_changer_de_theme_supprimer() {
     QVERIFY(image.Sites_Temoins.empty());
     QVERIFY(!b.Actif("Menu_Gerer_les_Sites_Temoins"));
     QVERIFY(!b.Actif("Menu_Editer_Sites_Temoins"));
-    QCOMPARE(Pixels_Jaunes(*g), 0);
+    QCOMPARE(Vue(*g), Attendu_Moteur(g->Compo()));
 }
 
 void Test_Gerer_Sites_Temoins::annuler_et_nom_vide() {

@@ -82,6 +82,7 @@ private slots:
     void modes_exclusifs_et_fermeture();
     void canal_illisible();
     void sites_gardes_dans_le_fichier_de_travail();
+    void site_garde_montre_de_sa_couleur_avec_son_nom();
 };
 
 void Test_Modes_Sites::dessiner_garder_ou_abandonner() {
@@ -291,9 +292,10 @@ void Test_Modes_Sites::selection_du_site_le_plus_ancien() {
     QVERIFY(b.Coche("Menu_Editer_Sites_Temoins"));
     QVERIFY(f->Mode_Modification_Sites() && f->Compo().Montrer_Sites);
     QVERIFY(Curseur(*f, nullptr));
+    // Each kept site in its theme's colour.
     QImage vue = Vue(*f);
-    QCOMPARE(Rgb(vue, 10, 6), Jaune);
-    QCOMPARE(Rgb(vue, 25, 11), Jaune);
+    QCOMPARE(Rgb(vue, 10, 6), Couleur_Site(*b.f.Image_Courante, ""));
+    QCOMPARE(Rgb(vue, 25, 11), Couleur_Site(*b.f.Image_Courante, ""));
 
     // In the overlap the earlier site is chosen, and its handles are drawn.
     Cliquer(*f, {17, 12});
@@ -419,7 +421,9 @@ void Test_Modes_Sites::sommets_et_deplacement() {
     QVERIFY(image.Modifie);
     QVERIFY(!f->Mode_Modification_Sites() && !f->Site_Courant() && !s->Selectionne);
     QVERIFY(!b.Coche("Menu_Editer_Sites_Temoins"));
-    QVERIFY(!f->Compo().Montrer_Sites);
+    // Saved, the sites stay shown, as "Visualiser les sites témoins" shows them.
+    QVERIFY(f->Compo().Montrer_Sites && f->Mode_Visualisation_Sites());
+    QVERIFY(b.Coche("Menu_Visualiser_Sites_Temoins"));
 
     // No gives back the outline the site had when it was selected, figures untouched.
     const uint32_t pixels = s->Nb_Pixels;
@@ -508,7 +512,7 @@ void Test_Modes_Sites::visualisation_dans_toutes_les_fenetres() {
     QVERIFY(b.f.Sites_Visibles);
     for (TFenetre_Compo* f : {f1, f2}) {
         QVERIFY(f->Mode_Visualisation_Sites() && f->Compo().Montrer_Sites);
-        QCOMPARE(Rgb(Vue(*f), 10, 6), Jaune);
+        QCOMPARE(Rgb(Vue(*f), 10, 6), Couleur_Site(image, "Eau"));
     }
 
     // Outside every site a click does nothing; on a site it opens the statistics, where the
@@ -736,6 +740,97 @@ void Test_Modes_Sites::sites_gardes_dans_le_fichier_de_travail() {
     b.Declencher("Menu_Fermer_Image");
     b.Ouvrir(chemin);
     QVERIFY(b.f.Image_Courante && b.f.Image_Courante->Sites_Temoins.empty());
+    QCOMPARE(b.d.Reponses_Manquantes, 0);
+}
+
+void Test_Modes_Sites::site_garde_montre_de_sa_couleur_avec_son_nom() {
+    Banc b;
+    TFenetre_Compo* f = b.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(Dossier, "couleurs", 3, 120, 90));
+    QVERIFY(f && f->Facteur_Zoom_Compo() == 1);
+    TImage_KALDO2& image = *b.f.Image_Courante;
+    b.d.Effacer();
+    // A site drawn by the mouse and kept: (31, 41) - (71, 71) in control pixels.
+    auto dessiner = [&](const std::vector<QPoint>& coins, const char* nom, const char* theme, bool garder) {
+        b.Declencher("Menu_Creer_Site_Temoin");
+        for (QPoint p : coins) Cliquer(*f, p);
+        Sur_Statistiques(b.d, [&](TVisualiser_Stats_Site_Temoin& st) {
+            st.Choix_Nom_Site->setText(QString::fromUtf8(nom));
+            st.Choix_Nom_Theme->setEditText(QString::fromUtf8(theme));
+            st.Button2Click();
+        });
+        b.d.Reponses_Boites.push_back(garder ? Bouton_Boite::Oui : Bouton_Boite::Non);
+        Appuyer_Droit(*f, coins.back());
+        b.d.Effacer();
+    };
+    dessiner({{30, 40}, {70, 40}, {70, 70}, {30, 70}}, "Lac", "Eau", true);
+    QCOMPARE(image.Sites_Temoins.size(), size_t(1));
+    // Kept, it stays shown: the sites are shown as by "Visualiser les sites témoins".
+    QVERIFY(b.Coche("Menu_Visualiser_Sites_Temoins") && b.f.Sites_Visibles);
+    QVERIFY(f->Mode_Visualisation_Sites() && f->Compo().Montrer_Sites);
+    const QRgb eau = Couleur_Site(image, "Eau");
+    auto couleurs_dans = [](const QImage& vue, const QRect& zone, QRgb couleur) {
+        int n = 0;
+        for (int y = zone.top(); y <= zone.bottom(); ++y)
+            for (int x = zone.left(); x <= zone.right(); ++x) n += Rgb(vue, x, y) == couleur;
+        return n;
+    };
+    QImage vue = Vue(*f);
+    // Its outline in its theme's colour over a black border, its name above it in that colour.
+    QCOMPARE(Rgb(vue, 50, 41), eau);
+    QCOMPARE(Rgb(vue, 50, 39), Noir);
+    QCOMPARE(Rgb(vue, 50, 55), Standard_Motif(50, 55));
+    QVERIFY(couleurs_dans(vue, {31, 22, 40, 15}, eau) > 10);
+    // Another window shows it as well.
+    b.Declencher("Menu_Compo_Coloree_Standard");
+    TFenetre_Compo* g = b.Active();
+    QVERIFY(g && g != f && g->Mode_Visualisation_Sites());
+    QCOMPARE(Rgb(Vue(*g), 50, 41), eau);
+    b.f.Zone_MDI()->setActiveSubWindow(f);
+    Vider_Evenements();
+
+    // Drawing another one: the first stays in sight meanwhile, and when the new one is not kept.
+    b.Declencher("Menu_Creer_Site_Temoin");
+    Cliquer(*f, {80, 10});
+    QCOMPARE(Rgb(Vue(*f), 50, 41), eau);
+    b.Declencher("Menu_Creer_Site_Temoin");  // starts again
+    b.d.Effacer();
+    dessiner({{80, 10}, {110, 10}, {110, 30}, {80, 30}}, "Bois", "Forêt", false);
+    QCOMPARE(image.Sites_Temoins.size(), size_t(1));
+    QVERIFY(b.Coche("Menu_Visualiser_Sites_Temoins") && f->Compo().Montrer_Sites);
+    QCOMPARE(Rgb(Vue(*f), 50, 41), eau);
+    // A site of another theme gets another colour.
+    dessiner({{80, 10}, {110, 10}, {110, 30}, {80, 30}}, "Bois", "Forêt", true);
+    const QRgb foret = Couleur_Site(image, "Forêt");
+    QVERIFY(foret != eau);
+    QCOMPARE(Rgb(Vue(*f), 95, 11), foret);
+    QCOMPARE(Rgb(Vue(*f), 50, 41), eau);
+
+    // Selected for a modification, a site stands out: wider, over a white border, with handles.
+    b.Declencher("Menu_Editer_Sites_Temoins");
+    Cliquer(*f, {50, 55});
+    QVERIFY(f->Site_Selectionne() && f->Site_Courant() == image.Sites_Temoins[0].get());
+    vue = Vue(*f);
+    QCOMPARE(Rgb(vue, 50, 42), eau);  // 3 pixels wide: 40 .. 42
+    QCOMPARE(Rgb(vue, 50, 39), qRgb(255, 255, 255));
+    QCOMPARE(Rgb(vue, 31, 41), Noir);  // a handle on the corner
+    // The other site as it was: 2 pixels wide over black.
+    QCOMPARE(Rgb(vue, 95, 11), foret);
+    QCOMPARE(Rgb(vue, 95, 12), Noir);
+    // Left without saving, the sites come back as they were shown before: on here...
+    Appuyer_Droit(*f, {50, 55});
+    QVERIFY(!f->Mode_Modification_Sites() && !image.Sites_Temoins[0]->Selectionne);
+    QVERIFY(b.Coche("Menu_Visualiser_Sites_Temoins") && b.f.Sites_Visibles && f->Compo().Montrer_Sites);
+    QCOMPARE(Rgb(Vue(*f), 50, 41), eau);
+    // ... and off there: the outlines leave the picture with the mode.
+    b.Declencher("Menu_Visualiser_Sites_Temoins");
+    QVERIFY(!b.f.Sites_Visibles);
+    b.Declencher("Menu_Editer_Sites_Temoins");
+    QVERIFY(f->Compo().Montrer_Sites);
+    Cliquer(*f, {50, 55});
+    Appuyer_Droit(*f, {50, 55});
+    QVERIFY(!f->Mode_Modification_Sites());
+    QVERIFY(!b.Coche("Menu_Visualiser_Sites_Temoins") && !b.f.Sites_Visibles && !f->Compo().Montrer_Sites);
+    QCOMPARE(Rgb(Vue(*f), 50, 41), Standard_Motif(50, 41));
     QCOMPARE(b.d.Reponses_Manquantes, 0);
 }
 

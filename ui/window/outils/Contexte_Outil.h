@@ -49,4 +49,7 @@ public:
     virtual void Finir_Outil(TOutil& outil) = 0;
     // The image's training sites changed, or a site mode ended.
     virtual void Signaler_Sites_Modifies() = 0;
+    // Drawing a site or modifying sites ended; `garde` when a site was kept or a modification
+    // saved.
+    virtual void Signaler_Mode_Site_Termine(bool garde) = 0;
 };

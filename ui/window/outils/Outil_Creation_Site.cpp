@@ -13,14 +13,22 @@ TOutil_Creation_Site::TOutil_Creation_Site(Contexte_Outil& fenetre, QAction* act
 
 TOutil_Creation_Site::~TOutil_Creation_Site() = default;
 
+void TOutil_Creation_Site::Activer() {
+    TOutil_Site::Activer();
+    Fenetre.Compo().Afficher_Sites_Temoins(true);
+    Fenetre.Repeindre();
+}
+
 void TOutil_Creation_Site::Desactiver() {
     TOutil_Site::Desactiver();
+    Fenetre.Compo().Afficher_Sites_Temoins(false);
     Site_En_Creation.reset();
     Aretes_Jaunes.clear();
     Sommet_Refuse = false;
     Fenetre.Definir_Lignes_Elastiques({});
     // Kept or dropped, the site commands follow the image's list again.
     Fenetre.Signaler_Sites_Modifies();
+    Fenetre.Signaler_Mode_Site_Termine(Garde);
 }
 
 bool TOutil_Creation_Site::Appuyer(QMouseEvent& evenement) {
@@ -124,5 +132,6 @@ void TOutil_Creation_Site::Terminer_Site_Temoin() {
         if (moi && !Fenetre.Fermee()) Refuser(Texte_Trop_De_Sites());
         return;
     }
+    Garde = true;
     Finir();
 }

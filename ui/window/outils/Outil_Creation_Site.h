@@ -2,7 +2,8 @@
 // "Créer un site témoin": each left press adds a vertex and a rubber edge follows the drag to
 // the release, which leaves the edge in yellow; the right press closes the outline, opens the
 // statistics dialog of the new site, then asks whether to keep it. Leaving the tool any other
-// way drops the site: the image's list is left as it was.
+// way drops the site: the image's list is left as it was. The sites already kept show while one
+// is drawn, so that a new one is drawn beside them.
 
 #include <memory>
 #include <utility>
@@ -20,6 +21,7 @@ public:
     TOutil_Creation_Site(Contexte_Outil& fenetre, QAction* action, QObject* proprietaire, const TImage_KALDO2& image);
     ~TOutil_Creation_Site() override;
 
+    void Activer() override;
     void Desactiver() override;
     bool Appuyer(QMouseEvent& evenement) override;
     bool Deplacer(QMouseEvent& evenement) override;
@@ -44,4 +46,6 @@ private:
     TPoint Point_Courant;  // control pixels: the pointer
     // The press that would have added a vertex was refused: its drag and release draw nothing.
     bool Sommet_Refuse = false;
+    // The site was kept.
+    bool Garde = false;
 };

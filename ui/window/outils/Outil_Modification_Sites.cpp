@@ -39,6 +39,7 @@ void TOutil_Modification_Sites::Desactiver() {
     Fenetre.Compo().Afficher_Sites_Temoins(false);
     Fenetre.Repeindre();
     Fenetre.Signaler_Sites_Modifies();
+    Fenetre.Signaler_Mode_Site_Termine(Enregistre);
 }
 
 // ---- Mouse ------------------------------------------------------------------------------------
@@ -226,6 +227,7 @@ void TOutil_Modification_Sites::Terminer_Modification_Site() {
         Fenetre.Compo().Modifier_Site_Temoin(*site);
     }
     if (!moi || Fenetre.Fermee()) return;
+    Enregistre = true;
     Finir();
 }
 

@@ -31,6 +31,7 @@ public:
     bool Deplacement_Sommet = false;
     bool Deplacement_Site = false;
     bool Site_Modifie = false;  // the selected site's outline changed since the mode began
+    bool Enregistre = false;    // a modification was saved
     TPoint Point_Depart;        // control pixels: where the current drag step started
     TPoint Point_Courant;       // the pointer, in control pixels or, once converted, image coordinates
     TPoint Sommet_Saisi;        // image coordinates: the vertex under the pointer
