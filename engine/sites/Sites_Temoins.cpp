@@ -431,32 +431,55 @@ std::vector<TPoint> Sommets_Ecran(const std::vector<TPoint>& sommets, TPoint ori
     return ecran;
 }
 
+// The canvas's pen as it was, given back at the end of the scope.
+class Stylo_Garde {
+public:
+    explicit Stylo_Garde(Canevas& canevas)
+        : C(canevas), Couleur(canevas.Couleur_Stylo()), Epaisseur(canevas.Epaisseur_Stylo()),
+          Pointille(canevas.Stylo_Pointille()) {}
+    ~Stylo_Garde() {
+        C.Definir_Stylo_Pointille(Pointille);
+        C.Definir_Epaisseur_Stylo(Epaisseur);
+        C.Definir_Couleur_Stylo(Couleur);
+    }
+    Stylo_Garde(const Stylo_Garde&) = delete;
+    Stylo_Garde& operator=(const Stylo_Garde&) = delete;
+
+private:
+    Canevas& C;
+    const TCouleur_RVB Couleur;
+    const int Epaisseur;
+    const bool Pointille;
+};
+
+// The outline in the pen's colour and width; a control site checks a classification: dashed,
+// so that it is told from a training site. The handles of a selected site over it.
+void Tracer_Contour(Canevas& canevas, const std::vector<TPoint>& ecran, bool controle, bool poignees) {
+    canevas.Definir_Stylo_Pointille(controle);
+    canevas.Polyligne(ecran);
+    if (poignees)
+        for (const TPoint& e : ecran)
+            canevas.Remplir_Rectangle(e.x - Demi_Poignee, e.y - Demi_Poignee, 2 * Demi_Poignee, 2 * Demi_Poignee, Noir);
+}
+
 }  // namespace
 
 void TSite_Temoin::Dessiner(Canevas& canevas, TPoint origine, int32_t zoom, TCouleur_RVB couleur) const {
     if (Sommets.empty()) return;
     const std::vector<TPoint> ecran = Sommets_Ecran(Sommets, origine, zoom);
-    const TCouleur_RVB avant = canevas.Couleur_Stylo();
-    const int epaisseur = canevas.Epaisseur_Stylo();
-    const bool pointille = canevas.Stylo_Pointille();
-    // A border under the colour, so that a blue site reads over dark water as well as a yellow
-    // one over bare soil.
-    const int trait = Selectionne ? 3 : 2;
-    canevas.Definir_Stylo_Pointille(false);
-    canevas.Definir_Couleur_Stylo(Selectionne ? TCouleur_RVB{255, 255, 255} : Noir);
-    canevas.Definir_Epaisseur_Stylo(trait + 2);
-    canevas.Polyligne(ecran);
-    canevas.Definir_Couleur_Stylo(couleur);
-    canevas.Definir_Epaisseur_Stylo(trait);
-    // A control site checks a classification: dashed, so that it is told from a training site.
-    canevas.Definir_Stylo_Pointille(Exclu != 0);
-    canevas.Polyligne(ecran);
-    canevas.Definir_Stylo_Pointille(pointille);
-    canevas.Definir_Epaisseur_Stylo(epaisseur);
-    canevas.Definir_Couleur_Stylo(avant);
-    if (Selectionne)
-        for (const TPoint& e : ecran)
-            canevas.Remplir_Rectangle(e.x - Demi_Poignee, e.y - Demi_Poignee, 2 * Demi_Poignee, 2 * Demi_Poignee, Noir);
+    {
+        const Stylo_Garde garde(canevas);
+        // A border under the colour, so that a blue site reads over dark water as well as a
+        // yellow one over bare soil.
+        const int trait = Selectionne ? 3 : 2;
+        canevas.Definir_Stylo_Pointille(false);
+        canevas.Definir_Couleur_Stylo(Selectionne ? TCouleur_RVB{255, 255, 255} : Noir);
+        canevas.Definir_Epaisseur_Stylo(trait + 2);
+        canevas.Polyligne(ecran);
+        canevas.Definir_Couleur_Stylo(couleur);
+        canevas.Definir_Epaisseur_Stylo(trait);
+        Tracer_Contour(canevas, ecran, Exclu != 0, Selectionne);
+    }
     if (Nom.empty()) return;
     // The name just above the outline's top-left corner, or under the outline when the top of
     // the view would cut it.
@@ -472,16 +495,7 @@ void TSite_Temoin::Dessiner(Canevas& canevas, TPoint origine, int32_t zoom, TCou
 
 void TSite_Temoin::Dessiner(Canevas& canevas, TPoint origine, int32_t zoom) const {
     if (Sommets.empty()) return;
-    const std::vector<TPoint> ecran = Sommets_Ecran(Sommets, origine, zoom);
-    const TCouleur_RVB avant = canevas.Couleur_Stylo();
-    const bool pointille = canevas.Stylo_Pointille();
+    const Stylo_Garde garde(canevas);
     canevas.Definir_Couleur_Stylo(Jaune);
-    // A control site checks a classification: dashed, so that it is told from a training site.
-    canevas.Definir_Stylo_Pointille(Exclu != 0);
-    canevas.Polyligne(ecran);
-    canevas.Definir_Stylo_Pointille(pointille);
-    canevas.Definir_Couleur_Stylo(avant);
-    if (Selectionne)
-        for (const TPoint& e : ecran)
-            canevas.Remplir_Rectangle(e.x - Demi_Poignee, e.y - Demi_Poignee, 2 * Demi_Poignee, 2 * Demi_Poignee, Noir);
+    Tracer_Contour(canevas, Sommets_Ecran(Sommets, origine, zoom), Exclu != 0, Selectionne);
 }
