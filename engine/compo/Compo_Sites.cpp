@@ -6,7 +6,7 @@
 
 #include "Compo.h"
 #include "sites/Sites_Temoins.h"
-#include "sites/Themes_Utilites.h"
+#include "sites/Signatures.h"
 
 bool TCompo::Ajouter_Site_Temoin(std::unique_ptr<TSite_Temoin> site) {
     const char* const texte = Texte_Erreur_Ajouter_Site;

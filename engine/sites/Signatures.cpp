@@ -5,16 +5,13 @@
 #include <limits>
 
 #include "Sites_Temoins.h"
+#include "classif/Palette_Classes.h"
 #include "image/Fichiers.h"
 #include "image/KALDO2_Utilites.h"
 
 namespace {
 
 constexpr double Sans_Valeur = std::numeric_limits<double>::quiet_NaN();
-
-// Distinct colours for themes no classification has coloured yet.
-constexpr TCouleur_RVB Palette[] = {{31, 119, 180}, {44, 160, 44},  {214, 39, 40},  {255, 127, 14}, {148, 103, 189},
-                                    {140, 86, 75},  {227, 119, 194}, {127, 127, 127}, {188, 189, 34}, {23, 190, 207}};
 
 }  // namespace
 
@@ -92,7 +89,20 @@ TCouleur_RVB Couleur_Theme(const TImage_KALDO2& image, const std::string& theme)
     for (auto d = image.Classifications.rbegin(); d != image.Classifications.rend(); ++d)
         for (int i = 1; i <= d->Nb_Classes; ++i)
             if (d->Nom_Classe(i) == theme) return d->Couleur_Classe(i);
-    const auto place = std::find(image.Themes.begin(), image.Themes.end(), theme);
-    const size_t k = place == image.Themes.end() ? image.Themes.size() : size_t(place - image.Themes.begin());
-    return Palette[k % std::size(Palette)];
+    // The maximum-likelihood dialog's order: a class for each theme with a training site, in
+    // the image's order; the themes with control sites only, or none, come after them.
+    auto entraine = [&image](const std::string& nom) {
+        return std::any_of(image.Sites_Temoins.begin(), image.Sites_Temoins.end(), [&](const auto& site) {
+            return site && site->Nom_Theme == nom && site->Exclu == 0;
+        });
+    };
+    const bool celui_ci = entraine(theme);
+    int rang = 0;
+    if (!celui_ci)
+        for (const std::string& nom : image.Themes) rang += entraine(nom);
+    for (const std::string& nom : image.Themes) {
+        if (entraine(nom) == celui_ci) ++rang;
+        if (nom == theme) break;
+    }
+    return Couleur_Palette_Classe((std::max(rang, 1) - 1) % Nb_Couleurs_Palette_Classes + 1);
 }

@@ -35,7 +35,10 @@ TSignature Signature_Theme(const TImage_KALDO2& image, const std::string& theme)
 // is). Empty when the pixel is off the image or a channel cannot be read.
 TSignature Signature_Pixel(const TImage_KALDO2& image, int colonne, int ligne);
 
-// The colour of a theme: the one its class has in the last stored classification that has a
-// class of that name, else a colour of a fixed palette after the theme's place in the image's
-// list, so that a theme keeps its colour from one chart to the next.
+// The colour of a theme, its sites' on the pictures and its curves' on the charts: the one its
+// class has in the last stored classification that has a class of that name, else the one its
+// class starts with in the maximum-likelihood dialog (the class palette's, Palette_Classes.h:
+// the themes that have a training site first, in the image's order, then the others; the
+// palette starts again past its twentieth colour), so that a theme keeps its colour from one
+// window to the next.
 TCouleur_RVB Couleur_Theme(const TImage_KALDO2& image, const std::string& theme);

@@ -7,7 +7,6 @@
 
 #include "Sites_Temoins.h"
 #include "classif/Descripteur_Classif.h"
-#include "classif/Palette_Classes.h"
 #include "classif/fmath.h"
 #include "image/CP1252.h"
 #include "image/KALDO2_Utilites.h"
@@ -19,23 +18,6 @@ const char* const Suite_Refus = " : la classification ne peut pas être faite.";
 std::string Guillemets(const std::string& texte) { return "« " + texte + " »"; }
 
 }  // namespace
-
-TCouleur_RVB Couleur_Theme(const TImage_KALDO2& image, const std::string& nom) {
-    auto entraine = [&image](const std::string& theme) {
-        return std::any_of(image.Sites_Temoins.begin(), image.Sites_Temoins.end(), [&](const auto& site) {
-            return site && site->Nom_Theme == theme && site->Exclu == 0;
-        });
-    };
-    const bool celui_ci = entraine(nom);
-    int rang = 0;
-    if (!celui_ci)
-        for (const std::string& theme : image.Themes) rang += entraine(theme);
-    for (const std::string& theme : image.Themes) {
-        if (entraine(theme) == celui_ci) ++rang;
-        if (theme == nom) break;
-    }
-    return Couleur_Palette_Classe((std::max(rang, 1) - 1) % Nb_Couleurs_Palette_Classes + 1);
-}
 
 bool TTheme::Construire(const std::string& nom, std::span<const uint8_t> canaux, const TImage_KALDO2& image,
                         std::string& erreur) {

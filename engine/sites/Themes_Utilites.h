@@ -19,12 +19,6 @@ class TSite_Temoin;
 struct TPixel_Site_Temoin;
 struct TDescripteur_Classif;
 
-// The colour the windows draw a theme's sites in: the class palette's (Palette_Classes.h), in the
-// order the maximum-likelihood dialog binds the themes to its classes, so that a site and its
-// class start with one colour: the themes that have a training site first, in the image's order,
-// then those with control sites only; the palette starts again past its twentieth colour.
-TCouleur_RVB Couleur_Theme(const TImage_KALDO2& image, const std::string& nom);
-
 // √(2π) computed in extended precision and rounded to double.
 constexpr double Racine_Deux_Pi = 2.5066282746310007;
 

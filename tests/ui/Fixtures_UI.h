@@ -18,7 +18,7 @@
 #include "Fixtures.h"
 #include "classif/Palette_Classes.h"
 #include "shell/Fenetre_Compo_Interface.h"
-#include "sites/Themes_Utilites.h"
+#include "sites/Signatures.h"
 
 // Writes a W x H set of `nb_canaux` channels (channel k filled with k + 1) named `nom`.KD2.
 inline std::string Ecrire_Image_Test(const Dossier_Temporaire& dossier, const std::string& nom, int nb_canaux,

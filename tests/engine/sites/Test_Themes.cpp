@@ -9,6 +9,7 @@
 #include "Outils_Sites.h"
 #include "classif/Descripteur_Classif.h"
 #include "classif/Palette_Classes.h"
+#include "sites/Signatures.h"
 #include "sites/Themes_Utilites.h"
 
 namespace {

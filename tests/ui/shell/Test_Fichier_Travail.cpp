@@ -172,6 +172,20 @@ private slots:
             for (int x = 0; x < image_classif.width(); ++x) couleurs_vues.insert(image_classif.pixel(x, y));
         for (QRgb c : {qRgb(0, 0, 255), qRgb(200, 120, 60), qRgb(0, 160, 0)}) QVERIFY(couleurs_vues.contains(c));
         Capturer(b.f, "issue-15-olinda-classification-avant.png");
+        // Classified, each site takes its class's colour.
+        couleurs->Compo1()->update();
+        Vider_Evenements();
+        const QImage sites_classes = Vue(*couleurs);
+        auto combien = [](const QImage& vue, QRgb couleur) {
+            int n = 0;
+            for (int y = 0; y < vue.height(); ++y)
+                for (int x = 0; x < vue.width(); ++x) n += (vue.pixel(x, y) | 0xFF000000) == couleur;
+            return n;
+        };
+        for (QRgb classe : {qRgb(0, 0, 255), qRgb(0, 160, 0)}) {
+            QCOMPARE(combien(avec_sites, classe), 0);
+            QVERIFY(combien(sites_classes, classe) > 40);
+        }
 
         // Closing with "Oui" writes the file.
         b.d.Effacer();
@@ -195,7 +209,7 @@ private slots:
         TFenetre_Compo* couleurs_2 = nullptr;
         const QImage avec_sites_2 = Composition_Avec_Sites(b, couleurs_2);
         QVERIFY(couleurs_2);
-        QCOMPARE(avec_sites_2, avec_sites);
+        QCOMPARE(avec_sites_2, sites_classes);
         Capturer(b.f, "issue-15-olinda-sites-apres.png");
 
         // The classification is resumable and gives the same picture, without being stored again.

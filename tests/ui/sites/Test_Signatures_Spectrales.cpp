@@ -237,8 +237,9 @@ void Test_Signatures_Spectrales::la_liste_suit_les_sites() {
 }
 
 void Test_Signatures_Spectrales::depuis_les_statistiques_d_un_site() {
-    // Show-sites, a click in the forest: its statistics, then its signature alone, modally.
-    B->Declencher("Menu_Visualiser_Sites_Temoins");
+    // Show-sites (on since the sites were kept), a click in the forest: its statistics, then its
+    // signature alone, modally.
+    if (!Couleurs->Mode_Visualisation_Sites()) B->Declencher("Menu_Visualiser_Sites_Temoins");
     QVERIFY(Couleurs->Mode_Visualisation_Sites());
     QStringList courbes;
     QString bouton;
