@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "classif/Palette_Classes.h"
 #include "image/Parallele.h"
 #include "image/Textes_Erreurs.h"
 
@@ -345,18 +346,6 @@ void TProgression_Passes::Position(int ligne) {
     Barre.Position(int(std::clamp<int64_t>(rang / Nb_Passes_, 0, Nb_Lignes - 1)));
 }
 
-TCouleur_RVB Couleur_Non_Supervisee(int k) {
-    // Neighbouring numbers get far-apart hues, so that classes of close brightness, which often
-    // touch in the picture, stay easy to tell apart.
-    static constexpr std::array<TCouleur_RVB, Nb_Classes_Maxi> couleurs = {{
-        {30, 70, 200},   {0, 160, 150},   {40, 150, 40},   {170, 205, 50},  {250, 210, 0},
-        {250, 130, 20},  {215, 40, 40},   {150, 40, 150},  {140, 90, 50},   {110, 185, 250},
-        {250, 160, 200}, {128, 128, 128}, {0, 90, 45},     {245, 235, 160}, {85, 45, 165},
-        {0, 215, 230},   {200, 110, 100}, {95, 60, 20},    {230, 230, 230}, {255, 0, 255},
-    }};
-    return k >= 1 && k <= Nb_Classes_Maxi ? couleurs[size_t(k) - 1] : TCouleur_RVB{};
-}
-
 bool Calculer_Classes_Non_Supervisees(const TParcours_Image& parcourir, int nb_colonnes, int nb_lignes,
                                       TDescripteur_Classif& d, TProgression_Passes& progression,
                                       std::string& erreur, const TOptions_Non_Supervisee& options) {
@@ -450,7 +439,7 @@ bool Calculer_Classes_Non_Supervisees(const TParcours_Image& parcourir, int nb_c
         for (int k = 1; k <= nb_classes; ++k) {
             TDescr_Classe_Non_Supervisee& classe = d.Classes_Non_Supervisees[size_t(k)];
             classe.Nom = "Classe " + std::to_string(k);
-            classe.Couleur = Couleur_Non_Supervisee(k);
+            classe.Couleur = Couleur_Palette_Classe(k);
             classe.Centre = centres[size_t(ordre[size_t(k) - 1])];
         }
         d.Nb_Iterations_Faites = uint8_t(faites);

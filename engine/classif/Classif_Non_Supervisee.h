@@ -63,16 +63,14 @@ struct TOptions_Non_Supervisee {
 
 // Finds the classes of `d` (Nb_Canaux 1..6, Nb_Classes 1..20, Nb_Iterations 0..100) on an image
 // of `nb_colonnes` x `nb_lignes` that `parcourir` reads: Classes_Non_Supervisees[1..Nb_Classes]
-// get their centres, darkest first, the names "Classe 1" ... and distinct colours, and
-// Nb_Iterations_Faites the iterations run (fewer than asked once an iteration moved no centre).
+// get their centres, darkest first, the names "Classe 1" ... and the class palette's colours
+// (Palette_Classes.h), and Nb_Iterations_Faites the iterations run (fewer than asked once an
+// iteration moved no centre).
 // Progress: pass 0 is the first reading, pass i the iteration i. False with a French text when
 // no pixel has data, when a pass fails or memory runs out.
 bool Calculer_Classes_Non_Supervisees(const TParcours_Image& parcourir, int nb_colonnes, int nb_lignes,
                                       TDescripteur_Classif& d, TProgression_Passes& progression,
                                       std::string& erreur, const TOptions_Non_Supervisee& options = {});
-
-// The colour of unsupervised class k (1..20): twenty distinct colours, none black.
-TCouleur_RVB Couleur_Non_Supervisee(int k);
 
 // The row classifier of the final pass: every pixel with data takes its nearest centre (the
 // lower class on equal distances), the others class 0, black; it counts the Effectif of the

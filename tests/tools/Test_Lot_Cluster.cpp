@@ -14,6 +14,7 @@
 #include "Lot.h"
 #include "Scenes_Lot.h"
 #include "classif/Classif_Non_Supervisee.h"
+#include "classif/Palette_Classes.h"
 #include "compo/Compo.h"
 #include "export/Export_Utilites.h"
 
@@ -120,7 +121,7 @@ TEST(Kd2_Cluster, CommeLaClassificationDeLaFenetre) {
     for (int k = 1; k <= 5; ++k) {
         const QJsonObject c = classes[k - 1].toObject();
         EXPECT_EQ(c["Effectif"].toInteger(), attendu.Effectifs[size_t(k)]) << k;
-        EXPECT_EQ(c["Couleur"].toObject()["Vert"].toInt(), Couleur_Non_Supervisee(k).Vert) << k;
+        EXPECT_EQ(c["Couleur"].toObject()["Vert"].toInt(), Couleur_Palette_Classe(k).Vert) << k;
         const QJsonArray centre = c["Centre"].toArray();
         ASSERT_EQ(centre.size(), 3);
         for (int m = 0; m < 3; ++m)

@@ -236,16 +236,19 @@ inline int Classe_Directe(const std::vector<std::vector<QPoint>>& polygones, int
 }
 
 // The maximum-likelihood dialog as a person fills it in.
-// A person choosing `nom` in the one-line list box of row `ligne`: its arrows bring the theme
-// into view, then a click on it.
+// A person choosing `nom` ("Aucun thème" for none) in the drop-down of row `ligne`: the list
+// opened with a click, the theme made current in it, then Enter (a click in the list just
+// after it opened would be taken for the end of the opening click).
 inline void Choisir_Theme(TDialogue__Creer_Classif_Max_Vraisemblance& dlg, int ligne, const QString& nom) {
-    QListWidget* liste = dlg.ListBoxes[size_t(ligne - 1)];
-    const QList<QListWidgetItem*> trouves = liste->findItems(nom, Qt::MatchExactly);
-    QVERIFY2(trouves.size() == 1, qPrintable(nom));
-    liste->scrollToItem(trouves[0], QAbstractItemView::PositionAtTop);
-    const QRect r = liste->visualItemRect(trouves[0]);
-    QVERIFY2(liste->viewport()->rect().contains(r.center()), qPrintable(nom));
-    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, r.center());
+    QComboBox* liste = dlg.ListBoxes[size_t(ligne - 1)];
+    const int i = liste->findText(nom, Qt::MatchExactly);
+    QVERIFY2(i >= 0, qPrintable(nom));
+    QTest::mouseClick(liste, Qt::LeftButton);
+    QAbstractItemView* vue = liste->view();
+    QVERIFY2(vue->isVisible(), "la liste des thèmes ne s'ouvre pas");
+    vue->setCurrentIndex(vue->model()->index(i, 0));
+    QTest::keyClick(vue, Qt::Key_Return);
+    QVERIFY2(!vue->isVisible() && liste->currentIndex() == i, qPrintable(nom));
 }
 
 // Ticks the box of channel `canal` (0-based) with a click.

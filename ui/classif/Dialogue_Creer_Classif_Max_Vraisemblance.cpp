@@ -1,17 +1,17 @@
 #include "classif/Dialogue_Creer_Classif_Max_Vraisemblance.h"
 
+#include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardItemModel>
 
 #include <algorithm>
 
 #include "classif/Classif_Max_Vraisemblance.h"
+#include "classif/Palette_Classes.h"
 #include "image/CP1252.h"
 #include "shell/Dialogues.h"
 #include "sites/Sites_Temoins.h"
@@ -28,19 +28,6 @@ constexpr int Gauche_Canaux = 516, Largeur_Canaux = 176;
 QColor Couleur_Qt(TCouleur_RVB c) { return QColor(c.Rouge, c.Vert, c.Bleu); }
 
 }  // namespace
-
-// ---- One-line list box -----------------------------------------------------------------------------
-
-void TListe_Themes::mouseReleaseEvent(QMouseEvent* evenement) {
-    QListWidget::mouseReleaseEvent(evenement);
-    if (evenement->button() == Qt::LeftButton && Sur_Choix) Sur_Choix();
-}
-
-void TListe_Themes::keyPressEvent(QKeyEvent* evenement) {
-    const int avant = currentRow();
-    QListWidget::keyPressEvent(evenement);
-    if (currentRow() != avant && !selectedItems().isEmpty() && Sur_Choix) Sur_Choix();
-}
 
 // ---- Dialog --------------------------------------------------------------------------------------
 
@@ -66,20 +53,12 @@ TDialogue__Creer_Classif_Max_Vraisemblance::TDialogue__Creer_Classif_Max_Vraisem
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Labels[size_t(i)] = label;
 
-        // A one-line list box, as high as one item and its frame: one theme shows at a time, its
-        // scroll bar reaches the others.
-        auto* liste = new TListe_Themes(GroupBox1);
+        auto* liste = new QComboBox(GroupBox1);
         liste->setObjectName(QStringLiteral("ListBox%1").arg(i + 1));
         liste->setFont(courier);
-        liste->addItem(QStringLiteral("M"));
-        const int hauteur = liste->sizeHintForRow(0) + 2 * liste->frameWidth();
-        liste->clear();
-        liste->setGeometry(44, y + (Haut_Ligne - hauteur) / 2, 240, hauteur);
-        liste->setSelectionMode(QAbstractItemView::SingleSelection);
-        liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        liste->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        liste->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-        liste->Sur_Choix = [this, i] { ListBoxMouseUp(i + 1); };
+        liste->setGeometry(44, y, 240, Haut_Ligne);
+        // Only a choice the person makes: showing a class after a scroll is no choice.
+        connect(liste, &QComboBox::activated, this, [this, i] { ListBoxChange(i + 1); });
         ListBoxes[size_t(i)] = liste;
 
         auto* pastille = new TForme_Couleur(GroupBox1);
@@ -138,9 +117,21 @@ void TDialogue__Creer_Classif_Max_Vraisemblance::Preparer(const TImage_KALDO2& i
             if (site && site->Nom_Theme == nom) theme.Sites.push_back({site->Nom, site->Nom_Theme, 0});
         Themes.push_back(std::move(theme));
     }
+    // The classes a lesson means: one per theme that can be modelled (a site its model pools,
+    // that is one not excluded), in the image's order, each in its own colour.
     Classes = {};
-    for (QListWidget* liste : ListBoxes) {
+    int k = 1;
+    for (size_t t = 0; t < Themes.size() && k <= Nb_Classes; ++t) {
+        const bool modelable = std::any_of(image.Sites_Temoins.begin(), image.Sites_Temoins.end(), [&](const auto& s) {
+            return s && s->Nom_Theme == Themes[t].Nom && s->Exclu == 0;
+        });
+        if (modelable) Classes[size_t(k++)].Theme = int(t);
+    }
+    for (int c = 1; c <= Nb_Classes; ++c) Classes[size_t(c)].Couleur = Couleur_Palette_Classe(c);
+    for (QComboBox* liste : ListBoxes) {
+        const QSignalBlocker bloque(liste);
         liste->clear();
+        liste->addItem(QStringLiteral("Aucun thème"));
         for (const TInfos_Theme& t : Themes) liste->addItem(QString::fromStdString(t.Nom));
     }
     ScrollBar1->setValue(0);
@@ -158,14 +149,14 @@ std::vector<std::string> TDialogue__Creer_Classif_Max_Vraisemblance::Sites_Chois
 }
 
 void TDialogue__Creer_Classif_Max_Vraisemblance::Selectionner(int ligne, int theme) {
-    QListWidget* liste = ListBoxes[size_t(ligne - 1)];
-    if (theme >= 0 && theme < liste->count()) {
-        liste->setCurrentRow(theme);
-        liste->scrollToItem(liste->item(theme), QAbstractItemView::PositionAtTop);
-    } else {
-        liste->clearSelection();
-        liste->setCurrentRow(-1);
-    }
+    QComboBox* liste = ListBoxes[size_t(ligne - 1)];
+    const QSignalBlocker bloque(liste);
+    liste->setCurrentIndex(theme >= 0 && theme + 1 < liste->count() ? theme + 1 : 0);
+}
+
+void TDialogue__Creer_Classif_Max_Vraisemblance::Refuser(const QString& texte) {
+    dialogues().Bip();
+    dialogues().Erreur(texte);
 }
 
 void TDialogue__Creer_Classif_Max_Vraisemblance::Afficher_Ligne(int ligne) {
@@ -173,6 +164,17 @@ void TDialogue__Creer_Classif_Max_Vraisemblance::Afficher_Ligne(int ligne) {
     Labels[size_t(ligne - 1)]->setText(QString::number(classe));
     Selectionner(ligne, Classes[size_t(classe)].Theme);
     Shapes[size_t(ligne - 1)]->Definir_Couleur(Couleur_Qt(Classes[size_t(classe)].Couleur));
+    // A theme another class has is greyed in the list: neither the mouse nor the arrow keys
+    // stop on it, and its tip says which class has it.
+    if (auto* modele = qobject_cast<QStandardItemModel*>(ListBoxes[size_t(ligne - 1)]->model()))
+        for (int t = 0; t < int(Themes.size()) && t + 1 < modele->rowCount(); ++t) {
+            int prise = 0;
+            for (int k = 1; k <= Nb_Classes && !prise; ++k)
+                if (k != classe && Classes[size_t(k)].Theme == t) prise = k;
+            QStandardItem* item = modele->item(t + 1);
+            item->setEnabled(prise == 0);
+            item->setToolTip(prise ? QStringLiteral("Thème déjà retenu pour la classe %1").arg(prise) : QString());
+        }
 }
 
 void TDialogue__Creer_Classif_Max_Vraisemblance::ScrollBar1Change() {
@@ -180,21 +182,24 @@ void TDialogue__Creer_Classif_Max_Vraisemblance::ScrollBar1Change() {
     for (int i = 1; i <= Nb_Lignes; ++i) Afficher_Ligne(i);
 }
 
-void TDialogue__Creer_Classif_Max_Vraisemblance::ListBoxMouseUp(int ligne) {
+void TDialogue__Creer_Classif_Max_Vraisemblance::ListBoxChange(int ligne) {
     if (ligne < 1 || ligne > Nb_Lignes) return;
-    QListWidget* liste = ListBoxes[size_t(ligne - 1)];
-    const QList<QListWidgetItem*> choisis = liste->selectedItems();
-    if (choisis.isEmpty()) return;
-    const int t = liste->row(choisis.front());
-    for (int k = 1; k <= Nb_Classes; ++k)
-        if (Classes[size_t(k)].Theme == t) {
-            dialogues().Bip();
-            dialogues().Erreur(QStringLiteral("Le thème est déjà retenu pour une classe !"));
-            // The item stays the current one, so that the arrow keys go on past it.
-            liste->clearSelection();
-            return;
-        }
-    Classes[size_t(ligne + Decalage)].Theme = t;
+    const int classe = ligne + Decalage;
+    const int t = ListBoxes[size_t(ligne - 1)]->currentIndex() - 1;
+    if (t == Classes[size_t(classe)].Theme) return;
+    if (t >= 0)
+        for (int k = 1; k <= Nb_Classes; ++k)
+            if (Classes[size_t(k)].Theme == t) {
+                Refuser(QStringLiteral("Le thème est déjà retenu pour une classe !\r"
+                                       "La classe %1 l'a : donnez-lui d'abord un autre thème, ou « Aucun thème ».")
+                            .arg(k));
+                // The row shows its class's theme again: the class keeps it.
+                Selectionner(ligne, Classes[size_t(classe)].Theme);
+                return;
+            }
+    Classes[size_t(classe)].Theme = t;
+    // The other rows' lists follow: the theme left is offered again, the one taken no longer.
+    for (int i = 1; i <= Nb_Lignes; ++i) Afficher_Ligne(i);
 }
 
 void TDialogue__Creer_Classif_Max_Vraisemblance::ShapeMouseDown(int ligne) {
@@ -209,7 +214,12 @@ void TDialogue__Creer_Classif_Max_Vraisemblance::ShapeMouseDown(int ligne) {
 void TDialogue__Creer_Classif_Max_Vraisemblance::Sites_TemoinsClick(int ligne) {
     if (ligne < 1 || ligne > Nb_Lignes) return;
     const int t = Classes[size_t(ligne + Decalage)].Theme;
-    if (t < 0 || size_t(t) >= Themes.size()) return;
+    if (t < 0 || size_t(t) >= Themes.size()) {
+        Refuser(QStringLiteral("La classe %1 n'a pas de thème : choisissez d'abord son thème dans la liste, "
+                               "puis ses sites témoins.")
+                    .arg(ligne + Decalage));
+        return;
+    }
     std::vector<TInfosSite_Temoin>& sites = Themes[size_t(t)].Sites;
     TChoix__Sites_Temoins choix(this);
     choix.Initialiser(sites);
@@ -222,10 +232,24 @@ void TDialogue__Creer_Classif_Max_Vraisemblance::OKBtnClick() {
     if (!Image || !Descripteur) return;
     // Classes 1 and 2 are what the first two rows show before any scrolling; the check looks at
     // the classes themselves, so that scrolling or a refused choice does not change its answer.
-    if (Nb_Canaux_Coches == 0 || Classes[1].Theme < 0 || Classes[2].Theme < 0 ||
-        Edit_Nom_Classif->text().trimmed().isEmpty()) {
-        dialogues().Bip();
-        dialogues().Erreur(QStringLiteral("Il faut compléter tous les champs !"));
+    // Each refusal says what is missing.
+    const QString incomplet = QStringLiteral("Il faut compléter tous les champs !\r");
+    if (Nb_Canaux_Coches == 0) {
+        Refuser(incomplet + QStringLiteral("Cochez au moins un canal dans « Canaux »."));
+        return;
+    }
+    for (int k : {1, 2})
+        if (Classes[size_t(k)].Theme < 0) {
+            Refuser(incomplet + (Themes.size() < 2 ? QStringLiteral("Il faut au moins deux thèmes : créez des sites "
+                                                                    "témoins d'un deuxième thème.")
+                                                   : QStringLiteral("Choisissez le thème de la classe %1 (il faut au "
+                                                                    "moins deux classes).")
+                                                         .arg(k)));
+            return;
+        }
+    if (Edit_Nom_Classif->text().trimmed().isEmpty()) {
+        Refuser(incomplet + QStringLiteral("Donnez un nom à la classification."));
+        Edit_Nom_Classif->setFocus();
         return;
     }
     TDescripteur_Classif d = *Descripteur;
@@ -243,8 +267,7 @@ void TDialogue__Creer_Classif_Max_Vraisemblance::OKBtnClick() {
     // while every choice made in the dialog can still be mended.
     std::string erreur;
     if (!Construire_Themes_Classification(d, *Image, erreur)) {
-        dialogues().Bip();
-        dialogues().Erreur(QString::fromStdString(erreur));
+        Refuser(QString::fromStdString(erreur));
         return;
     }
     d.Oublier_Themes();

@@ -1,11 +1,12 @@
 #pragma once
 // "Paramétrer la classification" of a maximum-likelihood classification: up to six channels,
 // up to twenty classes each bound to one theme (eight rows shown, a scroll bar over the twenty),
-// a colour per class, the training sites of each class's theme to tick, and a name. OK fills the
-// descriptor the command prepared; it refuses, keeping the dialog open, while a field is missing
-// or a class's theme cannot be modelled from the image's current sites.
+// a colour per class, the training sites of each class's theme to tick, and a name. The classes
+// start bound to the image's themes that have sites, in order, each with its colour of the class
+// palette, so that ticking channels and naming the classification is enough to run it. OK fills
+// the descriptor the command prepared; it refuses, saying what is missing and keeping the dialog
+// open, while a field is missing or a class's theme cannot be modelled from the image's sites.
 
-#include <QListWidget>
 #include <QWidget>
 
 #include <array>
@@ -21,6 +22,7 @@
 #include "sites/Dialogue_Choix_Sites_Temoins.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -30,19 +32,6 @@ class QScrollBar;
 struct TInfos_Theme {
     std::string Nom;
     std::vector<TInfosSite_Temoin> Sites;  // every site of the image whose theme is Nom exactly
-};
-
-// The one-line list box of a class row. It tells, after handling them itself, of every release
-// of the mouse button over its items and of every key that moved its selection, so that the
-// dialog reads the selection the person has just made.
-class TListe_Themes final : public QListWidget {
-public:
-    explicit TListe_Themes(QWidget* parent) : QListWidget(parent) {}
-    std::function<void()> Sur_Choix;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* evenement) override;
-    void keyPressEvent(QKeyEvent* evenement) override;
 };
 
 class TDialogue__Creer_Classif_Max_Vraisemblance : public TOKBottomDlg {
@@ -61,9 +50,10 @@ public:
     std::vector<QCheckBox*>& Cases_Canaux;
     int& Nb_Canaux_Coches;
 
-    // One check box per channel of the image's header, the themes with their sites, twenty
-    // classes without theme, black. `descripteur` is the command's, zero-filled with its kind
-    // set; OK fills the rest. Both must outlive the dialog's use.
+    // One check box per channel of the image's header, the themes with their sites, and the
+    // classes: class k bound to the k-th theme that has a site its model pools (none past the
+    // last one), in colour k of the class palette. `descripteur` is the command's, zero-filled
+    // with its kind set; OK fills the rest. Both must outlive the dialog's use.
     void Preparer(const TImage_KALDO2& image, TDescripteur_Classif& descripteur);
 
     // ---- State ----
@@ -82,7 +72,8 @@ public:
     QScrollBar* ScrollBar1 = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     std::array<QLabel*, Nb_Lignes> Labels{};
-    std::array<TListe_Themes*, Nb_Lignes> ListBoxes{};
+    // The theme of the row's class: item 0 "Aucun thème", then the image's themes in order.
+    std::array<QComboBox*, Nb_Lignes> ListBoxes{};
     std::array<TForme_Couleur*, Nb_Lignes> Shapes{};
     std::array<QPushButton*, Nb_Lignes> Sites_Temoins{};
     QLabel* Label9 = nullptr;
@@ -91,8 +82,8 @@ public:
 
     // ---- Handlers (row i = 1..8) ----
     void ScrollBar1Change();
-    // The mouse was released on the list box of row i (or the keyboard moved its selection).
-    void ListBoxMouseUp(int ligne);
+    // A theme was chosen in the drop-down of row i (item 0 for none).
+    void ListBoxChange(int ligne);
     void ShapeMouseDown(int ligne);
     void Sites_TemoinsClick(int ligne);
     void OKBtnClick() override;
@@ -100,7 +91,10 @@ public:
 private:
     // Row i shows class i + Decalage: number, theme and colour.
     void Afficher_Ligne(int ligne);
+    // The drop-down of row i on `theme` (-1 for none), without telling the dialog.
     void Selectionner(int ligne, int theme);
+    // A refusal the person can mend: a beep and the text in an error box.
+    void Refuser(const QString& texte);
 
     const TImage_KALDO2* Image = nullptr;
     TDescripteur_Classif* Descripteur = nullptr;

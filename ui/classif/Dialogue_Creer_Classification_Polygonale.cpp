@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "classif/Palette_Classes.h"
 #include "image/CP1252.h"
 #include "shell/Curseurs.h"
 #include "shell/Dialogues.h"
@@ -159,6 +160,10 @@ TCreer_Classification_Polygonale::TCreer_Classification_Polygonale(QWidget* pare
     HelpBtn = Creer_Bouton_Aide(Gauche_Classes + Largeur_Classes - 85, height() - 35);
 
     Classes[1].Active = true;
+    for (int k = 1; k <= Nb_Classes; ++k) {
+        const TCouleur_RVB c = Couleur_Palette_Classe(k);
+        Classes[size_t(k)].Couleur = QColor(c.Rouge, c.Vert, c.Bleu);
+    }
     Afficher_Lignes();
 }
 

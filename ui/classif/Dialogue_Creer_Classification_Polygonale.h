@@ -37,7 +37,7 @@ class TCreer_Classification_Polygonale;
 struct Classe_Polygonale {
     bool Active = false;  // the class whose row's radio button is checked
     QString Nom;
-    QColor Couleur = Qt::white;
+    QColor Couleur = Qt::white;  // the class palette's colour, once the dialog is made
     bool Polygone_Enregistre = false;
     std::shared_ptr<TPolygone> Polygone;
 };

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "classif/Palette_Classes.h"
 #include "shell/Dialogues.h"
 
 namespace {
@@ -113,6 +114,8 @@ void TCreer_Legende_Classific_Hypercube::Preparer(const TImage_KALDO2& image, co
                                                   TDescripteur_Classif& descripteur) {
     Descripteur = &descripteur;
     Saisie_ = {};
+    for (int k = 1; k <= TDescripteur_Classif::Nb_Classes_Maxi; ++k)
+        Saisie_.Classes[size_t(k)].Couleur = Couleur_Palette_Classe(k);
     Decalage_ = 0;
     Nb_Pages = std::clamp(int(descripteur.Nb_Canaux), 0, TDescripteur_Classif::Nb_Canaux_Maxi);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "classif/Classif_Non_Supervisee.h"
+#include "classif/Palette_Classes.h"
 #include "compo/Outils_Compo.h"
 
 namespace {
@@ -323,18 +324,13 @@ TEST(Classif_Non_Supervisee, ClassesRangeesParBrillance) {
     for (int k = 1; k <= 3; ++k) {
         EXPECT_DOUBLE_EQ(d.Classes_Non_Supervisees[size_t(k)].Centre[0], attendus[k][0]) << k;
         EXPECT_DOUBLE_EQ(d.Classes_Non_Supervisees[size_t(k)].Centre[1], attendus[k][1]) << k;
-        EXPECT_EQ(d.Classes_Non_Supervisees[size_t(k)].Couleur, Couleur_Non_Supervisee(k));
+        EXPECT_EQ(d.Classes_Non_Supervisees[size_t(k)].Couleur, Couleur_Palette_Classe(k));
         EXPECT_EQ(d.Nom_Classe(k), "Classe " + std::to_string(k));
     }
     std::vector<int> attendues;
     for (int k : {2, 3, 1}) attendues.insert(attendues.end(), 9, k);
     EXPECT_EQ(r.Classes, attendues);
 
-    // Twenty colours, none black, no two alike (the pointing tools read a class by its colour).
-    for (int a = 1; a <= 20; ++a) {
-        EXPECT_NE(Couleur_Non_Supervisee(a), TCouleur_RVB{}) << a;
-        for (int b = 1; b < a; ++b) EXPECT_NE(Couleur_Non_Supervisee(a), Couleur_Non_Supervisee(b)) << a << ", " << b;
-    }
 }
 
 TEST(Classif_Non_Supervisee, PlusDeClassesQueDeValeurs) {
@@ -381,7 +377,7 @@ TEST(Classif_Non_Supervisee, ParLaComposition) {
     ASSERT_TRUE(compo.Construire(progression, erreur)) << erreur;
 
     EXPECT_EQ(compo.Titre, "Nuées (non supervisée) : XS3, XS1, XS2");
-    const TCouleur_RVB couleurs[] = {{}, Couleur_Non_Supervisee(1), Couleur_Non_Supervisee(2)};
+    const TCouleur_RVB couleurs[] = {{}, Couleur_Palette_Classe(1), Couleur_Palette_Classe(2)};
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 12; ++x) {
             const TCouleur_RVB c = couleurs[y < 5 ? nuage[size_t(y * 12 + x)] : 0];
@@ -421,7 +417,7 @@ TEST(Classif_Non_Supervisee, LeClassifieurPrendLeCentreLePlusProche) {
     const double centres[4][2] = {{}, {10, 10}, {30, 30}, {10, 50}};
     for (size_t k = 1; k <= 3; ++k) {
         d.Classes_Non_Supervisees[k].Centre = {centres[k][0], centres[k][1], 0, 0, 0, 0};
-        d.Classes_Non_Supervisees[k].Couleur = Couleur_Non_Supervisee(int(k));
+        d.Classes_Non_Supervisees[k].Couleur = Couleur_Palette_Classe(int(k));
     }
     struct Cas {
         uint8_t a, b;
@@ -449,7 +445,7 @@ TEST(Classif_Non_Supervisee, LeClassifieurPrendLeCentreLePlusProche) {
     ligne.Histogramme = &h;
     ASSERT_TRUE(classifieur->Classer_Ligne(ligne));
     for (size_t i = 0; i < std::size(cas); ++i) {
-        const TCouleur_RVB attendue = cas[i].classe ? Couleur_Non_Supervisee(cas[i].classe) : TCouleur_RVB{};
+        const TCouleur_RVB attendue = cas[i].classe ? Couleur_Palette_Classe(cas[i].classe) : TCouleur_RVB{};
         EXPECT_EQ((TCouleur_RVB{sortie[3 * i + 2], sortie[3 * i + 1], sortie[3 * i]}), attendue)
             << int(cas[i].a) << ", " << int(cas[i].b);
     }

@@ -1,15 +1,17 @@
 // The maximum-likelihood classification from the person's side: the dialog "Paramétrer la
 // classification" driven with mouse and key events (class rows over twenty classes, themes,
 // colours, the sites of a theme, channels, OK and its refusals), then the command on the real
-// main window, its picture against the rule, and resuming it after a site was deleted.
+// main window, reached without choosing a theme, its picture against the rule, and resuming it
+// after a site was deleted.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include <functional>
@@ -20,6 +22,7 @@
 #include "Souris_UI.h"
 #include "classif/Dialogue_Choix_Classifs_Existantes.h"
 #include "classif/Dialogue_Creer_Classif_Max_Vraisemblance.h"
+#include "classif/Palette_Classes.h"
 #include "classif/Regle_Max_Vraisemblance.h"
 #include "sites/Sites_Temoins.h"
 #include "sites/Themes_Utilites.h"
@@ -113,18 +116,27 @@ QStringList Sans_Theme(int depuis = 1) {
     return t;
 }
 
-QString Selection(const QListWidget* liste) {
-    const QList<QListWidgetItem*> s = liste->selectedItems();
-    return s.isEmpty() ? QString() : s.front()->text();
+QColor Palette(int k) {
+    const TCouleur_RVB c = Couleur_Palette_Classe(k);
+    return QColor(c.Rouge, c.Vert, c.Bleu);
+}
+
+// The themes the drop-down of row `ligne` lets the person choose (enabled items, after "Aucun thème").
+QStringList Offerts(const Dialogue_MV& dlg, int ligne) {
+    const QComboBox* liste = dlg.ListBoxes[size_t(ligne - 1)];
+    const auto* modele = qobject_cast<const QStandardItemModel*>(liste->model());
+    QStringList noms;
+    for (int i = 1; modele && i < modele->rowCount(); ++i)
+        if (modele->item(i)->isEnabled()) noms << modele->item(i)->text();
+    return noms;
 }
 
 // Classes 1 "Eau" (blue) and 2 "Sol nu" (ochre) on XS1 to XS3, named "Occupation", in the
-// dialog the command runs (shown as it would be).
+// dialog the command runs (shown as it would be): class 3 is given no theme.
 void Remplir(Banc& b, Dialogue_MV& dlg) {
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    Choisir_Theme(dlg, 1, QStringLiteral("Eau"));
-    Choisir_Theme(dlg, 2, QStringLiteral("Sol nu"));
+    Choisir_Theme(dlg, 3, QStringLiteral("Aucun thème"));
     b.d.Couleurs = {Bleu, Ocre};
     QTest::mouseClick(dlg.Shapes[0], Qt::LeftButton);
     QTest::mouseClick(dlg.Shapes[1], Qt::LeftButton);
@@ -162,6 +174,7 @@ private slots:
     void ligne_defilee_et_classe_2();
     void theme_deja_retenu();
     void classes_1_2_et_4();
+    void sans_choisir_de_theme();
     void six_canaux_au_plus();
     void refus_de_ok_data();
     void refus_de_ok();
@@ -206,23 +219,27 @@ void Test_Classif_Max_Vraisemblance::preparation() {
     }
     QCOMPARE(dlg.Nb_Canaux_Coches, 0);
 
-    // Eight rows for classes 1..8, every theme in each list box, nothing chosen; the themes keep
-    // their sites in the image's order.
-    const QStringList noms{"Eau", "Sol nu", "Bâti", "Forêt"};
+    // Eight rows for classes 1..8, each a drop-down of every theme after "Aucun thème". The
+    // classes start on the themes that have sites, in the image's order ("Forêt" has none left),
+    // each in its colour of the class palette; a theme one class has is greyed in the others.
+    const QStringList noms{"Aucun thème", "Eau", "Sol nu", "Bâti", "Forêt"};
+    const QStringList themes_des_lignes{"Eau", "Sol nu", "Bâti", "Aucun thème", "Aucun thème", "Aucun thème",
+                                        "Aucun thème", "Aucun thème"};
     for (int i = 0; i < Dialogue_MV::Nb_Lignes; ++i) {
         QCOMPARE(dlg.Labels[size_t(i)]->text(), QString::number(i + 1));
-        QListWidget* liste = dlg.ListBoxes[size_t(i)];
+        QComboBox* liste = dlg.ListBoxes[size_t(i)];
         QCOMPARE(liste->font().family(), QStringLiteral("Courier New"));
         QCOMPARE(liste->font().pointSize(), 12);
-        QCOMPARE(liste->count(), 4);
-        for (int t = 0; t < 4; ++t) QCOMPARE(liste->item(t)->text(), noms[t]);
-        QCOMPARE(Selection(liste), QString());
-        // One line: the second theme lies below the visible part.
-        QVERIFY(!liste->viewport()->rect().contains(liste->visualItemRect(liste->item(1)).center()));
+        QCOMPARE(liste->count(), 5);
+        for (int t = 0; t < 5; ++t) QCOMPARE(liste->itemText(t), noms[t]);
+        QCOMPARE(liste->currentText(), themes_des_lignes[i]);
         QCOMPARE(dlg.Sites_Temoins[size_t(i)]->text(), QStringLiteral("Sites témoins"));
-        QCOMPARE(dlg.Shapes[size_t(i)]->Couleur(), QColor(Qt::black));
+        QCOMPARE(dlg.Shapes[size_t(i)]->Couleur(), Palette(i + 1));
     }
-    QCOMPARE(Themes_Des_Classes(dlg), Sans_Theme());
+    QCOMPARE(Offerts(dlg, 1), QStringList({"Eau", "Forêt"}));
+    QCOMPARE(Offerts(dlg, 4), QStringList{"Forêt"});
+    QCOMPARE(Themes_Des_Classes(dlg), QStringList({"Eau", "Sol nu", "Bâti"}) + Sans_Theme(4));
+    for (int k = 1; k <= Dialogue_MV::Nb_Classes; ++k) QCOMPARE(dlg.Classes[size_t(k)].Couleur, Couleur_Palette_Classe(k));
     QCOMPARE(dlg.Themes.size(), size_t(4));
     std::vector<std::string> sites_eau;
     for (const TInfosSite_Temoin& s : dlg.Themes[0].Sites) {
@@ -250,26 +267,29 @@ void Test_Classif_Max_Vraisemblance::ligne_defilee_et_classe_2() {
     QCOMPARE(dlg.ScrollBar1->value(), 23);
     QCOMPARE(dlg.Decalage, 1);
     for (int i = 0; i < Dialogue_MV::Nb_Lignes; ++i) QCOMPARE(dlg.Labels[size_t(i)]->text(), QString::number(i + 2));
-    Choisir_Theme(dlg, 1, QStringLiteral("Bâti"));
+    QCOMPARE(dlg.ListBoxes[0]->currentText(), QStringLiteral("Sol nu"));
+    Choisir_Theme(dlg, 3, QStringLiteral("Forêt"));
     QTest::mouseClick(dlg.Shapes[0], Qt::LeftButton);
-    QCOMPARE(Themes_Des_Classes(dlg), QStringList({"-", "Bâti"}) + Sans_Theme(3));
+    QCOMPARE(Themes_Des_Classes(dlg), QStringList({"Eau", "Sol nu", "Bâti", "Forêt"}) + Sans_Theme(5));
     QCOMPARE(dlg.Classes[2].Couleur, (TCouleur_RVB{220, 30, 30}));
-    QCOMPARE(dlg.Classes[1].Couleur, TCouleur_RVB{});
+    QCOMPARE(dlg.Classes[1].Couleur, Couleur_Palette_Classe(1));
 
-    // Back to the top: class 2 is in the second row, with its colour; the first row is empty.
+    // Back to the top: class 2 is in the second row, with its colour, class 4 in the fourth.
     dlg.ScrollBar1->setValue(0);
     QCOMPARE(dlg.Labels[0]->text(), QStringLiteral("1"));
-    QCOMPARE(Selection(dlg.ListBoxes[0]), QString());
-    QCOMPARE(Selection(dlg.ListBoxes[1]), QStringLiteral("Bâti"));
+    QCOMPARE(dlg.ListBoxes[0]->currentText(), QStringLiteral("Eau"));
+    QCOMPARE(dlg.ListBoxes[1]->currentText(), QStringLiteral("Sol nu"));
+    QCOMPARE(dlg.ListBoxes[3]->currentText(), QStringLiteral("Forêt"));
     QCOMPARE(dlg.Shapes[1]->Couleur(), Rouge);
-    QCOMPARE(dlg.Shapes[0]->Couleur(), QColor(Qt::black));
+    QCOMPARE(dlg.Shapes[0]->Couleur(), Palette(1));
     // Positions between the steps show the class of the step below; the end shows 13 to 20.
     dlg.ScrollBar1->setValue(45);
     QCOMPARE(dlg.Labels[0]->text(), QStringLiteral("2"));
-    QCOMPARE(Selection(dlg.ListBoxes[0]), QStringLiteral("Bâti"));
+    QCOMPARE(dlg.ListBoxes[0]->currentText(), QStringLiteral("Sol nu"));
     dlg.ScrollBar1->setValue(276);
     QCOMPARE(dlg.Labels[0]->text(), QStringLiteral("13"));
     QCOMPARE(dlg.Labels[7]->text(), QStringLiteral("20"));
+    QCOMPARE(dlg.Shapes[7]->Couleur(), Palette(20));
     QCOMPARE(b.d.Resume(), QStringLiteral("Couleur"));
 }
 
@@ -277,50 +297,53 @@ void Test_Classif_Max_Vraisemblance::theme_deja_retenu() {
     Banc_MV b(Dossier);
     Dialogue_Prepare p(b.Image());
     Dialogue_MV& dlg = p.Dialogue;
-    Choisir_Theme(dlg, 1, QStringLiteral("Eau"));
+    // A theme another class has cannot be chosen: greyed, with the class that has it.
+    QComboBox* deuxieme = dlg.ListBoxes[1];
+    const auto* modele = qobject_cast<const QStandardItemModel*>(deuxieme->model());
+    QVERIFY(!modele->item(deuxieme->findText(QStringLiteral("Eau")))->isEnabled());
+    QCOMPARE(modele->item(deuxieme->findText(QStringLiteral("Eau")))->toolTip(),
+             QStringLiteral("Thème déjà retenu pour la classe 1"));
+    QVERIFY(modele->item(deuxieme->findText(QStringLiteral("Sol nu")))->isEnabled());
+    // Choosing it all the same (a list set by a program) is refused with the reason, and the
+    // row shows its class's theme again.
+    deuxieme->setCurrentIndex(deuxieme->findText(QStringLiteral("Eau")));
+    dlg.ListBoxChange(2);
+    QCOMPARE(b.d.Resume(), QStringLiteral("Bip\nErreur: Le thème est déjà retenu pour une classe !\rLa classe 1 l'a : "
+                                          "donnez-lui d'abord un autre thème, ou « Aucun thème »."));
+    QCOMPARE(deuxieme->currentText(), QStringLiteral("Sol nu"));
+    QCOMPARE(Themes_Des_Classes(dlg), QStringList({"Eau", "Sol nu", "Bâti"}) + Sans_Theme(4));
+    // Choosing the theme the class already has changes nothing and says nothing.
+    b.d.Effacer();
+    Choisir_Theme(dlg, 2, QStringLiteral("Sol nu"));
     QCOMPARE(b.d.Resume(), QString());
-    const QString refus = QStringLiteral("Bip\nErreur: Le thème est déjà retenu pour une classe !");
 
-    // The row's own class already has it: refused, the row's selection cleared, the class keeps it.
-    Choisir_Theme(dlg, 1, QStringLiteral("Eau"));
-    QCOMPARE(b.d.Resume(), refus);
-    QCOMPARE(Selection(dlg.ListBoxes[0]), QString());
-    QCOMPARE(Themes_Des_Classes(dlg), QStringList{"Eau"} + Sans_Theme(2));
-    // Another class has it: the same, and class 2 stays without theme.
-    b.d.Effacer();
+    // Class 1 gives "Eau" up: the other rows offer it again, and class 2 can take it.
+    Choisir_Theme(dlg, 1, QStringLiteral("Aucun thème"));
+    QCOMPARE(Offerts(dlg, 2), QStringList({"Eau", "Sol nu", "Forêt"}));
     Choisir_Theme(dlg, 2, QStringLiteral("Eau"));
-    QCOMPARE(b.d.Resume(), refus);
-    QCOMPARE(Selection(dlg.ListBoxes[1]), QString());
-    QCOMPARE(Themes_Des_Classes(dlg), QStringList{"Eau"} + Sans_Theme(2));
-    // With the keys, in the third row (the focus makes the first theme the current one, not
-    // chosen): down to "Sol nu", which class 3 takes, then up to "Eau", refused.
-    b.d.Effacer();
-    dlg.ListBoxes[2]->setFocus();
-    QTest::keyClick(dlg.ListBoxes[2], Qt::Key_Down);
-    QCOMPARE(Selection(dlg.ListBoxes[2]), QStringLiteral("Sol nu"));
-    QCOMPARE(Themes_Des_Classes(dlg), QStringList({"Eau", "-", "Sol nu"}) + Sans_Theme(4));
+    QCOMPARE(Themes_Des_Classes(dlg), QStringList({"-", "Eau", "Bâti"}) + Sans_Theme(4));
+    QCOMPARE(Offerts(dlg, 1), QStringList({"Sol nu", "Forêt"}));
+    // With the keys in the fourth row: the arrows step over the themes other classes have.
+    dlg.ListBoxes[3]->setFocus();
+    QTest::keyClick(dlg.ListBoxes[3], Qt::Key_Down);
+    QCOMPARE(dlg.ListBoxes[3]->currentText(), QStringLiteral("Sol nu"));
+    QTest::keyClick(dlg.ListBoxes[3], Qt::Key_Down);
+    QCOMPARE(dlg.ListBoxes[3]->currentText(), QStringLiteral("Forêt"));
+    QCOMPARE(Themes_Des_Classes(dlg), QStringList({"-", "Eau", "Bâti", "Forêt"}) + Sans_Theme(5));
     QCOMPARE(b.d.Resume(), QString());
-    QTest::keyClick(dlg.ListBoxes[2], Qt::Key_Up);
-    QCOMPARE(b.d.Resume(), refus);
-    QCOMPARE(Selection(dlg.ListBoxes[2]), QString());
-    QCOMPARE(Themes_Des_Classes(dlg), QStringList({"Eau", "-", "Sol nu"}) + Sans_Theme(4));
-    // A release that leaves nothing selected changes nothing.
-    dlg.ListBoxes[3]->clearSelection();
-    dlg.ListBoxMouseUp(4);
-    QCOMPARE(Themes_Des_Classes(dlg), QStringList({"Eau", "-", "Sol nu"}) + Sans_Theme(4));
-    QCOMPARE(b.d.Resume(), refus);
 }
 
 void Test_Classif_Max_Vraisemblance::classes_1_2_et_4() {
     Banc_MV b(Dossier, 5);
     Dialogue_Prepare p(b.Image());
     Dialogue_MV& dlg = p.Dialogue;
-    Choisir_Theme(dlg, 1, QStringLiteral("Sol nu"));
+    Choisir_Theme(dlg, 1, QStringLiteral("Aucun thème"));
     Choisir_Theme(dlg, 2, QStringLiteral("Eau"));
+    Choisir_Theme(dlg, 1, QStringLiteral("Sol nu"));
+    Choisir_Theme(dlg, 3, QStringLiteral("Aucun thème"));
     Choisir_Theme(dlg, 4, QStringLiteral("Bâti"));
-    b.d.Couleurs = {Ocre, std::nullopt, Bleu, Rouge};
-    QTest::mouseClick(dlg.Shapes[0], Qt::LeftButton);
-    QTest::mouseClick(dlg.Shapes[1], Qt::LeftButton);  // cancelled: black stays
+    b.d.Couleurs = {std::nullopt, Bleu, Rouge};
+    QTest::mouseClick(dlg.Shapes[1], Qt::LeftButton);  // cancelled: the palette's stays
     QTest::mouseClick(dlg.Shapes[1], Qt::LeftButton);
     QTest::mouseClick(dlg.Shapes[3], Qt::LeftButton);
     Cocher_Canal(dlg, 4);
@@ -338,7 +361,7 @@ void Test_Classif_Max_Vraisemblance::classes_1_2_et_4() {
     QCOMPARE(QString::fromStdString(d.Nom), QString(255, QChar(u'é')));
     QCOMPARE(int(d.Nb_Classes), 2);
     QCOMPARE(d.Classes_Vraisemblance[1].Nom, std::string("Sol nu"));
-    QCOMPARE(d.Classes_Vraisemblance[1].Couleur, (TCouleur_RVB{210, 160, 40}));
+    QCOMPARE(d.Classes_Vraisemblance[1].Couleur, Couleur_Palette_Classe(1));
     QCOMPARE(d.Classes_Vraisemblance[2].Nom, std::string("Eau"));
     QCOMPARE(d.Classes_Vraisemblance[2].Couleur, (TCouleur_RVB{20, 60, 240}));
     for (size_t k = 3; k <= 20; ++k) QVERIFY(d.Classes_Vraisemblance[k] == TDescr_Classe_Vraisemblance{});
@@ -349,6 +372,36 @@ void Test_Classif_Max_Vraisemblance::classes_1_2_et_4() {
     QCOMPARE(d.Noms_Canaux, (std::array<std::string, 6>{"XS2", "XS4", "XS5", "", "", ""}));
     QCOMPARE(d.Seuil_Khi2, 6.25);
     QVERIFY(!d.Reprise);
+}
+
+void Test_Classif_Max_Vraisemblance::sans_choisir_de_theme() {
+    // A newcomer ticks channels, names the classification and presses OK: the classes are the
+    // image's themes that have sites, each in its own colour, and the run happens.
+    Banc_MV b(Dossier);
+    b.d.Actions_Dialogues.push_back([&](QDialog& dialogue) {
+        auto& dlg = dynamic_cast<Dialogue_MV&>(dialogue);
+        dlg.show();
+        for (size_t c = 0; c < 3; ++c) Cocher_Canal(dlg, c);
+        dlg.Edit_Nom_Classif->setText(QStringLiteral("Première"));
+        dlg.OKBtn->click();
+        return dlg.result() == QDialog::Accepted;
+    });
+    b.Declencher("Menu_Creer_Max_Vraisemblance");
+    QCOMPARE(b.d.Resume(), QStringLiteral("Dialogue: TDialogue__Creer_Classif_Max_Vraisemblance"));
+    TFenetre_Compo* w = b.Active();
+    QVERIFY(w && w->Est_Classification);
+    const TDescripteur_Classif& d = w->Compo().Classification;
+    QCOMPARE(int(d.Nb_Classes), 3);
+    const char* themes[] = {"Eau", "Sol nu", "Bâti"};
+    for (int k = 1; k <= 3; ++k) {
+        QCOMPARE(d.Classes_Vraisemblance[size_t(k)].Nom, std::string(themes[k - 1]));
+        QCOMPARE(d.Classes_Vraisemblance[size_t(k)].Couleur, Couleur_Palette_Classe(k));
+    }
+    QCOMPARE(Vue(*w), Attendu(b.Image(), d));
+    TPanneau_Legende* legende = w->Panneau_Legende();
+    QVERIFY(legende);
+    QCOMPARE(legende->findChild<QLabel*>(QStringLiteral("Label_Classe_3"))->text(), QStringLiteral("Bâti"));
+    QCOMPARE(legende->findChild<TCarre_Couleur*>(QStringLiteral("Carre_Classe_3"))->Couleur(), Palette(3));
 }
 
 void Test_Classif_Max_Vraisemblance::six_canaux_au_plus() {
@@ -372,8 +425,6 @@ void Test_Classif_Max_Vraisemblance::six_canaux_au_plus() {
     QCOMPARE(dlg.Nb_Canaux_Coches, 6);
     QCOMPARE(b.d.Resume(), QString());
 
-    Choisir_Theme(dlg, 1, QStringLiteral("Eau"));
-    Choisir_Theme(dlg, 2, QStringLiteral("Bâti"));
     dlg.Edit_Nom_Classif->setText(QStringLiteral("Six"));
     dlg.OKBtnClick();
     QCOMPARE(b.d.Resume(), QString());
@@ -384,26 +435,30 @@ void Test_Classif_Max_Vraisemblance::six_canaux_au_plus() {
 
 void Test_Classif_Max_Vraisemblance::refus_de_ok_data() {
     QTest::addColumn<int>("manque");
-    QTest::newRow("aucun canal") << 0;
-    QTest::newRow("classe 1 sans thème") << 1;
-    QTest::newRow("classe 2 sans thème") << 2;
-    QTest::newRow("sans nom") << 3;
+    QTest::addColumn<QString>("pourquoi");
+    QTest::newRow("aucun canal") << 0 << QStringLiteral("Cochez au moins un canal dans « Canaux ».");
+    QTest::newRow("classe 1 sans thème") << 1
+                                         << QStringLiteral("Choisissez le thème de la classe 1 (il faut au moins "
+                                                           "deux classes).");
+    QTest::newRow("classe 2 sans thème") << 2
+                                         << QStringLiteral("Choisissez le thème de la classe 2 (il faut au moins "
+                                                           "deux classes).");
+    QTest::newRow("sans nom") << 3 << QStringLiteral("Donnez un nom à la classification.");
 }
 
 void Test_Classif_Max_Vraisemblance::refus_de_ok() {
     QFETCH(int, manque);
+    QFETCH(QString, pourquoi);
     Banc_MV b(Dossier);
     Dialogue_Prepare p(b.Image());
     Dialogue_MV& dlg = p.Dialogue;
-    if (manque != 1) Choisir_Theme(dlg, 1, QStringLiteral("Eau"));
-    if (manque != 2) Choisir_Theme(dlg, 2, QStringLiteral("Sol nu"));
-    Choisir_Theme(dlg, 3, QStringLiteral("Bâti"));
+    if (manque == 1 || manque == 2) Choisir_Theme(dlg, manque, QStringLiteral("Aucun thème"));
     if (manque != 0) Cocher_Canal(dlg, 0);
     if (manque != 3) dlg.Edit_Nom_Classif->setText(QStringLiteral("Occupation"));
     const TDescripteur_Classif avant = p.D;
     b.d.Effacer();
     dlg.OKBtn->click();
-    QCOMPARE(b.d.Resume(), QStringLiteral("Bip\nErreur: Il faut compléter tous les champs !"));
+    QCOMPARE(b.d.Resume(), QStringLiteral("Bip\nErreur: Il faut compléter tous les champs !\r") + pourquoi);
     QVERIFY(dlg.isVisible());
     QCOMPARE(dlg.result(), int(QDialog::Rejected));
     QVERIFY(p.D == avant);
@@ -413,9 +468,10 @@ void Test_Classif_Max_Vraisemblance::sites_temoins_coches_gardees() {
     Banc_MV b(Dossier);
     Dialogue_Prepare p(b.Image());
     Dialogue_MV& dlg = p.Dialogue;
-    // A class without theme has no sites to offer: nothing opens.
-    QTest::mouseClick(dlg.Sites_Temoins[0], Qt::LeftButton);
-    QCOMPARE(b.d.Resume(), QString());
+    // A class without theme has no sites to offer: the button says so, nothing opens.
+    QTest::mouseClick(dlg.Sites_Temoins[3], Qt::LeftButton);
+    QCOMPARE(b.d.Resume(), QStringLiteral("Bip\nErreur: La classe 4 n'a pas de thème : choisissez d'abord son thème "
+                                          "dans la liste, puis ses sites témoins."));
 
     // The boxes the person finds, then ticks and leaves.
     struct Passage {
@@ -440,9 +496,10 @@ void Test_Classif_Max_Vraisemblance::sites_temoins_coches_gardees() {
         QCOMPARE(noms, (QStringList{"Eau 1", "Eau 2", "Eau 3"}));
         QCOMPARE(trouvees, passage.Trouvees);
     };
+    Choisir_Theme(dlg, 1, QStringLiteral("Aucun thème"));
     dlg.ScrollBar1->setValue(23);
-    Choisir_Theme(dlg, 1, QStringLiteral("Bâti"));
-    Choisir_Theme(dlg, 2, QStringLiteral("Eau"));  // class 3
+    Choisir_Theme(dlg, 2, QStringLiteral("Aucun thème"));  // class 3
+    Choisir_Theme(dlg, 2, QStringLiteral("Eau"));
     b.d.Effacer();
     passer({{false, false, false}, {0, 2}, true});
     QCOMPARE(dlg.Sites_Choisis(3), (std::vector<std::string>{"Eau 1", "Eau 3"}));

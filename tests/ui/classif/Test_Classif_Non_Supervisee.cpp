@@ -15,6 +15,7 @@
 #include "classif/Classif_Non_Supervisee.h"
 #include "classif/Dialogue_Classif_Non_Supervisee.h"
 #include "classif/Dialogue_Infos_Classif.h"
+#include "classif/Palette_Classes.h"
 #include "window/Panneau_Legende.h"
 
 namespace {
@@ -249,7 +250,7 @@ void Test_Classif_Non_Supervisee::commande_et_fenetre_de_classification() {
     QCOMPARE(w->windowTitle(), QStringLiteral("Nuées (non supervisée) : XS1, XS2"));
 
     // Each cloud its class, the darker first; the column without data black.
-    const TCouleur_RVB c1 = Couleur_Non_Supervisee(1), c2 = Couleur_Non_Supervisee(2);
+    const TCouleur_RVB c1 = Couleur_Palette_Classe(1), c2 = Couleur_Palette_Classe(2);
     b.Declencher("Menu_Legende");  // the legend hides the top-left corner of the picture
     QVERIFY(!w->Panneau_Legende()->isVisible());
     b.Declencher("Menu_Affichage_Taille_Reelle");

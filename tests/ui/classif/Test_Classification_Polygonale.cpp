@@ -24,6 +24,7 @@
 #include "Souris_UI.h"
 #include "classif/Dialogue_Choix_Classifs_Existantes.h"
 #include "classif/Dialogue_Creer_Classification_Polygonale.h"
+#include "classif/Palette_Classes.h"
 #include "window/Panneau_Legende.h"
 
 namespace {
@@ -218,14 +219,18 @@ void Test_Classification_Polygonale::lignes_de_classes_et_defilement() {
     Banc_Polygonal b(Dossier, 3);
     b.Polygonale([&](TDialogue& dlg) {
         [&] {
-            // Eight rows over twenty classes; class 1 active and every swatch white at start.
+            // Eight rows over twenty classes; class 1 active, each swatch in its colour of the
+            // class palette at start.
             QCOMPARE(dlg.GroupBox1->title(), QStringLiteral("Classes"));
             QCOMPARE(dlg.ScrollBar1->maximum(), 276);
             QCOMPARE(dlg.ScrollBar1->singleStep(), 23);
             QCOMPARE(dlg.Classe_Active(), 1);
             QVERIFY(dlg.RadioButton[1]->isChecked());
             QCOMPARE(dlg.Label[8]->text(), QStringLiteral("8"));
-            QCOMPARE(dlg.Shape[3]->Couleur(), QColor(Qt::white));
+            for (int i = 1; i <= 8; ++i) {
+                const TCouleur_RVB c = Couleur_Palette_Classe(i);
+                QCOMPARE(dlg.Shape[size_t(i)]->Couleur(), QColor(c.Rouge, c.Vert, c.Bleu));
+            }
             QVERIFY(!dlg.CheckBox[1]->isEnabled());
 
             // One step down: the first row is class 2; typing and its radio button act on class 2.

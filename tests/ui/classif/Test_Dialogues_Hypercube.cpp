@@ -19,6 +19,7 @@
 #include "Fixtures_UI.h"
 #include "classif/Dialogue_Creer_Classification_Hypercube_par_Histo.h"
 #include "classif/Dialogue_Creer_Legende_Classific_Hypercube.h"
+#include "classif/Palette_Classes.h"
 
 namespace {
 
@@ -235,7 +236,8 @@ void Test_Dialogues_Hypercube::classes_defilement_pages_et_effectifs() {
     for (int i = 0; i < 8; ++i) {
         QCOMPARE(c.Numeros[size_t(i)]->text(), QString::number(i + 1));
         QCOMPARE(c.Effectifs[size_t(i)]->text(), QStringLiteral("0"));
-        QCOMPARE(c.Shapes[size_t(i)]->Couleur(), QColor(Qt::black));
+        const TCouleur_RVB couleur = Couleur_Palette_Classe(i + 1);
+        QCOMPARE(c.Shapes[size_t(i)]->Couleur(), QColor(couleur.Rouge, couleur.Vert, couleur.Bleu));
     }
     QCOMPARE(c.findChild<QLabel*>(QStringLiteral("Label16")), c.Effectifs[7]);
 
@@ -272,7 +274,8 @@ void Test_Dialogues_Hypercube::classes_defilement_pages_et_effectifs() {
     QCOMPARE(c.Numeros[0]->text(), QStringLiteral("2"));
     QCOMPARE(c.Numeros[7]->text(), QStringLiteral("9"));
     QVERIFY(c.Edits[0]->text().isEmpty());
-    QCOMPARE(c.Shapes[0]->Couleur(), QColor(Qt::black));
+    const TCouleur_RVB deuxieme = Couleur_Palette_Classe(2);
+    QCOMPARE(c.Shapes[0]->Couleur(), QColor(deuxieme.Rouge, deuxieme.Vert, deuxieme.Bleu));
     QCOMPARE(c.Bornes_Inf[0][0]->currentIndex(), -1);
     QCOMPARE(c.Effectifs[0]->text(), QStringLiteral("0"));
     Nommer(c, 1, QStringLiteral("Sol nu"));
