@@ -1,6 +1,8 @@
 #include "KALDO2_Utilites.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -255,4 +257,49 @@ bool TImage_KALDO2::Ecrire_Fichier_Monde(const std::string& chemin, std::string&
     const std::string texte = Texte_Fichier_Monde(systeme.Geotransformation);
     if (!Ecrire_Fichier(chemin, texte.data(), texte.size())) { message = Texte_Echec_Fichier_Monde; return false; }
     return true;
+}
+
+namespace {
+
+std::string Sans_Blancs(const std::string& texte) {
+    const size_t debut = texte.find_first_not_of(" \t");
+    if (debut == std::string::npos) return {};
+    return texte.substr(debut, texte.find_last_not_of(" \t") - debut + 1);
+}
+
+bool Est_Metre(const std::string& unite) {
+    std::string u;
+    for (char c : Sans_Blancs(unite)) u += char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* metre : {"m", "metre", "metres", "m\xc3\xa8tre", "m\xc3\xa8tres", "meter", "meters"})
+        if (u == metre) return true;
+    return false;
+}
+
+}  // namespace
+
+bool TImage_KALDO2::Taille_Pixel_Metres(double& x, double& y) const {
+    if (!Georeferencee) return false;
+    const TInfos_Georeferencement& g = Georeferencement;
+    // The unit of the sizes, or failing it the unit of the projection.
+    if (!Est_Metre(Sans_Blancs(g.Unite).empty() ? g.Mapunits : g.Unite)) return false;
+    std::string tx = g.XDIM, ty = g.YDIM;
+    Normaliser_Separateur(tx);
+    Normaliser_Separateur(ty);
+    double dx = 0, dy = 0;
+    if (!Convertir_Reel(tx, dx) || !Convertir_Reel(ty, dy)) return false;
+    if (!(dx > 0) || !(dy > 0) || !std::isfinite(dx) || !std::isfinite(dy)) return false;
+    x = dx;
+    y = dy;
+    return true;
+}
+
+std::string TImage_KALDO2::Nom_Systeme_Coordonnees() const {
+    if (!Georeferencee) return {};
+    const TInfos_Georeferencement& g = Georeferencement;
+    if (!Sans_Blancs(g.SC_Type).empty()) return Sans_Blancs(g.SC_Type);
+    std::string nom = Sans_Blancs(g.Algo_Proj);
+    const std::string zone = Sans_Blancs(g.Zone), datum = Sans_Blancs(g.Horiz_Datum);
+    if (!zone.empty()) nom += (nom.empty() ? "Zone " : " zone ") + zone;
+    if (!datum.empty()) nom += (nom.empty() ? "" : ", ") + datum;
+    return nom;
 }

@@ -270,6 +270,16 @@ public:
     // a decimal point whatever the system's separator. On failure `message` receives "Erreur à
     // la création du fichier Word !"; on success it is left as it was.
     bool Ecrire_Fichier_Monde(const std::string& chemin, std::string& message) const;
+
+    // The ground size of a pixel in metres (across, down), for areas, lengths and scales: false
+    // when the image is not georeferenced, its sizes are not positive numbers or its unit is not
+    // the metre (a size in degrees is no length).
+    bool Taille_Pixel_Metres(double& x, double& y) const;
+
+    // The name of the coordinate system for a caption: the system's own name when the header
+    // gives one ("SIRGAS 2000 / UTM zone 25S"), else the projection, its zone and its datum;
+    // empty for an image that is not georeferenced.
+    std::string Nom_Systeme_Coordonnees() const;
 };
 
 // The path of channel k (1-based): the header path less its last four characters, ".CN", k.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -182,4 +183,22 @@ std::string Formater_Reel(double valeur) {
     for (char& c : s)
         if (c == '.') c = Separateur_Decimal;
     return s;
+}
+
+std::string Texte_Decimal(double valeur, int decimales) {
+    char tampon[64];
+    const int n = std::snprintf(tampon, sizeof tampon, "%.*f", std::clamp(decimales, 0, 15), valeur);
+    if (n <= 0 || size_t(n) >= sizeof tampon) return "0";
+    std::string texte(tampon, size_t(n));
+    for (char& c : texte)
+        if (c == '.') c = ',';
+    // No "-0,0" for a small negative value shown as zero.
+    if (texte.front() == '-' && texte.find_first_not_of("-0,") == std::string::npos) texte.erase(0, 1);
+    return texte;
+}
+
+std::string Texte_Superficie(double metres_carres) {
+    const double hectares = metres_carres / 10000.0;
+    if (hectares > 100.0) return Texte_Decimal(hectares / 100.0, 2) + " km\u00b2";
+    return Texte_Decimal(hectares, 2) + " ha";
 }

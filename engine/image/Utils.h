@@ -96,3 +96,13 @@ std::string Formater_Reel(double valeur);
 // The same with a decimal point whatever the system's, and at most `chiffres` significant
 // digits: for files other programs read.
 std::string Formater_Reel_Point(double valeur, int chiffres = 15);
+
+// ---- Numbers a person reads ---------------------------------------------------------------
+
+// `decimales` decimals (rounded to the nearest), with the decimal comma of the French texts the
+// windows show, whatever the system's settings (files keep their own conventions).
+std::string Texte_Decimal(double valeur, int decimales);
+
+// An area given in square metres, in the units of a lesson: hectares with two decimals, square
+// kilometres with two decimals above 100 ha ("12,35 ha", "1234,57 km²").
+std::string Texte_Superficie(double metres_carres);

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 
 #include "Banc_Fenetre_Principale.h"
@@ -53,7 +54,7 @@ QString Moyenne(int k, int canal) {
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
             if (Nuage(x) == k) somme += Valeur(canal, x, y), n += 1;
-    return QString::number(somme / n, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(Separateur_Decimal));
+    return QString::number(somme / n, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));  // always a comma, as shown
 }
 
 void Cocher(Dialogue_NS& dlg, size_t canal) {
@@ -289,19 +290,25 @@ void Test_Classif_Non_Supervisee::commande_et_fenetre_de_classification() {
         auto& infos = dynamic_cast<TDialogue__Infos_Classif&>(dialogue);
         etiquettes << infos.Label_Type_Classification->text() << infos.Label_Nb_Canaux->text()
                    << infos.Label_Nb_Classes->text();
-        for (int i = 0; i < infos.Liste_Classes->count(); ++i) lignes << infos.Liste_Classes->item(i)->text();
+        for (int r = 0; r < infos.Liste_Classes->rowCount(); ++r)
+            lignes << QStringList{infos.Cellule(r, TDialogue__Infos_Classif::Col_Classe),
+                                  infos.Cellule(r, TDialogue__Infos_Classif::Col_Effectif),
+                                  infos.Cellule(r, TDialogue__Infos_Classif::Col_Definition)}
+                          .join(QStringLiteral(" | "));
         return true;
     });
     b.Declencher("Menu_Infos_Sur_Classif");
     QCOMPARE(etiquettes, (QStringList{"Type de classification : non supervisée", "Nombre de canaux : 2",
                                       "Nombre de classes : 2"}));
     const int n1 = (W / 2 - 1) * H, n2 = (W / 2) * H;
-    QCOMPARE(lignes, (QStringList{QStringLiteral("1) Classe 1  -  Effectif : %1 pixels  -  Centre (XS1 : %2 ; XS2 : %3)")
+    QCOMPARE(lignes, (QStringList{QStringLiteral("1) Classe 1 | %1 | XS1 : %2 ; XS2 : %3")
                                       .arg(n1)
                                       .arg(Moyenne(1, 0), Moyenne(1, 1)),
-                                  QStringLiteral("2) Classe 2  -  Effectif : %1 pixels  -  Centre (XS1 : %2 ; XS2 : %3)")
+                                  QStringLiteral("2) Classe 2 | %1 | XS1 : %2 ; XS2 : %3")
                                       .arg(n2)
-                                      .arg(Moyenne(2, 0), Moyenne(2, 1))}));
+                                      .arg(Moyenne(2, 0), Moyenne(2, 1)),
+                                  QStringLiteral("Non classés | %1 | ").arg(W * H - n1 - n2),
+                                  QStringLiteral("Total | %1 | ").arg(W * H)}));
 
     // Export and printing as for any classification; the display modes are not offered.
     QVERIFY(b.Actif("Menu_Export_Bitmap"));

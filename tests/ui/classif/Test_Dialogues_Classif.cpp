@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 
 #include <memory>
@@ -251,21 +252,24 @@ void Test_Dialogues_Classif::classifications_existantes() {
 void Test_Dialogues_Classif::infos_data() {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("genre");
-    QTest::addColumn<QStringList>("lignes");
-    const QStringList hypercube = {"1) Eau (XS1 : 10 - 40 ; XS2 : 5 - 30) 1200 pixels",
-                                   "2) Forêt de feuillus (XS1 : 41 - 255 ; XS2 : 0 - 4) 0 pixels"};
-    const QStringList autres = {"1) Eau  -  Effectif : 315 pixels", "2) Forêt de feuillus  -  Effectif : 4096 pixels"};
-    QTest::newRow("par histogrammes") << 1 << QStringLiteral("hypercube") << hypercube;
-    QTest::newRow("par mode numérique") << 2 << QStringLiteral("hypercube") << hypercube;
-    QTest::newRow("polygonale") << 3 << QStringLiteral("polygonale") << autres;
-    QTest::newRow("maximum de vraisemblance") << 4 << QStringLiteral("par maximum de vraisemblance") << autres;
-    QTest::newRow("genre inconnu") << 0 << QStringLiteral("par maximum de vraisemblance") << autres;
+    QTest::addColumn<QStringList>("definitions");
+    QTest::addColumn<QList<int>>("effectifs");
+    const QStringList bornes = {"XS1 : 10 - 40 ; XS2 : 5 - 30", "XS1 : 41 - 255 ; XS2 : 0 - 4"};
+    // Counts the descriptor keeps, before any run: the rest of the image is unclassified.
+    QTest::newRow("par histogrammes") << 1 << QStringLiteral("hypercube") << bornes << QList<int>{1200, 0};
+    QTest::newRow("par mode numérique") << 2 << QStringLiteral("hypercube") << bornes << QList<int>{1200, 0};
+    QTest::newRow("polygonale") << 3 << QStringLiteral("polygonale") << QStringList() << QList<int>{315, 4096};
+    QTest::newRow("maximum de vraisemblance")
+        << 4 << QStringLiteral("par maximum de vraisemblance") << QStringList() << QList<int>{315, 4096};
+    QTest::newRow("genre inconnu") << 0 << QStringLiteral("par maximum de vraisemblance") << QStringList()
+                                   << QList<int>{315, 4096};
 }
 
 void Test_Dialogues_Classif::infos() {
     QFETCH(int, type);
     QFETCH(QString, genre);
-    QFETCH(QStringList, lignes);
+    QFETCH(QStringList, definitions);
+    QFETCH(QList<int>, effectifs);
     auto image = Image_Aux_Noms(Dossier, {"XS1", "XS2"}, 349, 352);
     QVERIFY(image);
     TDescripteur_Classif d;
@@ -274,14 +278,17 @@ void Test_Dialogues_Classif::infos() {
     d.Noms_Canaux = {"XS1", "XS2", "", "", "", ""};
     d.Nb_Classes = 2;
     const char* noms[] = {"", "Eau", "Forêt de feuillus"};
-    for (size_t k = 1; k <= 2; ++k)
+    for (size_t k = 1; k <= 2; ++k) {
         d.Classes_Hypercube[k].Nom = d.Classes_Polygonales[k].Nom = d.Classes_Vraisemblance[k].Nom = noms[k];
+        d.Classes_Hypercube[k].Couleur = d.Classes_Polygonales[k].Couleur = d.Classes_Vraisemblance[k].Couleur =
+            TCouleur_RVB{uint8_t(100 * k), 20, 30};
+    }
     d.Classes_Hypercube[1].Bornes = {{{10, 40}, {5, 30}}};
     d.Classes_Hypercube[2].Bornes = {{{41, 255}, {0, 4}}};
     d.Classes_Hypercube[1].Effectif = 1200;
     d.Classes_Polygonales[1].Effectif = d.Classes_Vraisemblance[1].Effectif = 315;
     d.Classes_Polygonales[2].Effectif = d.Classes_Vraisemblance[2].Effectif = 4096;
-    d.Classes_Vraisemblance[0].Effectif = 99;  // unclassified pixels: no line
+    d.Classes_Vraisemblance[0].Effectif = 99;
     TCompo compo;
     compo.Definir_Image(*image);
     compo.Definir_Classification(d);
@@ -289,11 +296,27 @@ void Test_Dialogues_Classif::infos() {
     TDialogue__Infos_Classif infos;
     infos.Preparer(compo);
     QCOMPARE(infos.windowTitle(), QStringLiteral("Informations sur la classification"));
+    // Not georeferenced: no area anywhere.
     QCOMPARE(infos.Label_Superficie_Image->text(), QStringLiteral("Superficie de l'image : (349 * 352) = 122848 pixels"));
+    QVERIFY(infos.Liste_Classes->isColumnHidden(TDialogue__Infos_Classif::Col_Superficie));
     QCOMPARE(infos.Label_Type_Classification->text(), QStringLiteral("Type de classification : ") + genre);
     QCOMPARE(infos.Label_Nb_Canaux->text(), QStringLiteral("Nombre de canaux : 2"));
     QCOMPARE(infos.Label_Nb_Classes->text(), QStringLiteral("Nombre de classes : 2"));
-    QCOMPARE(Textes(infos.Liste_Classes), lignes);
+    // One row per class, its colour beside its name, then the unclassified pixels and the image.
+    QCOMPARE(infos.Liste_Classes->rowCount(), 4);
+    const int non_classes = 122848 - effectifs[0] - effectifs[1];
+    const QStringList classes{"1) Eau", "2) Forêt de feuillus", "Non classés", "Total"};
+    const QList<int> comptes{effectifs[0], effectifs[1], non_classes, 122848};
+    for (int r = 0; r < 4; ++r) {
+        QCOMPARE(infos.Cellule(r, TDialogue__Infos_Classif::Col_Classe), classes[r]);
+        QCOMPARE(infos.Cellule(r, TDialogue__Infos_Classif::Col_Effectif), QString::number(comptes[r]));
+    }
+    const QImage carre = infos.Liste_Classes->item(1, 0)->icon().pixmap(14, 14).toImage();
+    QCOMPARE(carre.pixelColor(7, 7), QColor(200, 20, 30));
+    QCOMPARE(infos.Cellule(3, TDialogue__Infos_Classif::Col_Pourcentage), QStringLiteral("100,0 %"));
+    QCOMPARE(infos.Liste_Classes->isColumnHidden(TDialogue__Infos_Classif::Col_Definition), definitions.isEmpty());
+    for (int r = 0; r < definitions.size(); ++r)
+        QCOMPARE(infos.Cellule(r, TDialogue__Infos_Classif::Col_Definition), definitions[r]);
     QCOMPARE(infos.OKBtn->text(), QStringLiteral("OK"));
     QCOMPARE(infos.CancelBtn->text(), QStringLiteral("Annuler"));
     QCOMPARE(infos.HelpBtn->text(), QStringLiteral("&Aide"));

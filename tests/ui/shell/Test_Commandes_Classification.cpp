@@ -7,7 +7,10 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
+
+#include <cmath>
 
 #include <memory>
 
@@ -16,6 +19,7 @@
 #include "classif/Classifieur_Essai.h"
 #include "classif/Dialogue_Choix_Classifs_Existantes.h"
 #include "classif/Dialogue_Infos_Classif.h"
+#include "image/Utils.h"
 #include "sites/Sites_Temoins.h"
 #include "sites/Themes_Utilites.h"
 #include "window/Panneau_Legende.h"
@@ -453,24 +457,54 @@ void Test_Commandes_Classification::masquer_la_legende() {
 
 void Test_Commandes_Classification::informations_sur_la_classification() {
     Banc_Classif b(Dossier);
+    // Pixels of 30 m x 20 m: 600 m2 each.
+    TImage_KALDO2& image = b.Image();
+    image.Georeferencee = true;
+    image.Georeferencement.XDIM = "30";
+    image.Georeferencement.YDIM = "20.0";
+    image.Georeferencement.Unite = "m";
     TDescripteur_Classif d = Descripteur_Essai(TDescripteur_Classif::Classif_Polygonale);
     d.Classes_Polygonales[1].Effectif = 777;  // a stored count: the run's own replaces it
     QVERIFY(b.f.Executer_Classif_Polygonale(d));
-    QStringList lignes, etiquettes;
+    QStringList etiquettes;
+    std::vector<QStringList> lignes;
     b.d.Actions_Dialogues.push_back([&](QDialog& dialogue) {
         auto& infos = dynamic_cast<TDialogue__Infos_Classif&>(dialogue);
         etiquettes << infos.Label_Superficie_Image->text() << infos.Label_Type_Classification->text()
                    << infos.Label_Nb_Canaux->text() << infos.Label_Nb_Classes->text();
-        for (int i = 0; i < infos.Liste_Classes->count(); ++i) lignes << infos.Liste_Classes->item(i)->text();
+        for (int r = 0; r < infos.Liste_Classes->rowCount(); ++r) {
+            QStringList cellules;
+            for (int c = 0; c < TDialogue__Infos_Classif::Col_Definition; ++c)
+                cellules << infos.Cellule(r, TDialogue__Infos_Classif::Colonne(c));
+            lignes.push_back(cellules);
+        }
         return true;
     });
     b.Declencher("Menu_Infos_Sur_Classif");
     QCOMPARE(b.d.Resume(), QStringLiteral("Dialogue: TDialogue__Infos_Classif"));
-    QCOMPARE(etiquettes, (QStringList{"Superficie de l'image : (40 * 30) = 1200 pixels",
+    QCOMPARE(etiquettes, (QStringList{"Superficie de l'image : (40 * 30) = 1200 pixels, soit 72,00 ha",
                                       "Type de classification : polygonale", "Nombre de canaux : 2",
                                       "Nombre de classes : 2"}));
-    QCOMPARE(lignes, (QStringList{QStringLiteral("1) Eau  -  Effectif : %1 pixels").arg(Effectif_Attendu(1)),
-                                  QStringLiteral("2) Sol nu  -  Effectif : %1 pixels").arg(Effectif_Attendu(2))}));
+    // The classes, the unclassified pixels and the image: counts of the run, shares that add up
+    // to 100 %, areas of 600 m2 a pixel.
+    const int n1 = Effectif_Attendu(1), n2 = Effectif_Attendu(2), n0 = Effectif_Attendu(0);
+    QVERIFY(n0 > 0 && n1 > 0 && n2 > 0);
+    QCOMPARE(int(lignes.size()), 4);
+    const QStringList noms{"1) Eau", "2) Sol nu", "Non classés", "Total"};
+    const int comptes[] = {n1, n2, n0, W * H};
+    double somme = 0;
+    for (int r = 0; r < 4; ++r) {
+        const QStringList& l = lignes[size_t(r)];
+        QCOMPARE(l[0], noms[r]);
+        QCOMPARE(l[1], QString::number(comptes[r]));
+        QVERIFY2(l[2].endsWith(QStringLiteral(" %")) && !l[2].contains(u'.'), qPrintable(l[2]));
+        const double p = QString(l[2]).chopped(2).replace(u',', u'.').toDouble();
+        QVERIFY(std::abs(p - 100.0 * comptes[r] / (W * H)) <= 0.1);
+        if (r < 3) somme += p;
+        QCOMPARE(l[3], QString::fromStdString(Texte_Superficie(600.0 * comptes[r])));
+    }
+    QCOMPARE(QString::number(somme, 'f', 1), QStringLiteral("100.0"));
+    QCOMPARE(lignes[3][2], QStringLiteral("100,0 %"));
     // The popup's item opens the same dialog; a colour composite has none to open.
     b.d.Effacer();
     b.d.Actions_Dialogues.push_back([](QDialog&) { return false; });
