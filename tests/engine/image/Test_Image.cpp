@@ -471,3 +471,44 @@ TEST(Ecrivain_Canal, MorceauxHistogrammeEtEchecs) {
         EXPECT_EQ(erreur, "Impossible d'écrire le fichier /dev/full");
     }
 }
+
+TEST(Georeferencement, TaillePixelEnMetresEtNomDuSysteme) {
+    struct Cas {
+        bool georeferencee;
+        std::string xdim, ydim, unite, mapunits;
+        bool metres;
+        double x, y;
+    } cas[] = {
+        {true, "28.5", "28,5", "m", "mètre", true, 28.5, 28.5},
+        {true, "30", "20", "", "Mètres", true, 30, 20},       // the projection's unit when the sizes have none
+        {true, "30", "20", "METERS", "", true, 30, 20},
+        {true, "0.00025", "0.00025", "degré", "", false, 0, 0},  // degrees are no length
+        {true, "30", "abc", "m", "", false, 0, 0},
+        {true, "-30", "30", "m", "", false, 0, 0},
+        {true, "30", "30", "", "", false, 0, 0},              // no unit at all
+        {false, "30", "30", "m", "", false, 0, 0},
+    };
+    Dossier_Temporaire d;
+    for (const Cas& c : cas) {
+        TImage_KALDO2 image(d / "g.KD2");
+        image.Georeferencee = c.georeferencee;
+        image.Georeferencement.XDIM = c.xdim;
+        image.Georeferencement.YDIM = c.ydim;
+        image.Georeferencement.Unite = c.unite;
+        image.Georeferencement.Mapunits = c.mapunits;
+        double x = -1, y = -1;
+        EXPECT_EQ(image.Taille_Pixel_Metres(x, y), c.metres) << c.xdim << " " << c.unite;
+        if (c.metres) {
+            EXPECT_TRUE(x == c.x && y == c.y) << x << " " << y;
+        }
+    }
+    TImage_KALDO2 image(d / "g.KD2");
+    EXPECT_EQ(image.Nom_Systeme_Coordonnees(), "");
+    image.Georeferencee = true;
+    image.Georeferencement.Algo_Proj = "Transverse Mercator";
+    image.Georeferencement.Zone = " 25S ";
+    image.Georeferencement.Horiz_Datum = "SIRGAS 2000";
+    EXPECT_EQ(image.Nom_Systeme_Coordonnees(), "Transverse Mercator zone 25S, SIRGAS 2000");
+    image.Georeferencement.SC_Type = "SIRGAS 2000 / UTM zone 25S";
+    EXPECT_EQ(image.Nom_Systeme_Coordonnees(), "SIRGAS 2000 / UTM zone 25S");
+}
