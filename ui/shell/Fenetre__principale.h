@@ -195,7 +195,8 @@ public slots:
     void Menu_Evaluer_ClassifClick();
     // Export and printing.
     void Menu_ImprimerClick();
-    void Menu_Export_BitmapClick();
+    // True when the active composition was written.
+    bool Menu_Export_BitmapClick();
     // The signatures window while it is open, or null.
     TFenetre_Signatures_Spectrales* Fenetre_Signatures() const;
     // Windows, quitting, about box.
@@ -307,6 +308,11 @@ private:
     void Fermer_Fenetres_Image();
     std::vector<QPointer<QDialog>> Fenetres_Image;
     QPointer<TFenetre_Signatures_Spectrales> Signatures_;
+    // Before the image closes: for each open classification that the work file does not keep
+    // (an unsupervised one, or one beyond the file's room), says it will be lost and offers to
+    // export it first. False when the person cancels, or an export they asked for was not
+    // written: the image then stays open.
+    bool Proposer_Export_Classifications_Perdues();
     // Steps of "Quitter"; runs once, from the command or from the title bar.
     bool Terminer_Application();
     bool Terminaison_Faite = false;

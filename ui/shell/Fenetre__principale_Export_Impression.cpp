@@ -23,9 +23,9 @@ void TFenetre_Principale::Menu_ImprimerClick() {
     dialogues().Executer(dialogue);
 }
 
-void TFenetre_Principale::Menu_Export_BitmapClick() {
+bool TFenetre_Principale::Menu_Export_BitmapClick() {
     TFenetre_Compo* fenetre = Compo_Active();
-    if (!fenetre || !Image_Courante) return;
+    if (!fenetre || !Image_Courante) return false;
 
     // Each filter with its format code; BIL carries its georeferencing, so it needs some.
     QStringList filtres = {QStringLiteral("Fichier BMP (*.BMP)"), QStringLiteral("Fichier TIFF (*.TIF)")};
@@ -47,7 +47,7 @@ void TFenetre_Principale::Menu_Export_BitmapClick() {
     const QString dossier = QFileInfo(QFile::decodeName(Image_Courante->Nom_Fichier.c_str())).absolutePath();
     const QString choisi = dialogues().Fichier_A_Enregistrer(QStringLiteral("Exporter la composition"), dossier,
                                                              filtres.join(QStringLiteral(";;")), &filtre_choisi);
-    if (choisi.isEmpty()) return;
+    if (choisi.isEmpty()) return false;
     const int format = formats[size_t(std::max<qsizetype>(0, filtres.indexOf(filtre_choisi)))];
     // x.tif stays x.tif: names have case here, and the one typed is the one the person looks for.
     const std::string nom = Nom_Export(QFile::encodeName(choisi).toStdString(), format);
@@ -57,9 +57,9 @@ void TFenetre_Principale::Menu_Export_BitmapClick() {
     if (nom_affiche != choisi && QFileInfo::exists(nom_affiche) &&
         !dialogues().Question(QStringLiteral("Le fichier %1 existe déjà.\rVoulez-vous le remplacer ?")
                                   .arg(QDir::toNativeSeparators(nom_affiche))))
-        return;
+        return false;
 
-    Executer_Operation_Longue(QStringLiteral("Ecriture de : ") + QFileInfo(nom_affiche).fileName().toUpper(),
+    return Executer_Operation_Longue(QStringLiteral("Ecriture de : ") + QFileInfo(nom_affiche).fileName().toUpper(),
                               Image_Courante->Nb_Lignes, nullptr, [&](Progression& progression, std::string& erreur) {
                                   return fenetre->Exporter_Compo(format, nom, progression, erreur);
                               });

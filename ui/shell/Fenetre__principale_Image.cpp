@@ -80,6 +80,7 @@ bool TFenetre_Principale::Ouvrir_Image(const QString& chemin, const QString& tex
 
 bool TFenetre_Principale::Menu_Fermer_ImageClick() {
     if (!Image_Courante) return true;
+    if (!Proposer_Export_Classifications_Perdues()) return false;
     Fermer_Fenetres_Filles();
     Fermer_Fenetres_Image();
     if (Image_Courante->Modifie &&
@@ -151,6 +152,37 @@ void TFenetre_Principale::Fermer_Fenetres_Image() {
         if (f) delete f.data();
 }
 
+bool TFenetre_Principale::Proposer_Export_Classifications_Perdues() {
+    QList<QPointer<TFenetre_Compo>> perdues;
+    for (QMdiSubWindow* s : Zone_MDI_->subWindowList(QMdiArea::CreationOrder)) {
+        auto* f = qobject_cast<TFenetre_Compo*>(s);
+        if (f && f->Est_Classification && !f->Fermee() &&
+            (f->Compo().Classification.Est_Non_Supervisee() || f->Compo().Classification_Non_Enregistree))
+            perdues.append(f);
+    }
+    for (const QPointer<TFenetre_Compo>& f : perdues) {
+        if (!f) continue;
+        const TDescripteur_Classif& d = f->Compo().Classification;
+        Boite question;
+        question.Genre_Boite = Boite::Genre::Avertissement;
+        question.Titre = QStringLiteral("Avertissement");
+        question.Texte = QStringLiteral("La classification %1« %2 » n'est pas conservée dans le fichier de travail : "
+                                        "elle sera perdue à la fermeture de l'image.\r"
+                                        "Voulez-vous l'exporter avant de fermer l'image ?")
+                             .arg(d.Est_Non_Supervisee() ? QStringLiteral("non supervisée ") : QString(),
+                                  QString::fromStdString(d.Nom));
+        question.Boutons = {Bouton_Boite::Oui, Bouton_Boite::Non, Bouton_Boite::Annuler};
+        const Bouton_Boite reponse = dialogues().Afficher(question);
+        if (reponse == Bouton_Boite::Non) continue;
+        if (reponse != Bouton_Boite::Oui) return false;
+        // The export works on the active window: this one is brought forward first. Not
+        // written (cancelled, or failed with its own message), nothing is closed.
+        Zone_MDI_->setActiveSubWindow(f);
+        if (!f || Compo_Active() != f.data() || !Menu_Export_BitmapClick()) return false;
+    }
+    return true;
+}
+
 void TFenetre_Principale::Menu_CascadeClick() { Zone_MDI_->cascadeSubWindows(); }
 
 void TFenetre_Principale::Menu_MosaiqueClick() {
@@ -193,6 +225,7 @@ bool TFenetre_Principale::Terminer_Application() {
         BT_Annuler_Operation_->click();
         return false;
     }
+    if (Image_Courante && !Proposer_Export_Classifications_Perdues()) return false;
     Fermer_Fenetres_Filles();
     // A work file that could not be written keeps the image, and the application, open.
     if (Image_Courante && !Menu_Fermer_ImageClick()) return false;

@@ -3,6 +3,7 @@
 // (picture, title, legend, information, nothing stored, no question at closing).
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,8 +12,12 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
+
+#include <cstdlib>
 
 #include "Banc_Fenetre_Principale.h"
+#include "Reponses_Dialogues.h"
 #include "classif/Classif_Non_Supervisee.h"
 #include "classif/Dialogue_Classif_Non_Supervisee.h"
 #include "classif/Dialogue_Infos_Classif.h"
@@ -92,6 +97,8 @@ private slots:
     void refus_de_ok_data();
     void refus_de_ok();
     void commande_et_fenetre_de_classification();
+    void fermeture_propose_l_export_data();
+    void fermeture_propose_l_export();
 
 private:
     Dossier_Temporaire Dossier;
@@ -315,15 +322,79 @@ void Test_Classif_Non_Supervisee::commande_et_fenetre_de_classification() {
     QVERIFY(b.Actif("Menu_Imprimer"));
     QVERIFY(!b.Actif("Menu_Visualiser_Histo"));
 
-    // Shown only: nothing stored, so closing asks nothing and leaves the work file alone.
+    // Shown only: nothing stored (closing warns of it, fermeture_propose_l_export).
     QCOMPARE(image.Nb_Classifications(), size_t(0));
     QVERIFY(!image.Modifie);
-    const std::string travail = image.Nom_Fichier_Travail;
+}
+
+void Test_Classif_Non_Supervisee::fermeture_propose_l_export_data() {
+    QTest::addColumn<int>("reponse");
+    QTest::addColumn<bool>("fichier_choisi");
+    QTest::addColumn<bool>("fermee");
+    QTest::newRow("annuler") << int(Bouton_Boite::Annuler) << false << false;
+    QTest::newRow("non") << int(Bouton_Boite::Non) << false << true;
+    QTest::newRow("oui, exportée") << int(Bouton_Boite::Oui) << true << true;
+    QTest::newRow("oui, export annulé") << int(Bouton_Boite::Oui) << false << false;
+    // Quitting closes the image the same way: cancelled, nothing closes.
+    QTest::newRow("quitter, annuler") << -int(Bouton_Boite::Annuler) << false << false;
+}
+
+void Test_Classif_Non_Supervisee::fermeture_propose_l_export() {
+    QFETCH(int, reponse);
+    QFETCH(bool, fichier_choisi);
+    QFETCH(bool, fermee);
+    const bool quitter = reponse < 0;
+    reponse = std::abs(reponse);
+    Banc b;
+    b.Ouvrir(Ecrire_Nuages(Dossier));
+    const std::string travail = b.f.Image_Courante->Nom_Fichier_Travail;
     const std::vector<uint8_t> avant = Lire_Tout(travail);
+    b.d.Actions_Dialogues.push_back([&](QDialog& dialogue) {
+        auto& dlg = dynamic_cast<Dialogue_NS&>(dialogue);
+        Cocher(dlg, 0);
+        Cocher(dlg, 1);
+        dlg.Edit_Nom_Classif->setText(QStringLiteral("Nuées"));
+        dlg.OKBtn->click();
+        return dlg.result() == QDialog::Accepted;
+    });
+    b.Declencher("Menu_Classif_Non_Supervisee");
+    TFenetre_Compo* classee = b.Active();
+    QVERIFY(classee && classee->Est_Classification);
+    const QImage vue = Vue(*classee);
+    // A channel shown after it is the active window when the image is closed.
+    b.d.Actions_Dialogues.push_back(Confirmer_Choix);
+    b.Declencher("Menu_Compo_Mono_Canal");
+    QVERIFY(b.Active() != classee);
+
     b.d.Effacer();
-    b.Declencher("Menu_Fermer_Image");
-    QCOMPARE(b.d.Resume(), QString());
-    QVERIFY(!b.f.Image_Courante);
+    b.d.Reponses_Boites.push_back(Bouton_Boite(reponse));
+    const QString tiff = QString::fromStdString(Dossier / "nuees.TIF");
+    QFile::remove(tiff);
+    if (reponse == int(Bouton_Boite::Oui)) {
+        b.d.Reponses_Boites.push_back(Bouton_Boite::OK);  // the image has no world file to go with it
+        b.d.Fichiers.push_back(fichier_choisi ? tiff : QString());
+        b.d.Filtres_Choisis.push_back(QStringLiteral("Fichier TIFF (*.TIF)"));
+    }
+    if (quitter)
+        b.f.findChild<QToolButton*>(QStringLiteral("BT_Quitter"))->click();
+    else
+        b.Declencher("Menu_Fermer_Image");
+    QStringList attendu{QStringLiteral(
+        "Avertissement: La classification non supervisée « Nuées » n'est pas conservée dans le fichier de travail : "
+        "elle sera perdue à la fermeture de l'image.\rVoulez-vous l'exporter avant de fermer l'image ?")};
+    if (reponse == int(Bouton_Boite::Oui))
+        attendu << QStringLiteral("Erreur: L'image n'est pas géoréférencée. Le fichier Word ne sera pas créé.")
+                << QStringLiteral("Enregistrer: Fichier BMP (*.BMP);;Fichier TIFF (*.TIF);;"
+                                  "Codes de classes, TIFF (*.TIF)");
+    QCOMPARE(b.d.Resume(), attendu.join(QLatin1Char('\n')));
+    QCOMPARE(b.d.Reponses_Manquantes, 0);
+    Vider_Evenements();
+    QCOMPARE(!b.f.Image_Courante, fermee);
+    QVERIFY(b.f.isVisible());
+    QCOMPARE(b.Nb_Fenetres(), fermee ? 0 : 2);
+    // What was written is the classification's picture, whichever window was active.
+    QCOMPARE(QFile::exists(tiff), fichier_choisi);
+    if (fichier_choisi) QCOMPARE(QImage(tiff).convertToFormat(QImage::Format_RGB32), vue);
     QCOMPARE(Lire_Tout(travail), avant);
 }
 
