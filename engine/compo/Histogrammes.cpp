@@ -1,5 +1,6 @@
 #include "compo/Histogrammes.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 
@@ -84,4 +85,27 @@ TNuage_de_Points Construire_Nuage_de_points(const TMatrice_Histo_Bidirectionnel&
             if (const uint32_t c = matrice.Effectif(x, y))
                 nuage.Classes[size_t(x) * 256 + size_t(y)] = uint8_t(Classe_Effectif(c, m));
     return nuage;
+}
+
+bool Moyenne_Ecart_Type_Niveaux(const THistogramme& histogramme, double& moyenne, double& ecart_type) {
+    THistogramme sans_zero = histogramme;
+    sans_zero[0] = 0;
+    uint64_t n = 0;
+    for (int v = 1; v < 256; ++v) n += sans_zero[size_t(v)];
+    return Calculer_Moyenne_Ecart_Type(n, sans_zero, moyenne, ecart_type);
+}
+
+bool Cadre_Occupe(const TMatrice_Histo_Bidirectionnel& matrice, TCadre_Occupe& cadre) {
+    TCadre_Occupe c{256, 256, 0, 0};
+    for (int x = 1; x < 256; ++x)
+        for (int y = 1; y < 256; ++y)
+            if (matrice.Effectif(x, y)) {
+                c.X_Min = std::min(c.X_Min, x);
+                c.X_Max = std::max(c.X_Max, x);
+                c.Y_Min = std::min(c.Y_Min, y);
+                c.Y_Max = std::max(c.Y_Max, y);
+            }
+    if (c.X_Max == 0) return false;
+    cadre = c;
+    return true;
 }

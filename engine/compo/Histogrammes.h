@@ -21,6 +21,10 @@ std::string Titre_Histogramme(const std::string& nom_fichier, const std::string&
 // Element v is the count of levels 1 .. v (element 0 is 0): level 0 is never shown.
 std::array<uint64_t, 256> Cumul_Histogramme(const THistogramme& histogramme);
 
+// The mean and population standard deviation of the levels 1 .. 255 (level 0 holds no data), to
+// show with their decimals. False when no pixel has a level from 1 to 255.
+bool Moyenne_Ecart_Type_Niveaux(const THistogramme& histogramme, double& moyenne, double& ecart_type);
+
 // ---- Two channels ---------------------------------------------------------------------------
 
 // 256 x 256 pixel counts indexed by (x level, y level).
@@ -36,6 +40,13 @@ private:
     static size_t Index(int x, int y) { return size_t(x & 0xFF) * Taille + size_t(y & 0xFF); }
     std::array<uint32_t, size_t(Taille) * Taille> Effectifs{};
 };
+
+// The smallest and largest levels 1 .. 255 of x and of y over the occupied pairs of a matrix
+// (the part of it worth looking at first); false when no pair with both levels 1 .. 255 is.
+struct TCadre_Occupe {
+    int X_Min = 0, Y_Min = 0, X_Max = 0, Y_Max = 0;
+};
+bool Cadre_Occupe(const TMatrice_Histo_Bidirectionnel& matrice, TCadre_Occupe& cadre);
 
 // Counts every pixel of a colour composite by (level of position px, level of position py),
 // positions 0 red, 1 green, 2 blue. False with "Pas assez de mémoire pour l'opération" or

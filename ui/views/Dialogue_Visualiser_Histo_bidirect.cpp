@@ -21,6 +21,11 @@
 
 namespace {
 
+// The chart's frame, and the column of the channel choices beside it.
+constexpr int Cote_Cadre = 345;
+constexpr int Gauche_Choix = 12 + Cote_Cadre + 14;
+constexpr int Largeur = Gauche_Choix + 158 + 12, Hauteur = 34 + Cote_Cadre + 52;
+
 QLabel* Libelle(QWidget* parent, const char* nom, const QString& texte, int x, int y) {
     auto* l = new QLabel(texte, parent);
     l->setObjectName(QString::fromLatin1(nom));
@@ -38,7 +43,7 @@ QPushButton* Bouton(QWidget* parent, const char* nom, const QString& texte, QRec
 QGroupBox* Groupe(QWidget* parent, const char* nom, const QString& titre, int y, QButtonGroup*& choix) {
     auto* g = new QGroupBox(titre, parent);
     g->setObjectName(QString::fromLatin1(nom));
-    g->setGeometry(322, y, 158, 92);
+    g->setGeometry(Gauche_Choix, y, 158, 92);
     auto* colonne = new QVBoxLayout(g);
     colonne->setContentsMargins(10, 4, 6, 4);
     colonne->setSpacing(0);
@@ -73,40 +78,41 @@ QCPColorGradient Gradient_Classes() {
 TVisualiser_Histo_Bidirectionnel::TVisualiser_Histo_Bidirectionnel(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Visualiser_Histo_Bidirectionnel"));
     setWindowTitle(QStringLiteral("Visualiser l'histogramme bidirectionnel"));
-    setFixedSize(492, 418);
+    setFixedSize(Largeur, Hauteur);
 
     StaticText1 = Libelle(this, "StaticText1", QStringLiteral("Histogramme bidirectionnel"), 14, 10);
     StaticText1->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
-    StaticText1->resize(297, 20);
+    StaticText1->resize(Cote_Cadre, 20);
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setFrameShape(QFrame::Panel);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->setGeometry(12, 34, 297, 297);
+    Bevel1->setGeometry(12, 34, Cote_Cadre, Cote_Cadre);
 
+    // Level 1 at the bottom left, as on any graph; each axis titled with its channel's name.
     Chart1 = new QCustomPlot(Bevel1);
     Chart1->setObjectName(QStringLiteral("Chart1"));
-    Chart1->setGeometry(4, 4, 289, 289);
+    Chart1->setGeometry(4, 4, Cote_Cadre - 8, Cote_Cadre - 8);
     Chart1->setInteractions(QCP::Interactions());
     Chart1->legend->setVisible(false);
-    Chart1->xAxis->setVisible(false);
+    Chart1->xAxis2->setVisible(false);
     Chart1->yAxis2->setVisible(false);
-    Chart1->xAxis2->setVisible(true);
     const QFont graduations(QStringLiteral("Arial"), 7);
-    for (QCPAxis* axe : {Chart1->xAxis2, Chart1->yAxis}) {
+    const QFont titres(QStringLiteral("Arial"), 9, QFont::Bold);
+    for (QCPAxis* axe : {Chart1->xAxis, Chart1->yAxis}) {
         axe->setRange(1, 255);
         axe->setTickLabelFont(graduations);
         axe->setTickLabelPadding(2);
+        axe->setLabelFont(titres);
+        axe->setLabelPadding(2);
         axe->setPadding(0);
         axe->grid()->setVisible(true);
     }
-    Chart1->xAxis->grid()->setVisible(false);
-    Chart1->yAxis->setRangeReversed(true);
     Chart1->axisRect()->setAutoMargins(QCP::msNone);
-    Chart1->axisRect()->setMargins(QMargins(26, 18, 6, 6));
+    Chart1->axisRect()->setMargins(QMargins(44, 8, 10, 38));
 
-    Series1 = new QCPColorMap(Chart1->xAxis2, Chart1->yAxis);
+    Series1 = new QCPColorMap(Chart1->xAxis, Chart1->yAxis);
     Series1->setObjectName(QStringLiteral("Series1"));
     Series1->data()->setSize(255, 255);
     Series1->data()->setRange(QCPRange(1, 255), QCPRange(1, 255));
@@ -121,15 +127,16 @@ TVisualiser_Histo_Bidirectionnel::TVisualiser_Histo_Bidirectionnel(QWidget* pare
     for (QButtonGroup* g : {Choix_Y, Choix_X})
         connect(g, &QButtonGroup::idClicked, this, &TVisualiser_Histo_Bidirectionnel::Canal_axe_Click);
 
-    Label_Mini = Libelle(this, "Label_Mini", QStringLiteral("Population minimale (1)"), 324, 246);
-    Label_Valeur_Mini = Libelle(this, "Label_Valeur_Mini", QString(), 324, 264);
-    Label_Max = Libelle(this, "Label_Max", QStringLiteral("Population maximale (255)"), 324, 292);
-    Label_Valeur_Maxi = Libelle(this, "Label_Valeur_Maxi", QString(), 324, 310);
+    Label_Mini = Libelle(this, "Label_Mini", QStringLiteral("Population minimale (1)"), Gauche_Choix + 2, 246);
+    Label_Valeur_Mini = Libelle(this, "Label_Valeur_Mini", QString(), Gauche_Choix + 2, 264);
+    Label_Max = Libelle(this, "Label_Max", QStringLiteral("Population maximale (255)"), Gauche_Choix + 2, 292);
+    Label_Valeur_Maxi = Libelle(this, "Label_Valeur_Maxi", QString(), Gauche_Choix + 2, 310);
     for (QLabel* l : {Label_Valeur_Mini, Label_Valeur_Maxi}) l->setFont(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
 
-    Voir_Matrice = Bouton(this, "Voir_Matrice", QStringLiteral("Voir la matrice"), QRect(12, 378, 120, 27));
-    CancelBtn = Bouton(this, "CancelBtn", QStringLiteral("Terminer"), QRect(322, 378, 75, 27));
-    HelpBtn = Bouton(this, "HelpBtn", QStringLiteral("&Aide"), QRect(405, 378, 75, 27));
+    const int y_boutons = Hauteur - 40;
+    Voir_Matrice = Bouton(this, "Voir_Matrice", QStringLiteral("Voir la matrice"), QRect(12, y_boutons, 120, 27));
+    CancelBtn = Bouton(this, "CancelBtn", QStringLiteral("Terminer"), QRect(Gauche_Choix, y_boutons, 75, 27));
+    HelpBtn = Bouton(this, "HelpBtn", QStringLiteral("&Aide"), QRect(Gauche_Choix + 83, y_boutons, 75, 27));
     CancelBtn->setDefault(true);
     connect(Voir_Matrice, &QPushButton::clicked, this, &TVisualiser_Histo_Bidirectionnel::Voir_MatriceClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -164,6 +171,7 @@ bool TVisualiser_Histo_Bidirectionnel::Preparer(const TCompo& compo, QString& er
         Canal_Y = 0;
         if (!Calculer_Matrice(erreur)) return false;
         if (!Construire_Nuage_de_points(erreur)) return false;
+        Titrer_Axes();
         Chart1->replot();
         return true;
     } catch (const std::bad_alloc&) {
@@ -218,13 +226,19 @@ void TVisualiser_Histo_Bidirectionnel::Canal_axe_Click() {
         Canal_X = ancien_x;
         Canal_Y = ancien_y;
     }
+    Titrer_Axes();
     Chart1->replot();
     QApplication::restoreOverrideCursor();
+}
+
+void TVisualiser_Histo_Bidirectionnel::Titrer_Axes() {
+    Chart1->xAxis->setLabel(Choix_X->button(Canal_X)->text());
+    Chart1->yAxis->setLabel(Choix_Y->button(Canal_Y)->text());
 }
 
 void TVisualiser_Histo_Bidirectionnel::Voir_MatriceClick() {
     if (!Matrice_) return;
     TVisualiser_Matrice_Histo_Bidirectionnel vue(this);
-    vue.Remplir(*Matrice_);
+    vue.Remplir(*Matrice_, Choix_X->button(Canal_X)->text(), Choix_Y->button(Canal_Y)->text());
     dialogues().Executer(vue);
 }

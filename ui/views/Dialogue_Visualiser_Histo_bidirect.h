@@ -1,7 +1,8 @@
 #pragma once
-// "Histogramme bidirectionnel": the scatterplot of two channels of a colour composite. Every
-// occupied pair of levels (x, y) is a dot coloured by the class of its pixel count; the user picks
-// the channel of each axis among the composite's three and can open the counts as a table.
+// "Histogramme bidirectionnel": the scatterplot of two channels of a colour composite, level 1 at
+// the bottom left, each axis titled with its channel. Every occupied pair of levels (x, y) is a
+// dot coloured by the class of its pixel count; the user picks the channel of each axis among the
+// composite's three and can open the counts as a table.
 
 #include <QDialog>
 
@@ -32,6 +33,8 @@ public:
     void Canal_axe_Click();
     // Opens the matrix view on the counts shown.
     void Voir_MatriceClick();
+    // Each axis titled with the name of the channel it shows.
+    void Titrer_Axes();
 
     // Fills the chart from the matrix: dots, classes, the two population labels.
     bool Construire_Nuage_de_points(QString& erreur);

@@ -4,12 +4,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include <qcustomplot.h>
 
@@ -51,8 +53,24 @@ TVisualiser_Histo::TVisualiser_Histo(QWidget* parent) : QDialog(parent) {
     Series2->setObjectName(QStringLiteral("Series2"));
     Series2->setPen(QPen(Qt::red));
 
+    // The band of one deviation on each side of the mean stands behind the bars, the mean's
+    // dashed line over them.
+    Bande_Ecart_Type = new QCPItemRect(Chart1);
+    Bande_Ecart_Type->setObjectName(QStringLiteral("Bande_Ecart_Type"));
+    Bande_Ecart_Type->setLayer(QStringLiteral("grid"));
+    Bande_Ecart_Type->setPen(Qt::NoPen);
+    Bande_Ecart_Type->setBrush(QColor(70, 130, 220, 45));
+    for (QCPItemPosition* coin : {Bande_Ecart_Type->topLeft, Bande_Ecart_Type->bottomRight}) {
+        coin->setTypeX(QCPItemPosition::ptPlotCoords);
+        coin->setTypeY(QCPItemPosition::ptAxisRectRatio);
+    }
+    Ligne_Moyenne = new QCPItemStraightLine(Chart1);
+    Ligne_Moyenne->setObjectName(QStringLiteral("Ligne_Moyenne"));
+    Ligne_Moyenne->setPen(QPen(QColor(20, 40, 160), 1.5, Qt::DashLine));
+
     Curseur = Creer_Curseur_Niveau(Chart1);
     connect(Chart1, &QCustomPlot::afterReplot, this, &TVisualiser_Histo::Chart1AfterDraw);
+    connect(Chart1, &QCustomPlot::mousePress, this, &TVisualiser_Histo::Chart1MouseDown);
 
     ScrollBar1 = new QScrollBar(Qt::Horizontal, this);
     ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
@@ -75,6 +93,8 @@ TVisualiser_Histo::TVisualiser_Histo(QWidget* parent) : QDialog(parent) {
     Label_NbPix = Libelle(this, "Label_NbPix", QStringLiteral("Valeurs pertinentes"));
     Label_Valeur = Libelle(this, "Label_Valeur", QStringLiteral("Valeur : xxx"));
     Label_Effectif = Libelle(this, "Label_Effectif", QStringLiteral("Effectif : xxxxxxx"));
+    Label_Moyenne = Libelle(this, "Label_Moyenne", QStringLiteral("Moyenne : "));
+    Label_Ecart_Type = Libelle(this, "Label_Ecart_Type", QStringLiteral("Écart type : "));
     BT_Imprimer = Bouton(this, "BT_Imprimer", QStringLiteral("Imprimer"));
     HelpBtn = Bouton(this, "HelpBtn", QStringLiteral("Aide"));
     BT_Terminer = Bouton(this, "BT_Terminer", QStringLiteral("Terminer"));
@@ -85,13 +105,15 @@ TVisualiser_Histo::TVisualiser_Histo(QWidget* parent) : QDialog(parent) {
     grille->addWidget(Label_Valeur, 0, 0);
     grille->addWidget(Label_Effectif, 0, 1);
     auto* echelle = new QHBoxLayout;
-    echelle->addWidget(Libelle(this, "Label_Echelle", QStringLiteral("Echelle")));
+    echelle->addWidget(Libelle(this, "Label_Echelle", QStringLiteral("Échelle")));
     echelle->addWidget(SpinEdit1);
     echelle->addStretch();
     grille->addLayout(echelle, 0, 2);
     grille->addWidget(ComboBox1, 0, 3);
     grille->addWidget(Label_Max, 1, 0);
     grille->addWidget(Label_NbPix, 1, 1);
+    grille->addWidget(Label_Moyenne, 1, 2);
+    grille->addWidget(Label_Ecart_Type, 1, 3);
     grille->setColumnStretch(0, 1);
     grille->setColumnStretch(1, 1);
     grille->setColumnStretch(2, 1);
@@ -135,6 +157,20 @@ void TVisualiser_Histo::Afficher_Canal(const TStats_Canal& canal, const std::str
     Label_NbPix->setText(QStringLiteral("Valeurs pertinentes : %1").arg(canal.Nb_Valeurs_Pertinentes));
     Label_Valeur->setText(QStringLiteral("Valeur : 1"));
     Label_Effectif->setText(QStringLiteral("Effectif : %1").arg(canal.Histogramme[1]));
+    double moyenne = 0, ecart_type = 0;
+    const bool donnees = Moyenne_Ecart_Type_Niveaux(canal.Histogramme, moyenne, ecart_type);
+    Label_Moyenne->setText(QStringLiteral("Moyenne : ") +
+                           (donnees ? QString::fromStdString(Texte_Decimal(moyenne, 2)) : QStringLiteral("-")));
+    Label_Ecart_Type->setText(QStringLiteral("Écart type : ") +
+                              (donnees ? QString::fromStdString(Texte_Decimal(ecart_type, 2)) : QStringLiteral("-")));
+    Ligne_Moyenne->setVisible(donnees);
+    Bande_Ecart_Type->setVisible(donnees);
+    if (donnees) {
+        Ligne_Moyenne->point1->setCoords(moyenne, 0);
+        Ligne_Moyenne->point2->setCoords(moyenne, 1);
+        Bande_Ecart_Type->topLeft->setCoords(std::max(1.0, moyenne - ecart_type), 0);
+        Bande_Ecart_Type->bottomRight->setCoords(std::min(255.0, moyenne + ecart_type), 1);
+    }
     Chart1->replot();
 }
 
@@ -160,6 +196,13 @@ void TVisualiser_Histo::ScrollBar1Change(int position) {
 void TVisualiser_Histo::SpinEdit1Change(int valeur) {
     Chart1->yAxis->setRangeUpper(std::max(valeur, 1));
     Chart1->replot();
+}
+
+void TVisualiser_Histo::Chart1MouseDown(QMouseEvent* evenement) {
+    if (!evenement || evenement->button() != Qt::LeftButton) return;
+    if (!Chart1->axisRect()->rect().contains(evenement->position().toPoint())) return;
+    const double niveau = Chart1->xAxis->pixelToCoord(evenement->position().x());
+    ScrollBar1->setValue(std::clamp(int(std::lround(niveau)), 1, 255));
 }
 
 void TVisualiser_Histo::Chart1AfterDraw() {

@@ -1,7 +1,9 @@
 #pragma once
 // "Visualiser l'histogramme": the histogram of one channel of the active composition as bars,
-// its cumulative curve, a cursor that reads the count of one level, and a scale that cuts tall
-// bars to magnify the small counts. It reads only the channels' statistics records.
+// its cumulative curve, its mean (a dashed line) and standard deviation (the band of one
+// deviation on each side), a cursor that reads the count of one level and goes where the chart
+// is clicked, and a scale that cuts tall bars to magnify the small counts. It reads only the
+// channels' statistics records.
 
 #include <QDialog>
 
@@ -12,9 +14,12 @@
 class QComboBox;
 class QCPBars;
 class QCPGraph;
+class QCPItemRect;
+class QCPItemStraightLine;
 class QCPTextElement;
 class QCustomPlot;
 class QLabel;
+class QMouseEvent;
 class QPushButton;
 class QScrollBar;
 class QSpinBox;
@@ -35,6 +40,8 @@ public:
     void SpinEdit1Change(int valeur);
     // After every redraw of the chart: the cursor goes back to level 1.
     void Chart1AfterDraw();
+    // A press of the left button on the plot: the cursor goes to the level under it.
+    void Chart1MouseDown(QMouseEvent* evenement);
 
     // The chart pixel of a level on the bottom axis, whatever the chart's width.
     int Pixel_Niveau(int niveau) const;
@@ -43,6 +50,8 @@ public:
     QCPBars* Series1 = nullptr;   // counts, left axis
     QCPGraph* Series2 = nullptr;  // cumulative counts, hidden right axis
     QCPTextElement* Titre = nullptr;
+    QCPItemStraightLine* Ligne_Moyenne = nullptr;
+    QCPItemRect* Bande_Ecart_Type = nullptr;  // mean - deviation .. mean + deviation
     QWidget* Curseur = nullptr;   // the vertical line over the chart
     QScrollBar* ScrollBar1 = nullptr;
     QSpinBox* SpinEdit1 = nullptr;
@@ -51,6 +60,8 @@ public:
     QLabel* Label_NbPix = nullptr;
     QLabel* Label_Valeur = nullptr;
     QLabel* Label_Effectif = nullptr;
+    QLabel* Label_Moyenne = nullptr;
+    QLabel* Label_Ecart_Type = nullptr;
     QPushButton* BT_Imprimer = nullptr;
     QPushButton* HelpBtn = nullptr;
     QPushButton* BT_Terminer = nullptr;

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -26,6 +28,9 @@ QVariant TModele_Matrice_Histo::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole)
         return QString::number(Matrice->Effectif(index.column() + 1, index.row() + 1));
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
+    // The cloud shows through the numbers.
+    if (role == Qt::BackgroundRole && Matrice->Effectif(index.column() + 1, index.row() + 1))
+        return QColor(255, 240, 170);
     return {};
 }
 
@@ -50,12 +55,15 @@ TVisualiser_Matrice_Histo_Bidirectionnel::TVisualiser_Matrice_Histo_Bidirectionn
     HelpBtn = new QPushButton(QStringLiteral("&Aide"), this);
     HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    Label_Axes = new QLabel(this);
+    Label_Axes->setObjectName(QStringLiteral("Label_Axes"));
 
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
     boutons->addWidget(CancelBtn);
     boutons->addWidget(HelpBtn);
     auto* principal = new QVBoxLayout(this);
+    principal->addWidget(Label_Axes);
     principal->addWidget(StringGrid1, 1);
     principal->addLayout(boutons);
     FormCreate();
@@ -70,13 +78,35 @@ void TVisualiser_Matrice_Histo_Bidirectionnel::FormCreate() {
     Fixer_Cellules(StringGrid1, 27, 17, 27);
     StringGrid1->setWordWrap(false);
     StringGrid1->setTextElideMode(Qt::ElideNone);
+    // One level per step of the scroll bars.
+    StringGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    StringGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     // The corner cell shows level 0, as the fixed row and column show the others.
     if (auto* coin = StringGrid1->findChild<QAbstractButton*>()) coin->setFont(arial);
     Montrer_Zero_Dans_Le_Coin(StringGrid1);
 }
 
-void TVisualiser_Matrice_Histo_Bidirectionnel::Remplir(const TMatrice_Histo_Bidirectionnel& matrice) {
+void TVisualiser_Matrice_Histo_Bidirectionnel::Remplir(const TMatrice_Histo_Bidirectionnel& matrice,
+                                                      const QString& canal_x, const QString& canal_y) {
     Modele->Remplir(matrice);
+    Cadre_Connu = Cadre_Occupe(matrice, Cadre);
+    Label_Axes->setText(canal_x.isEmpty() ? QString()
+                                          : QStringLiteral("Colonnes : %1 (abscisses)   Lignes : %2 (ordonnées)")
+                                                .arg(canal_x, canal_y));
+    Label_Axes->setVisible(!canal_x.isEmpty());
+    if (isVisible()) Aller_A_La_Partie_Occupee();
+}
+
+void TVisualiser_Matrice_Histo_Bidirectionnel::showEvent(QShowEvent* evenement) {
+    QDialog::showEvent(evenement);
+    Aller_A_La_Partie_Occupee();
+}
+
+void TVisualiser_Matrice_Histo_Bidirectionnel::Aller_A_La_Partie_Occupee() {
+    if (!Cadre_Connu) return;
+    // Column x and row y of the model are levels x + 1 and y + 1.
+    StringGrid1->horizontalScrollBar()->setValue(Cadre.X_Min - 1);
+    StringGrid1->verticalScrollBar()->setValue(Cadre.Y_Min - 1);
 }
 
 QString TVisualiser_Matrice_Histo_Bidirectionnel::Cellule(int colonne, int ligne) const {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "compo/Histogrammes.h"
 #include "shell/OKCANCL1.h"
 #include "views/Coin_Grille.h"
 
@@ -118,7 +119,7 @@ TFenetre_Visualisation_Donnees::TFenetre_Visualisation_Donnees(QWidget* parent)
     Label_Valeur_Mini = Statistique(g, grille, 0, 1, QStringLiteral("Valeur minimale :"), "Label_Valeur_Mini");
     Label_Valeur_Maxi = Statistique(g, grille, 1, 1, QStringLiteral("Valeur maximale :"), "Label_Valeur_Maxi");
     Label_Moyenne = Statistique(g, grille, 2, 1, QStringLiteral("Moyenne :"), "Label_Moyenne");
-    Label_Ecart_Type = Statistique(g, grille, 3, 1, QStringLiteral("Ecart-Type :"), "Label_Ecart_Type");
+    Label_Ecart_Type = Statistique(g, grille, 3, 1, QStringLiteral("Écart type :"), "Label_Ecart_Type");
 
     Liste_Canaux = new QGroupBox(QStringLiteral("Choix du canal"), this);
     Liste_Canaux->setObjectName(QStringLiteral("Liste_Canaux"));
@@ -187,8 +188,11 @@ void TFenetre_Visualisation_Donnees::Liste_CanauxClick(int item) {
         Label_Nb_Valeurs_Pertinentes->setText(QString::number(s->Nb_Valeurs_Pertinentes));
         Label_Effectif_Maximal->setText(QString::number(s->Effectif_Maxi));
         Label_Effectif_Minimal->setText(QString::number(s->Effectif_Mini));
-        Label_Moyenne->setText(QString::number(s->Moyenne));
-        Label_Ecart_Type->setText(QString::number(s->Ecart_Type));
+        // With their decimals, from the channel's histogram (levels 1 .. 255, as the record's).
+        double moyenne = 0, ecart_type = 0;
+        const bool donnees = Moyenne_Ecart_Type_Niveaux(s->Histogramme, moyenne, ecart_type);
+        Label_Moyenne->setText(donnees ? QString::fromStdString(Texte_Decimal(moyenne, 2)) : QStringLiteral("-"));
+        Label_Ecart_Type->setText(donnees ? QString::fromStdString(Texte_Decimal(ecart_type, 2)) : QStringLiteral("-"));
         // The extreme values of the image channel the record belongs to (an index or a filter
         // has its own among the image's derived channels); a record the image does not list
         // gives them from its own histogram.

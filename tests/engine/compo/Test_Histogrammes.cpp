@@ -138,3 +138,27 @@ TEST(Histo_Bidirectionnel, RefusSansTamponColore) {
     TCompo pas_construite;
     EXPECT_FALSE(Calculer_Matrice_Histo_Bidirectionnel(pas_construite, 1, 0, m, erreur));
 }
+
+TEST(Histogrammes, MoyenneEcartTypeDesNiveauxEtCadreOccupe) {
+    THistogramme h{};
+    h[0] = 1000;  // no data: left out
+    h[10] = 1;
+    h[20] = 3;
+    double m = 0, e = 0;
+    ASSERT_TRUE(Moyenne_Ecart_Type_Niveaux(h, m, e));
+    EXPECT_DOUBLE_EQ(m, 17.5);
+    EXPECT_NEAR(e, 4.330127, 1e-6);
+    EXPECT_FALSE(Moyenne_Ecart_Type_Niveaux(THistogramme{}, m, e));
+
+    TMatrice_Histo_Bidirectionnel matrice;
+    TCadre_Occupe cadre;
+    matrice.Effectif(0, 50) = 9;  // level 0 is no data
+    EXPECT_FALSE(Cadre_Occupe(matrice, cadre));
+    matrice.Effectif(40, 120) = 1;
+    matrice.Effectif(90, 30) = 2;
+    ASSERT_TRUE(Cadre_Occupe(matrice, cadre));
+    EXPECT_EQ(cadre.X_Min, 40);
+    EXPECT_EQ(cadre.X_Max, 90);
+    EXPECT_EQ(cadre.Y_Min, 30);
+    EXPECT_EQ(cadre.Y_Max, 120);
+}

@@ -424,12 +424,13 @@ void Test_Seance_Enseignant::Mesures() {
 
     // A transect from the hills to the sea along line 301.
     B->Declencher("Menu_Transect");
-    QString longueur;
+    QString longueur, bouts;
     std::vector<double> valeurs;
     D().Actions_Dialogues.push_back([&](QDialog& dialogue) {
         auto& t = dynamic_cast<TVisualiser_Transect&>(dialogue);
         Montrer(t);
         longueur = t.Label_Longueur->text();
+        bouts = t.Etiquette_Debut->text() + QLatin1Char(' ') + t.Etiquette_Fin->text();
         for (int i = 0; i < t.Series1->data()->size(); ++i) valeurs.push_back(t.Series1->data()->at(i)->value);
         if (Une_Seule_Couleur(t.grab().toImage())) valeurs.clear();
         t.reject();
@@ -440,7 +441,9 @@ void Test_Seance_Enseignant::Mesures() {
     Glisser(*Couleurs, {250, 300});
     Relacher(*Couleurs, {250, 300});
     Journal({"Dialogue: TVisualiser_Transect"}, "transect");
-    QCOMPARE(longueur, QStringLiteral("Longueur du segment : 101 pixels"));
+    // 100 pixels of 28.5 m from one end to the other, from west to east.
+    QCOMPARE(longueur, QStringLiteral("Longueur du segment : 101 pixels, soit 2850 m"));
+    QCOMPARE(bouts, QStringLiteral("O E"));
     QCOMPARE(int(valeurs.size()), 101);
     for (int i = 0; i < 101; ++i) QCOMPARE(valeurs[size_t(i)], double(N(TM3, 150 + i, 300)));
     QVERIFY(!Couleurs->Mode_Transect() && !Couleurs->Compo().Transect_Visible);

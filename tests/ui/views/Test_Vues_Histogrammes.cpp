@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <cmath>
+
 #include <qcustomplot.h>
 
 #include "Banc_Fenetre_Principale.h"
@@ -54,7 +56,7 @@ std::string Ecrire_Scene_Nuage(const Dossier_Temporaire& dossier) {
 
 // The colour the chart shows at the pair (x, y).
 QRgb Couleur_Point(TVisualiser_Histo_Bidirectionnel& h, const QImage& vue, int x, int y) {
-    const int px = int(std::lround(h.Chart1->xAxis2->coordToPixel(x)));
+    const int px = int(std::lround(h.Chart1->xAxis->coordToPixel(x)));
     const int py = int(std::lround(h.Chart1->yAxis->coordToPixel(y)));
     return vue.pixel(px, py) & 0xFFFFFF;
 }
@@ -110,6 +112,32 @@ void Test_Vues_Histogrammes::histogramme_d_un_canal() {
             QCOMPARE(h.Label_Valeur->text(), QStringLiteral("Valeur : 1"));
             QCOMPARE(h.Label_Effectif->text(), QStringLiteral("Effectif : 0"));
             QCOMPARE(h.Position_Curseur, int(std::lround(h.Chart1->axisRect()->left())));
+
+            // The mean and standard deviation of the pixels, two decimals and a decimal comma; the
+            // dashed line stands at the mean, the band one deviation on each side.
+            double somme = 0, carres = 0;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x) somme += Valeur_Motif(0, x, y);
+            const double moyenne = somme / 1200;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x) carres += std::pow(Valeur_Motif(0, x, y) - moyenne, 2);
+            const double ecart = std::sqrt(carres / 1200);
+            const auto deux = [](double v) { return QString::number(v, 'f', 2).replace(u'.', u','); };
+            QCOMPARE(h.Label_Moyenne->text(), QStringLiteral("Moyenne : ") + deux(moyenne));
+            QCOMPARE(h.Label_Ecart_Type->text(), QStringLiteral("Écart type : ") + deux(ecart));
+            QVERIFY(h.Ligne_Moyenne->visible());
+            QCOMPARE(h.Ligne_Moyenne->point1->coords().x(), moyenne);
+            QCOMPARE(h.Bande_Ecart_Type->topLeft->coords().x(), moyenne - ecart);
+            QCOMPARE(h.Bande_Ecart_Type->bottomRight->coords().x(), moyenne + ecart);
+
+            // A click on the plot puts the cursor on the level under it; outside the plot, nothing.
+            const QPoint au_60(int(std::lround(h.Chart1->xAxis->coordToPixel(60))), h.Chart1->axisRect()->center().y());
+            QTest::mouseClick(h.Chart1, Qt::LeftButton, {}, au_60);
+            QCOMPARE(h.ScrollBar1->value(), 60);
+            QCOMPARE(h.Label_Valeur->text(), QStringLiteral("Valeur : 60"));
+            QCOMPARE(h.Label_Effectif->text(), QStringLiteral("Effectif : %1").arg(s.Histogramme[60]));
+            QTest::mouseClick(h.Chart1, Qt::LeftButton, {}, QPoint(au_60.x() + 40, 2));
+            QCOMPARE(h.ScrollBar1->value(), 60);
 
             // The cursor at 128 reads that level and stands where the axis puts 128.
             h.ScrollBar1->setValue(128);
@@ -191,6 +219,10 @@ void Test_Vues_Histogrammes::histogramme_plat() {
             QCOMPARE(h.SpinEdit1->singleStep(), 1);
             QVERIFY(h.Chart1->yAxis->range().upper > 0);
             QCOMPARE(h.Label_NbPix->text(), QStringLiteral("Valeurs pertinentes : 0"));
+            // No level holds data: no mean to show or draw.
+            QCOMPARE(h.Label_Moyenne->text(), QStringLiteral("Moyenne : -"));
+            QCOMPARE(h.Label_Ecart_Type->text(), QStringLiteral("Écart type : -"));
+            QVERIFY(!h.Ligne_Moyenne->visible() && !h.Bande_Ecart_Type->visible());
         }();
         return true;
     });
@@ -207,12 +239,19 @@ void Test_Vues_Histogrammes::nuage_et_classes() {
         Montrer(h);
         [&] {
             QCOMPARE(h.windowTitle(), QStringLiteral("Visualiser l'histogramme bidirectionnel"));
-            QCOMPARE(h.size(), QSize(492, 418));
-            QCOMPARE(h.Chart1->size(), QSize(289, 289));
             // Every level has at least one pixel of the plot.
             QVERIFY(h.Chart1->axisRect()->width() >= 255 && h.Chart1->axisRect()->height() >= 255);
-            QVERIFY(h.Chart1->yAxis->rangeReversed());
-            QCOMPARE(h.Series1->keyAxis(), h.Chart1->xAxis2);
+            // Level 1 at the bottom left, as on any graph; each axis titled with its channel.
+            QVERIFY(!h.Chart1->yAxis->rangeReversed());
+            QCOMPARE(h.Series1->keyAxis(), h.Chart1->xAxis);
+            QCOMPARE(h.Chart1->xAxis->label(), QStringLiteral("XS2"));
+            QCOMPARE(h.Chart1->yAxis->label(), QStringLiteral("XS3"));
+            // Nothing of the dialog stands outside it or over another part.
+            for (QWidget* w : {static_cast<QWidget*>(h.Bevel1), static_cast<QWidget*>(h.Canal_axe_Y),
+                               static_cast<QWidget*>(h.Canal_axe_X), static_cast<QWidget*>(h.Label_Valeur_Maxi),
+                               static_cast<QWidget*>(h.HelpBtn)})
+                QVERIFY(h.rect().contains(w->geometry()));
+            QVERIFY(!h.Bevel1->geometry().intersects(h.Canal_axe_Y->geometry()));
             for (int i = 0; i < 3; ++i) {
                 const QString attendu = QStringList{"XS3", "XS2", "XS1"}[i];
                 QCOMPARE(h.Choix_Y->button(i)->text(), attendu);
@@ -234,10 +273,11 @@ void Test_Vues_Histogrammes::nuage_et_classes() {
                 QCOMPARE(h.Nuage().Classe(c.k * 20, c.a * 10), c.classe);
                 QCOMPARE(Couleur_Point(h, vue, c.k * 20, c.a * 10), Rgb(Couleur_Classe_Effectif(c.classe)));
             }
-            // Level 1 is at the top-left: the pair (20, 10) is above and left of (240, 120).
-            const int y_haut = int(std::lround(h.Chart1->yAxis->coordToPixel(10)));
-            const int y_bas = int(std::lround(h.Chart1->yAxis->coordToPixel(120)));
+            // Level 1 is at the bottom left: the pair (20, 10) is below and left of (240, 120).
+            const int y_bas = int(std::lround(h.Chart1->yAxis->coordToPixel(10)));
+            const int y_haut = int(std::lround(h.Chart1->yAxis->coordToPixel(120)));
             QVERIFY(y_haut < y_bas);
+            QVERIFY(h.Chart1->xAxis->coordToPixel(20) < h.Chart1->xAxis->coordToPixel(240));
             // Between the dots, the background.
             QCOMPARE(Couleur_Point(h, vue, 30, 15), qRgb(255, 255, 255) & 0xFFFFFF);
         }();
@@ -260,6 +300,8 @@ void Test_Vues_Histogrammes::axes_diagonale_miroir_canal_vide() {
             h.Choix_X->button(0)->click();
             QCOMPARE(h.Canal_X, 0);
             QCOMPARE(h.Canal_Y, 1);
+            QCOMPARE(h.Chart1->xAxis->label(), QStringLiteral("XS3"));
+            QCOMPARE(h.Chart1->yAxis->label(), QStringLiteral("XS2"));
             for (int x = 0; x < 256; ++x)
                 for (int y = 0; y < 256; ++y) QCOMPARE(h.Nuage().Classe(x, y), vert_rouge.Classe(y, x));
             QImage vue = h.Chart1->grab().toImage();
@@ -339,6 +381,14 @@ void Test_Vues_Histogrammes::petits_effectifs_et_matrice() {
                     QCOMPARE(m.Cellule(n, 30), QStringLiteral("0"));
                 }
                 QCOMPARE(m.Cellule(70, 0), QStringLiteral("70"));
+                // It opens on the occupied part: the first occupied column (x 50) and row (y 10)
+                // at the top left, tinted; it says which channel each axis holds.
+                const QModelIndex coin = m.StringGrid1->indexAt(QPoint(1, 1));
+                QCOMPARE(coin.column() + 1, 50);
+                QCOMPARE(coin.row() + 1, 10);
+                QVERIFY(m.StringGrid1->model()->data(coin, Qt::BackgroundRole).isValid());
+                QVERIFY(!m.StringGrid1->model()->data(coin.siblingAtColumn(0), Qt::BackgroundRole).isValid());
+                QCOMPARE(m.Label_Axes->text(), QStringLiteral("Colonnes : XS2 (abscisses)   Lignes : XS3 (ordonnées)"));
             }();
             return false;
         });

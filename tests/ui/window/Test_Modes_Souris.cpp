@@ -208,6 +208,9 @@ void Test_Modes_Souris::transect() {
             QCOMPARE(t.CancelBtn->text(), QStringLiteral("Terminer"));
             QCOMPARE(t.HelpBtn->text(), QStringLiteral("&Aide"));
             QCOMPARE(t.Label_Longueur->text(), QStringLiteral("Longueur du segment : 11 pixels"));
+            // Drawn from west to east: the profile runs from its west end to its east end.
+            QCOMPARE(t.Etiquette_Debut->text(), QStringLiteral("O"));
+            QCOMPARE(t.Etiquette_Fin->text(), QStringLiteral("E"));
             QCOMPARE(t.Liste_Canaux->count(), 3);
             QCOMPARE(t.Liste_Canaux->currentIndex(), 0);
             QCOMPARE(t.Chart1->xAxis->range(), QCPRange(0, 11));
@@ -255,17 +258,41 @@ void Test_Modes_Souris::transect() {
     QCOMPARE(b.d.Resume(), QString());
 
     // Drawn back from bottom-right to top-left, a single click: the same samples both ways, one.
-    for (auto [a, z, n] : {std::tuple{QPoint(3, 3), QPoint(0, 0), 4}, std::tuple{QPoint(7, 2), QPoint(7, 2), 1}}) {
+    // Each end says where it lies; on an image georeferenced in metres (pixels of 30 m by 20 m
+    // here) the length on the ground follows.
+    struct Cas {
+        QPoint a, z;
+        int n;
+        const char *debut, *fin, *longueur;
+        bool georeferencee;
+    } cas[] = {
+        {{3, 3}, {0, 0}, 4, "NO", "SE", "", false},
+        {{7, 2}, {7, 2}, 1, "", "", "", false},
+        {{2, 30}, {26, 12}, 0, "NE", "SO", ", soit 805 m", true},  // 24 x 30 m across, 18 x 20 m down
+    };
+    for (const Cas& c : cas) {
+        b.f.Image_Courante->Georeferencee = c.georeferencee;
+        b.f.Image_Courante->Georeferencement.XDIM = "30";
+        b.f.Image_Courante->Georeferencement.YDIM = "20";
+        b.f.Image_Courante->Georeferencement.Unite = "m";
         b.Declencher("Menu_Transect");
-        QString longueur;
+        QString longueur, debut, fin;
+        int echantillons = 0;
         b.d.Actions_Dialogues.push_back([&](QDialog& dialogue) {
-            longueur = dynamic_cast<TVisualiser_Transect&>(dialogue).Label_Longueur->text();
+            auto& t = dynamic_cast<TVisualiser_Transect&>(dialogue);
+            longueur = t.Label_Longueur->text();
+            debut = t.Etiquette_Debut->text();
+            fin = t.Etiquette_Fin->text();
+            echantillons = t.Series1->data()->size();
             return false;
         });
-        Appuyer(*f, a);
-        Glisser(*f, z);
-        Relacher(*f, z);
-        QCOMPARE(longueur, QStringLiteral("Longueur du segment : %1 pixels").arg(n));
+        Appuyer(*f, c.a);
+        Glisser(*f, c.z);
+        Relacher(*f, c.z);
+        const int n = c.n ? c.n : echantillons;
+        QCOMPARE(longueur, QStringLiteral("Longueur du segment : %1 pixels").arg(n) + QString::fromUtf8(c.longueur));
+        QCOMPARE(debut, QString::fromLatin1(c.debut));
+        QCOMPARE(fin, QString::fromLatin1(c.fin));
     }
 }
 

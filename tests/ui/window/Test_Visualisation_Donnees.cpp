@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <cmath>
+
 #include "Banc_Fenetre_Principale.h"
 #include "shell/Dialogue_Choix_Canaux.h"
 #include "window/Fenetre_Visualiser_Donnees.h"
@@ -99,8 +101,19 @@ void Test_Visualisation_Donnees::composite_et_choix_du_canal() {
             QCOMPARE(d.Label_Nb_Valeurs_Pertinentes->text(), QString::number(s.Nb_Valeurs_Pertinentes));
             QCOMPARE(d.Label_Effectif_Maximal->text(), QString::number(s.Effectif_Maxi));
             QCOMPARE(d.Label_Effectif_Minimal->text(), QString::number(s.Effectif_Mini));
-            QCOMPARE(d.Label_Moyenne->text(), QString::number(s.Moyenne));
-            QCOMPARE(d.Label_Ecart_Type->text(), QString::number(s.Ecart_Type));
+            // Mean and deviation of the pixels with two decimals and a decimal comma; rounded,
+            // the record's.
+            double m = 0, e = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 70; ++x) m += Valeur_Motif(canal, x, y) / 2800.0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 70; ++x) e += std::pow(Valeur_Motif(canal, x, y) - m, 2) / 2800.0;
+            e = std::sqrt(e);
+            const auto deux = [](double v) { return QString::number(v, 'f', 2).replace(u'.', u','); };
+            QCOMPARE(d.Label_Moyenne->text(), deux(m));
+            QCOMPARE(d.Label_Ecart_Type->text(), deux(e));
+            QCOMPARE(int(std::lrint(m)), s.Moyenne);
+            QCOMPARE(int(std::lrint(e)), s.Ecart_Type);
             QCOMPARE(d.Label_Valeur_Mini->text(), QString::number(image.Bornes_Canaux[size_t(canal)].Valeur_Mini));
             QCOMPARE(d.Label_Valeur_Maxi->text(), QString::number(image.Bornes_Canaux[size_t(canal)].Valeur_Maxi));
         };

@@ -7,13 +7,14 @@
 
 #include <qcustomplot.h>
 
+#include "compo/Transect.h"
 
 namespace {
 
-constexpr int Largeur = 600, Hauteur = 420;
+constexpr int Largeur = 600, Hauteur = 450;
 
 // A bold label at a top corner of the whole chart.
-void Etiquette_Coin(QCustomPlot* graphe, const QString& texte, double x, Qt::Alignment alignement) {
+QCPItemText* Etiquette_Coin(QCustomPlot* graphe, double x, Qt::Alignment alignement) {
     auto* etiquette = new QCPItemText(graphe);
     etiquette->setClipToAxisRect(false);
     etiquette->position->setType(QCPItemPosition::ptViewportRatio);
@@ -21,7 +22,7 @@ void Etiquette_Coin(QCustomPlot* graphe, const QString& texte, double x, Qt::Ali
     etiquette->setPositionAlignment(alignement);
     etiquette->setPadding(QMargins(4, 2, 4, 2));
     etiquette->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
-    etiquette->setText(texte);
+    return etiquette;
 }
 
 }  // namespace
@@ -39,7 +40,7 @@ TVisualiser_Transect::TVisualiser_Transect(QWidget* parent) : TOKBottomDlg(paren
     Bevel1->setGeometry(8, 8, Largeur - 16, Hauteur - 56);
     Chart1 = new QCustomPlot(this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
-    Chart1->setGeometry(16, 16, Largeur - 32, Hauteur - 140);
+    Chart1->setGeometry(16, 16, Largeur - 32, Hauteur - 170);
     Chart1->setInteractions(QCP::Interactions());
     Chart1->legend->setVisible(false);
     Series1 = Chart1->addGraph();
@@ -47,8 +48,8 @@ TVisualiser_Transect::TVisualiser_Transect(QWidget* parent) : TOKBottomDlg(paren
     Series1->setBrush(QColor(0x40, 0x80, 0x80));
     Series1->setLineStyle(QCPGraph::lsLine);
     Series1->setScatterStyle(QCPScatterStyle::ssNone);
-    Etiquette_Coin(Chart1, QStringLiteral("NW"), 0, Qt::AlignLeft | Qt::AlignTop);
-    Etiquette_Coin(Chart1, QStringLiteral("SE"), 1, Qt::AlignRight | Qt::AlignTop);
+    Etiquette_Debut = Etiquette_Coin(Chart1, 0, Qt::AlignLeft | Qt::AlignTop);
+    Etiquette_Fin = Etiquette_Coin(Chart1, 1, Qt::AlignRight | Qt::AlignTop);
 
     const int y = Chart1->y() + Chart1->height() + 12;
     Label_Mini = new QLabel(QStringLiteral("Minimum"), this);
@@ -59,7 +60,7 @@ TVisualiser_Transect::TVisualiser_Transect(QWidget* parent) : TOKBottomDlg(paren
     Label_Maxi->setGeometry(24, y + 24, 200, 20);
     Label_Longueur = new QLabel(QStringLiteral("Longueur du segment : "), this);
     Label_Longueur->setObjectName(QStringLiteral("Label_Longueur"));
-    Label_Longueur->setGeometry(24, y + 48, 300, 20);
+    Label_Longueur->setGeometry(24, y + 48, Largeur - 250, 20);
     Label_Canal = new QLabel(QStringLiteral("Canal"), this);
     Label_Canal->setObjectName(QStringLiteral("Label_Canal"));
     Label_Canal->setGeometry(Largeur - 200, y, 180, 20);
@@ -74,7 +75,8 @@ TVisualiser_Transect::TVisualiser_Transect(QWidget* parent) : TOKBottomDlg(paren
     HelpBtn->setGeometry(Largeur - 88, Hauteur - 38, 75, 25);
 }
 
-void TVisualiser_Transect::Preparer(const TCompo& compo, std::vector<TValeur_Pixel> valeurs) {
+void TVisualiser_Transect::Preparer(const TCompo& compo, std::vector<TValeur_Pixel> valeurs, TPoint debut,
+                                    TPoint fin) {
     Valeurs = std::move(valeurs);
     {
         const QSignalBlocker bloque(Liste_Canaux);
@@ -86,7 +88,14 @@ void TVisualiser_Transect::Preparer(const TCompo& compo, std::vector<TValeur_Pix
     const bool classification = compo.Type_Compo == TCompo::Compo_Classification;
     Chart1->yAxis->setRange(0, classification ? compo.Classification.Nb_Classes : 255);
     Chart1->xAxis->setRange(0, double(Valeurs.size()));
-    Label_Longueur->setText(QStringLiteral("Longueur du segment : %1 pixels").arg(Valeurs.size()));
+    const TBouts_Transect bouts = Bouts_Transect(debut, fin);
+    Etiquette_Debut->setText(QString::fromStdString(bouts.Debut));
+    Etiquette_Fin->setText(QString::fromStdString(bouts.Fin));
+    QString longueur = QStringLiteral("Longueur du segment : %1 pixels").arg(Valeurs.size());
+    double x = 0, y = 0;
+    if (compo.Image && compo.Image->Taille_Pixel_Metres(x, y) && !(debut == fin))
+        longueur += QStringLiteral(", soit %1 m").arg(QString::fromStdString(Texte_Decimal(Longueur_Metres(debut, fin, x, y), 0)));
+    Label_Longueur->setText(longueur);
     Construire_Courbe(0);
 }
 

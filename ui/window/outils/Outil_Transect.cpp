@@ -43,9 +43,13 @@ bool TOutil_Transect::Relacher(QMouseEvent& evenement) {
     const std::vector<TPoint> points = compo.Calculer_Pixels_Segment(debut, fin);
     std::vector<TValeur_Pixel> valeurs;
     if (!compo.Calculer_Transect(points, valeurs)) return true;
+    // The ends in image pixels, for the segment's directions and ground length.
+    TPoint bout_debut = debut, bout_fin = fin;
+    compo.Fenetre_vers_Image(bout_debut);
+    compo.Fenetre_vers_Image(bout_fin);
     {
         TVisualiser_Transect dialogue(fenetre.Cadre());
-        dialogue.Preparer(compo, std::move(valeurs));
+        dialogue.Preparer(compo, std::move(valeurs), bout_debut, bout_fin);
         dialogues().Executer(dialogue);
     }
     // The composition window may have closed meanwhile.
