@@ -1,13 +1,15 @@
 #pragma once
-// The print dialog: one page laid out in a print preview, the orientation, the printer set-up,
-// and printing. The page holds what the composition window showed when the command started (its
-// display bitmap, scaled to the printable area at its top-left corner), silver dotted guide
-// lines along the printable area, and two caption lines under the picture: the composition's
-// title and the image it comes from.
+// The print dialog: one page laid out in a print preview, the orientation, the margins, the
+// printer set-up, and printing. The page is a map a class can read: the composition's title at
+// the top, what the composition window showed when the command started (its display bitmap,
+// scaled to the room left at the top-left corner), and under it the image it comes from and, for
+// a georeferenced image, its coordinate system, a scale bar of a round length and a north arrow;
+// for a classification, its legend. Silver dotted guide lines mark the printable area.
 //
 // Page lengths are in hundredths of a millimetre, with the origin at the paper's top-left
 // corner, whatever the printer's resolution.
 
+#include <QColor>
 #include <QDialog>
 #include <QImage>
 #include <QLine>
@@ -15,9 +17,11 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -30,25 +34,51 @@ class QRadioButton;
 class QSpinBox;
 class TFenetre_Compo;
 
+// What goes on the page besides the picture, measured in hundredths of a millimetre.
+struct TContenu_Page {
+    QSize Vue;                     // the picture, in view pixels
+    int Interligne_Titre = 0;      // the title's line
+    int Interligne = 0;            // the captions' and the legend's lines
+    int Nb_Lignes_Texte = 0;       // caption lines under the picture
+    int Largeur_Texte = 0;         // the widest of them
+    double Metres_Par_Pixel = 0;   // ground size of a view pixel across; 0: no scale, no north
+    int Nb_Entrees_Legende = 0;    // legend entries (0: no legend)
+    int Largeur_Entree = 0;        // the widest entry: its square and its name
+};
+
 // Where everything goes on the page, in hundredths of a millimetre.
 struct TMise_En_Page {
     QSize Papier;
     QRect Zone_Imprimable;  // the printer's printable rectangle
+    QRect Zone;             // what is drawn in: the printable rectangle less the margins
+    QPoint Titre;           // top-left corner of the title line
     QRect Image;            // what the picture covers
+    std::vector<QPoint> Lignes;  // top-left corner of each caption line
+    // The scale bar (its rectangle; empty without georeferencing), the length it stands for
+    // in metres, and the north arrow's box.
+    QRect Echelle;
+    double Metres_Echelle = 0;
+    QRect Nord;
+    // The legend: its heading's corner, then the entries, column after column.
+    QPoint Titre_Legende;
+    std::vector<QRect> Entrees;
     // Along the printable rectangle: its left and right edges from the top to the bottom of the
     // paper, then its top and bottom edges from the left to the right of the paper.
     std::array<QLine, 4> Guides;
-    QPoint Titre;    // top-left corner of the first caption line
-    QPoint Legende;  // top-left corner of the second one
 };
 
-// The layout of a picture of `vue` pixels on a paper of `papier` whose printable rectangle is
-// `imprimable`; `interligne` is the captions' line spacing. The picture is scaled
-// proportionally to the largest size that fits, enlarged or reduced, and kept at the top-left
-// corner; the title starts 1.5 mm under it, and the room of both caption lines is kept at the
-// bottom of the printable rectangle.
-TMise_En_Page Calculer_Mise_En_Page(QSize papier, QRect imprimable, QSize vue, int marge_gauche, int marge_haute,
-                                    int interligne);
+// The layout on a paper of `papier` whose printable rectangle is `imprimable`, drawn within
+// margins of `marge_gauche` (left and right) and `marge_haute` (top and bottom): the title at
+// the top; the picture scaled proportionally to the largest size that fits, enlarged or reduced,
+// at the left; 1.5 mm under it the captions, the scale bar under them and the north arrow at the
+// right, the legend in columns between them; the room of all that is kept at the bottom.
+TMise_En_Page Calculer_Mise_En_Page(QSize papier, QRect imprimable, int marge_gauche, int marge_haute,
+                                    const TContenu_Page& contenu);
+
+// The round length (1, 2 or 5 times a power of ten metres) a scale bar stands for, the largest
+// not above `maxi` metres; 0 when `maxi` is not positive. Its text: "500 m", "2 km", "1,5 km".
+double Longueur_Echelle(double maxi);
+QString Texte_Longueur(double metres);
 
 class TDialogue_Impression : public QDialog {
     Q_OBJECT
@@ -58,7 +88,8 @@ public:
     ~TDialogue_Impression() override;
 
     // Keeps what the window shows now (its display bitmap, freshly painted), the composition's
-    // title and the image's name, then builds the page in portrait.
+    // title, the image's name and coordinate system, the ground size of a view pixel and, for a
+    // classification, its classes; then builds the page in portrait.
     void Initialiser(TFenetre_Compo& fenetre);
 
     // The printer the page is laid out for and printed on: the system's default one at first,
@@ -70,9 +101,19 @@ public:
     // Draws the page on a painter that is active on `imprimante` (the preview or the printer).
     void Dessiner_Page(QPainter& peintre, const QPrinter& imprimante) const;
 
-    // Both 0, and put back to 0 at each orientation change (their spin boxes stay disabled).
-    int Marge_Gauche = 0;
-    int Marge_Haute = 0;
+    // In hundredths of a millimetre: the left one for both sides, the top one for the top and
+    // the bottom; 10 mm at first, set in their spin boxes and kept across orientations.
+    static constexpr int Marge_Defaut = 1000;
+    int Marge_Gauche = Marge_Defaut;
+    int Marge_Haute = Marge_Defaut;
+
+    // One entry of the printed legend.
+    struct TEntree_Legende {
+        QString Nom;
+        QColor Couleur;
+    };
+    const std::vector<TEntree_Legende>& Legende() const { return Legende_; }
+    const QStringList& Lignes() const { return Lignes_; }
 
     QPrintPreviewWidget* PrintPreview1 = nullptr;
     QGroupBox* Orientation = nullptr;
@@ -94,7 +135,7 @@ public:
     QPushButton* BT_Aide = nullptr;
 
 public slots:
-    // Portrait or landscape from the radio group, margins back to 0, page rebuilt.
+    // Portrait or landscape from the radio group, page rebuilt (the margins stay as they are).
     void OrientationClick();
     // Prints the page on the printer, then closes the dialog with OK. A failure is shown and the
     // dialog stays open, so that another printer can be chosen.
@@ -105,9 +146,14 @@ public slots:
 
 private:
     void Construire_Page();
+    // A margin's spin box changed: the page follows.
+    void Marge_Changee();
+    TContenu_Page Contenu() const;
 
     std::unique_ptr<QPrinter> Imprimante_;
     QImage Vue_;
     QString Titre_;
-    QString Legende_;
+    QStringList Lignes_;  // the image it comes from, its coordinate system
+    double Metres_Par_Pixel_ = 0;
+    std::vector<TEntree_Legende> Legende_;
 };

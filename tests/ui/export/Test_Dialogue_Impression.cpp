@@ -1,6 +1,8 @@
 // The print dialog through the main window's "Imprimer" command: pages printed to PDF files on
-// A4 with known margins, read back as a picture (pdftoppm) and as placed words (pdftotext), the
-// preview after each orientation change, cancelling, the printer set-up and printing failures.
+// A4 with known margins, read back as a picture (pdftoppm) and as placed words (pdftotext): the
+// title, the picture, the captions, and for a georeferenced classification its coordinate system,
+// scale bar, north arrow and legend; the preview after each orientation and margin change,
+// cancelling, the printer set-up and printing failures.
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -23,6 +25,7 @@
 
 #include "Banc_Fenetre_Principale.h"
 #include "Reponses_Dialogues.h"
+#include "classif/Dialogue_Classif_Non_Supervisee.h"
 #include "export/Dialogue__Impression.h"
 #include "window/Fenetre__Compo.h"
 
@@ -31,7 +34,8 @@ namespace {
 // Margins of the test printer, all different so that no edge can stand for another.
 const QMarginsF Marges_Test(12, 18, 25, 30);  // left, top, right, bottom (mm)
 constexpr double Points_Par_Pouce = 150;      // resolution of the page read back
-constexpr double Ecart_Titre_mm = 1.5;
+constexpr double Ecart_Legendes_mm = 1.5;     // from the picture to the captions
+constexpr double Marge_mm = 10;               // the dialog's own margins at first
 
 double Px(double mm) { return mm * Points_Par_Pouce / 25.4; }
 
@@ -41,6 +45,9 @@ QRectF Imprimable(bool paysage) {
     return QRectF(Marges_Test.left(), Marges_Test.top(), p.width() - Marges_Test.left() - Marges_Test.right(),
                   p.height() - Marges_Test.top() - Marges_Test.bottom());
 }
+// What the page is drawn in: the printable rectangle less the dialog's margins.
+QRectF Zone(bool paysage) { return Imprimable(paysage).adjusted(Marge_mm, Marge_mm, -Marge_mm, -Marge_mm); }
+QRectF En_mm(const QRect& centiemes) { return QRectF(QPointF(centiemes.topLeft()) / 100.0, QSizeF(centiemes.size()) / 100.0); }
 
 // One line of text on the page: its words joined by spaces and its box, in millimetres.
 struct Ligne_Texte {
@@ -125,36 +132,74 @@ void Verifier_Pointille(const QImage& png, QPointF debut_mm, QPointF fin_mm) {
     QVERIFY(neutre);
 }
 
-// Checks everything the printed page shows: `vue` scaled to the printable rectangle at its
-// top-left corner, filling its width or (down to the captions) its height, the four dotted
-// guide lines across the paper, and the two caption lines. `R` receives the picture's rectangle.
-void Verifier_Page(const Page& page, bool paysage, const QImage& vue, const QString& titre, const QString& nom,
-                   QRectF& R) {
+// Checks what every printed page shows: the title at the top of the margins; `vue` scaled
+// proportionally to the largest size that fits, at the left, under the title; the captions
+// (`lignes`, from the image's name) 1.5 mm under it, all inside the margins; the four dotted
+// guide lines across the paper. `R` receives the picture's rectangle (mm), `textes` the lines
+// of words under the picture.
+void Verifier_Page(const Page& page, bool paysage, const QImage& vue, const QString& titre, const QStringList& lignes,
+                   QRectF& R, QStringList* textes = nullptr) {
     const QSizeF papier = Papier(paysage);
-    const QRectF P = Imprimable(paysage);
+    const QRectF P = Imprimable(paysage), Z = Zone(paysage);
     QVERIFY2(std::abs(page.Png.width() - Px(papier.width())) <= 1.5 &&
                  std::abs(page.Png.height() - Px(papier.height())) <= 1.5,
              qPrintable(QStringLiteral("page de %1 x %2 points").arg(page.Png.width()).arg(page.Png.height())));
 
-    // Captions: the title, then the image it comes from, Arial 10 points (text box 3.9 mm).
-    QCOMPARE(int(page.Lignes.size()), 2);
-    const Ligne_Texte& l1 = page.Lignes[0];
-    const Ligne_Texte& l2 = page.Lignes[1];
-    QCOMPARE(l1.Texte, titre);
-    QCOMPARE(l2.Texte, QStringLiteral("Image satellitaire : ") + nom);
-    QVERIFY2(l1.Bas - l1.Haut > 3.7 && l1.Bas - l1.Haut < 4.2, qPrintable(QString::number(l1.Bas - l1.Haut)));
-    const double interligne = l2.Haut - l1.Haut;
-    QVERIFY(interligne > 3.8 && interligne < 4.4);
+    // The title first, in the margins' top-left corner, larger than the captions.
+    QVERIFY(page.Lignes.size() > size_t(lignes.size()));
+    const Ligne_Texte& t = page.Lignes[0];
+    QCOMPARE(t.Texte, titre);
+    QVERIFY2(std::abs(t.Gauche - Z.left()) < 0.3 && std::abs(t.Haut - Z.top()) < 0.6,
+             qPrintable(QStringLiteral("%1, %2").arg(t.Gauche).arg(t.Haut)));
+    QVERIFY2(t.Bas - t.Haut > 4.8, qPrintable(QString::number(t.Bas - t.Haut)));
 
-    // The picture: the largest proportional size that fits above both caption lines.
-    const double bande = Ecart_Titre_mm + 2 * interligne;
-    const double f = std::min(P.width() / vue.width(), (P.height() - bande) / vue.height());
-    R = QRectF(P.left(), P.top(), vue.width() * f, vue.height() * f);
-    QVERIFY2(std::abs(l1.Gauche - R.left()) < 0.3 && std::abs(l2.Gauche - R.left()) < 0.3,
-             qPrintable(QString::number(l1.Gauche)));
-    QVERIFY2(std::abs(l1.Haut - (R.bottom() + Ecart_Titre_mm)) < 0.3, qPrintable(QString::number(l1.Haut)));
-    // Both lines stay inside the printable rectangle.
-    QVERIFY2(l2.Bas <= P.bottom() + 0.1, qPrintable(QString::number(l2.Bas)));
+    // The picture: its coloured rows under the title, at the left, the view's proportions.
+    int haut = -1, bas = -1;
+    for (int y = int(Px(t.Bas)); y < page.Png.height(); ++y) {
+        const QRgb c = page.Png.pixel(int(Px(Z.left() + 0.3)), y);
+        if (!Blanc(c) && qGray(c) < 250) {
+            if (haut < 0) haut = y;
+            bas = y;
+        } else if (haut >= 0) {
+            break;
+        }
+    }
+    QVERIFY(haut > 0);
+    const double haut_mm = haut * 25.4 / Points_Par_Pouce;
+    QVERIFY2(haut_mm > t.Bas + 2 && haut_mm < t.Bas + 5, qPrintable(QString::number(haut_mm)));
+    const double hauteur_mm = (bas + 1) * 25.4 / Points_Par_Pouce - haut_mm;
+    int droite = int(Px(Z.left() + 0.3));
+    const int y_milieu = (haut + bas) / 2;
+    while (droite + 1 < page.Png.width() && !Blanc(page.Png.pixel(droite + 1, y_milieu))) ++droite;
+    const double largeur_mm = (droite + 1) * 25.4 / Points_Par_Pouce - Z.left();
+    // The scale from the longer side, which the rounding of a dot disturbs least.
+    const double f = largeur_mm > hauteur_mm ? largeur_mm / vue.width() : hauteur_mm / vue.height();
+    R = QRectF(Z.left(), haut_mm, vue.width() * f, vue.height() * f);
+    QVERIFY2(R.right() <= Z.right() + 0.2, qPrintable(QString::number(R.right())));
+
+    // The captions, Arial 10 points (text box 3.9 mm), 1.5 mm under the picture at its left.
+    QStringList sous;
+    for (const Ligne_Texte& l : page.Lignes)
+        if (l.Haut > R.bottom()) sous << l.Texte;
+    if (textes) *textes = sous;
+    const Ligne_Texte* premiere = nullptr;
+    for (const Ligne_Texte& l : page.Lignes)
+        if (l.Texte == lignes.front()) premiere = &l;
+    QVERIFY2(premiere, qPrintable(sous.join(QLatin1Char('|'))));
+    QVERIFY2(premiere->Bas - premiere->Haut > 3.7 && premiere->Bas - premiere->Haut < 4.2,
+             qPrintable(QString::number(premiere->Bas - premiere->Haut)));
+    QVERIFY2(std::abs(premiere->Gauche - R.left()) < 0.3, qPrintable(QString::number(premiere->Gauche)));
+    QVERIFY2(std::abs(premiere->Haut - (R.bottom() + Ecart_Legendes_mm)) < 0.4, qPrintable(QString::number(premiere->Haut)));
+    for (const QString& l : lignes) QVERIFY2(sous.contains(l), qPrintable(l + QLatin1String(" | ") + sous.join(u'|')));
+    // Everything inside the margins, and the picture as large as they allow: it fills their
+    // width, or what is under it reaches their bottom.
+    double plus_bas = 0;
+    for (const Ligne_Texte& l : page.Lignes) {
+        QVERIFY2(l.Bas <= Z.bottom() + 0.1 && l.Gauche >= Z.left() - 0.1, qPrintable(l.Texte));
+        plus_bas = std::max(plus_bas, l.Bas);
+    }
+    QVERIFY2(std::abs(R.width() - Z.width()) < 0.3 || plus_bas > Z.bottom() - 1.5,
+             qPrintable(QStringLiteral("%1 mm de large, texte jusqu'à %2").arg(R.width()).arg(plus_bas)));
 
     // Every pixel of the view at the centre of its block.
     int faux = 0;
@@ -171,13 +216,14 @@ void Verifier_Page(const Page& page, bool paysage, const QImage& vue, const QStr
         }
     QVERIFY2(faux == 0, qPrintable(QStringLiteral("%1 pixels faux, dont %2").arg(faux).arg(premier)));
 
-    // White paper right of the picture (when it fills the height) and between it and the title.
+    // White paper right of the picture (when it does not fill the width) and between it and
+    // the captions.
     for (double x = R.right() + 0.5; x < P.right() - 0.5; x += 0.5)
         QVERIFY2(Blanc(page.Png.pixel(int(Px(x)), int(Px(R.center().y())))), qPrintable(QString::number(x)));
     QVERIFY(Blanc(page.Png.pixel(int(Px(R.center().x())), int(Px(R.bottom() + 0.5)))));
 
     // Guide lines along the printable rectangle, from edge to edge of the paper (looked at in
-    // the margins, where nothing else is drawn).
+    // the printer's margins, where nothing else is drawn).
     for (double x : {P.left(), P.right()})
         for (auto [debut, fin] : {std::pair(0.5, P.top() - 1), std::pair(P.bottom() + 1, papier.height() - 0.5)}) {
             Verifier_Pointille(page.Png, {x, debut}, {x, fin});
@@ -188,19 +234,6 @@ void Verifier_Page(const Page& page, bool paysage, const QImage& vue, const QStr
             Verifier_Pointille(page.Png, {debut, y}, {fin, y});
             if (QTest::currentTestFailed()) return;
         }
-
-    // The captions in the picture: two bands of dark rows under the picture, from its left edge.
-    std::vector<std::pair<int, int>> bandes;
-    for (int y = int(Px(R.bottom() + 0.3)); y < int(Px(P.bottom())); ++y) {
-        bool sombre = false;
-        for (int x = int(Px(R.left())); x < int(Px(R.left() + 60)) && !sombre; ++x)
-            sombre = qGray(page.Png.pixel(x, y)) < 128;
-        if (!sombre) continue;
-        if (bandes.empty() || bandes.back().second != y - 1) bandes.push_back({y, y});
-        bandes.back().second = y;
-    }
-    QCOMPARE(int(bandes.size()), 2);
-    QVERIFY(bandes[0].first >= Px(R.bottom() + Ecart_Titre_mm) - 1);
 }
 
 // "Imprimer" on the active window, "Paysage" chosen or not, then the dialog's "Imprimer".
@@ -217,15 +250,18 @@ void Imprimer(Banc& b, const QString& pdf, bool paysage) {
     QCOMPARE(b.d.Reponses_Manquantes, 0);
 }
 
-// Prints the active window `w` of a scene named "scene" to `pdf` and checks the page against
-// `vue`, what the window showed.
+// Prints the active window `w` of a scene named "scene", not georeferenced, to `pdf` and checks
+// the page against `vue`, what the window showed: its one caption, no scale, no legend.
 void Imprimer_Et_Verifier(Banc& b, TFenetre_Compo& w, const QString& pdf, bool paysage, const QImage& vue, QRectF& R) {
     Imprimer(b, pdf, paysage);
     if (QTest::currentTestFailed()) return;
     Page page;
     const QString erreur = Lire_Page(pdf, page);
     QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
-    Verifier_Page(page, paysage, vue, QString::fromStdString(w.Compo().Titre), QStringLiteral("scene"), R);
+    QStringList sous;
+    Verifier_Page(page, paysage, vue, QString::fromStdString(w.Compo().Titre), {QStringLiteral("Image satellitaire : scene")},
+                  R, &sous);
+    QCOMPARE(sous, QStringList{QStringLiteral("Image satellitaire : scene")});
 }
 
 // Where the page and the picture lie in a grab of the preview, in its pixels: the page is the
@@ -254,7 +290,7 @@ class Test_Dialogue_Impression : public QObject {
 private slots:
     void controles() {
         TDialogue_Impression d;
-        QCOMPARE(d.windowTitle(), QStringLiteral("Dialogue_Impression"));
+        QCOMPARE(d.windowTitle(), QStringLiteral("Impression"));
         QCOMPARE(d.size(), QSize(557, 688));
         QCOMPARE(d.PrintPreview1->geometry(), QRect(0, 0, 557, 480));
         QCOMPARE(d.Orientation->title(), QStringLiteral("Orientation"));
@@ -267,9 +303,12 @@ private slots:
         QCOMPARE(d.Centrer_Page->text(), QStringLiteral("Centrer sur la page"));
         QCOMPARE(d.Taille_Image->title(), QStringLiteral("Taille de l'image (mm)"));
         QCOMPARE(d.Marges->title(), QStringLiteral("Marges (mm)"));
-        QVERIFY(!d.Taille_Image->isEnabled() && !d.Marges->isEnabled());
-        for (QSpinBox* s : {d.SpinEdit_Largeur, d.SpinEdit_Hauteur, d.SpinEdit_Gauche, d.SpinEdit_Haute})
-            QVERIFY(!s->isEnabled());
+        // The picture's size is shown only; the margins are set here, 10 mm at first.
+        QVERIFY(!d.Taille_Image->isEnabled() && d.Marges->isEnabled());
+        for (QSpinBox* s : {d.SpinEdit_Largeur, d.SpinEdit_Hauteur}) QVERIFY(!s->isEnabled());
+        for (QSpinBox* s : {d.SpinEdit_Gauche, d.SpinEdit_Haute}) QVERIFY(s->isEnabled() && s->value() == 10);
+        QCOMPARE(d.Marge_Gauche, 1000);
+        QCOMPARE(d.Marge_Haute, 1000);
         QStringList libelles;
         for (QGroupBox* g : {d.Taille_Image, d.Marges})
             for (QLabel* l : g->findChildren<QLabel*>()) libelles << l->text();
@@ -311,7 +350,7 @@ private slots:
         QRectF R;
         Imprimer_Et_Verifier(b, *w, QString::fromStdString(dossier / "page.pdf"), paysage, vue, R);
         if (QTest::currentTestFailed()) return;
-        QCOMPARE(std::abs(R.width() - Imprimable(paysage).width()) < 1e-6, pleine_largeur);
+        QCOMPARE(std::abs(R.width() - Zone(paysage).width()) < 0.3, pleine_largeur);
     }
 
     // At a reduction and at a scrolled enlargement the page shows what the window shows, at
@@ -351,15 +390,16 @@ private slots:
         Imprimer_Et_Verifier(b, *w, QString::fromStdString(dossier / "page.pdf"), false, vue, R);
     }
 
-    // The preview is rebuilt at each orientation change with the picture at the printable
-    // rectangle's top-left corner; "Annuler" then prints nothing.
-    void orientation_puis_annuler() {
+    // The preview is rebuilt at each orientation change and at each change of a margin, with the
+    // picture at the margins' left under the title; "Annuler" then prints nothing.
+    void orientation_marges_puis_annuler() {
         Dossier_Temporaire dossier;
         Banc b;
         b.Ouvrir_En_Couleurs(Ecrire_Scene_Motifs(dossier, "scene", 3, 60, 40));
         const QString pdf = QString::fromStdString(dossier / "page.pdf");
         b.d.Effacer();
         QList<Apercu> apercus;
+        QList<QRect> images;
         QList<QSize> tailles;
         QList<int> marges_et_pages;
         bool annule = false;
@@ -367,16 +407,21 @@ private slots:
             TDialogue_Impression& d = Vers_Pdf(dialogue, pdf, Marges_Test);
             d.show();
             (void)QTest::qWaitForWindowExposed(&d);
-            for (QRadioButton* r : {d.Portrait, d.Paysage, d.Portrait}) {
-                d.Marge_Gauche = d.Marge_Haute = 300;
-                r->click();
+            const auto noter = [&] {
                 marges_et_pages << d.Marge_Gauche << d.Marge_Haute << d.PrintPreview1->pageCount();
                 apercus << Lire_Apercu(*d.PrintPreview1);
+                images << d.Mise_En_Page(d.Imprimante()).Image;
                 tailles << QSize(d.SpinEdit_Largeur->value(), d.SpinEdit_Hauteur->value());
-                if (apercus.size() == 1) {
-                    Capturer(d, "impression_apercu.png");
-                }
+            };
+            for (QRadioButton* r : {d.Portrait, d.Paysage, d.Portrait}) {
+                r->click();
+                noter();
+                if (apercus.size() == 1) Capturer(d, "impression_apercu.png");
             }
+            // Margins of 20 mm at the left and right, 5 mm at the top and bottom.
+            d.SpinEdit_Gauche->setValue(20);
+            d.SpinEdit_Haute->setValue(5);
+            noter();
             d.BT_Annuler->click();
             annule = d.result() == QDialog::Rejected;
             return !annule;
@@ -386,27 +431,129 @@ private slots:
         QVERIFY(annule);
         QVERIFY(!QFile::exists(pdf));
 
-        // Margins back to 0 at each build, one page each time.
-        QCOMPARE(marges_et_pages, (QList<int>{0, 0, 1, 0, 0, 1, 0, 0, 1}));
-        QCOMPARE(apercus.size(), 3);
+        // The margins stay across orientations; one page each time.
+        QCOMPARE(marges_et_pages, (QList<int>{1000, 1000, 1, 1000, 1000, 1, 1000, 1000, 1, 2000, 500, 1}));
+        QCOMPARE(apercus.size(), 4);
         // The A4 sheet is large enough to judge the page by: over 300 pixels wide in portrait.
         QVERIFY2(apercus[0].Feuille.width() > 300, qPrintable(QString::number(apercus[0].Feuille.width())));
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             const bool paysage = i == 1;
             const Apercu& a = apercus[i];
             QVERIFY2((a.Feuille.width() > a.Feuille.height()) == paysage, qPrintable(QString::number(i)));
-            // Millimetres to preview pixels.
+            // Millimetres to preview pixels: the preview shows the page as it is laid out.
             const double s = a.Feuille.width() / Papier(paysage).width();
-            QVERIFY2(std::abs(a.Image.left() - a.Feuille.left() - Marges_Test.left() * s) <= 2,
+            const QRectF r = En_mm(images[i]);
+            QVERIFY2(std::abs(a.Image.left() - a.Feuille.left() - r.left() * s) <= 2,
                      qPrintable(QStringLiteral("%1 : %2").arg(i).arg(a.Image.left() - a.Feuille.left())));
-            QVERIFY(std::abs(a.Image.top() - a.Feuille.top() - Marges_Test.top() * s) <= 2);
+            QVERIFY(std::abs(a.Image.top() - a.Feuille.top() - r.top() * s) <= 2);
             QVERIFY(std::abs(a.Image.width() * 40.0 / 60 - a.Image.height()) <= 2);
+            // The picture at the margins' left, under the title (at least 5 mm for it).
+            const double marge = i < 3 ? 10 : 20, marge_haute = i < 3 ? 10 : 5;
+            QCOMPARE(r.left(), Marges_Test.left() + marge);
+            QVERIFY(r.top() > Marges_Test.top() + marge_haute + 5 && r.top() < Marges_Test.top() + marge_haute + 12);
         }
-        // The same page at each portrait build; the landscape one fills the height instead.
+        // The same page at each portrait build; the landscape one fills the height instead;
+        // wider margins leave a narrower picture.
         QCOMPARE(apercus[2].Image, apercus[0].Image);
-        QCOMPARE(tailles[0], QSize(173, 115));
+        QCOMPARE(tailles[0], QSize(153, 102));
         QVERIFY(tailles[1].height() > tailles[0].height() && tailles[1].height() < 162);
         QCOMPARE(tailles[2], tailles[0]);
+        QCOMPARE(tailles[3], QSize(133, 89));
+    }
+
+    // A georeferenced classification prints as a map: its coordinate system under the image's
+    // name, a scale bar of a round length that matches the picture, a north arrow, and the
+    // classes' legend with the unclassified pixels.
+    void carte_d_une_classification() {
+        Dossier_Temporaire dossier;
+        Banc b;
+        b.Ouvrir(Ecrire_Scene_Motifs(dossier, "scene", 3, 60, 40));
+        TImage_KALDO2& image = *b.f.Image_Courante;
+        image.Georeferencee = true;
+        image.Georeferencement.SC_Type = "WGS 84 / UTM zone 31N";
+        image.Georeferencement.XDIM = image.Georeferencement.YDIM = "30";
+        image.Georeferencement.Unite = "m";
+        b.d.Actions_Dialogues.push_back([](QDialog& dialogue) {
+            auto& dlg = dynamic_cast<TDialogue_Classif_Non_Supervisee&>(dialogue);
+            for (QCheckBox* c : dlg.Cases_Canaux->Cases) c->click();
+            dlg.Edit_Nb_Classes->setValue(3);
+            dlg.Edit_Nom_Classif->setText(QStringLiteral("Carte"));
+            dlg.OKBtnClick();
+            return dlg.result() == QDialog::Accepted;
+        });
+        b.Declencher("Menu_Classif_Non_Supervisee");
+        TFenetre_Compo* w = b.Active();
+        QVERIFY(w && w->Est_Classification);
+        const QImage vue = w->Vue_Courante().convertToFormat(QImage::Format_RGB32);
+        const QString pdf = QString::fromStdString(dossier / "carte.pdf");
+        TMise_En_Page m;
+        b.d.Effacer();
+        b.d.Actions_Dialogues.push_back([&](QDialog& dialogue) {
+            TDialogue_Impression& d = Vers_Pdf(dialogue, pdf, Marges_Test);
+            d.OrientationClick();
+            m = d.Mise_En_Page(d.Imprimante());
+            Capturer(d, "impression_carte.png");
+            d.BT_Imprimer->click();
+            return d.result() == QDialog::Accepted;
+        });
+        b.Declencher("Menu_Imprimer");
+        QCOMPARE(b.d.Resume(), QStringLiteral("Dialogue: TDialogue_Impression"));
+        Page page;
+        const QString erreur = Lire_Page(pdf, page);
+        QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
+        QRectF R;
+        QStringList sous;
+        Verifier_Page(page, false, vue, QString::fromStdString(w->Compo().Titre),
+                      {QStringLiteral("Image satellitaire : scene"),
+                       QStringLiteral("Système de coordonnées : WGS 84 / UTM zone 31N")},
+                      R, &sous);
+        if (QTest::currentTestFailed()) return;
+        const QString mots = sous.join(QLatin1Char(' '));
+
+        // The scale bar: a third of the picture at most, a round length, and on paper the length
+        // of that many metres of the picture (60 pixels of 30 m across it).
+        const QRectF e = En_mm(m.Echelle);
+        const double metres_par_mm = 60 * 30 / R.width();
+        QVERIFY(e.width() > 5 && e.width() <= R.width() / 3 + 0.1);
+        QVERIFY2(std::abs(e.width() * metres_par_mm - m.Metres_Echelle) < 1, qPrintable(QString::number(m.Metres_Echelle)));
+        QCOMPARE(Longueur_Echelle(m.Metres_Echelle), m.Metres_Echelle);
+        // Drawn as a black half then a white half, the lengths under it.
+        const int y = int(Px(e.center().y()));
+        QVERIFY(qGray(page.Png.pixel(int(Px(e.left() + e.width() / 4)), y)) < 60);
+        QVERIFY(Blanc(page.Png.pixel(int(Px(e.left() + 3 * e.width() / 4)), y)));
+        QVERIFY2(mots.contains(QStringLiteral("0 ") + Texte_Longueur(m.Metres_Echelle)), qPrintable(mots));
+        // The north arrow at the right: its N, and a dark half arrowhead.
+        const QRectF n = En_mm(m.Nord);
+        QVERIFY(std::abs(n.right() - Zone(false).right()) < 0.1);
+        QVERIFY(mots.contains(QStringLiteral(" N")));
+        QVERIFY(qGray(page.Png.pixel(int(Px(n.center().x() - 0.5)), int(Px(n.center().y() + 1)))) < 60);
+        QVERIFY(Blanc(page.Png.pixel(int(Px(n.center().x() + 0.8)), int(Px(n.center().y() + 1)))));
+        // The legend: its heading and the three classes, each with its colour.
+        QVERIFY(mots.contains(QStringLiteral("Légende")));
+        const TDescripteur_Classif& d = w->Compo().Classification;
+        QCOMPARE(int(m.Entrees.size()), int(d.Nb_Classes) + (w->Compo().Stats_Classification->Histogramme[0] ? 1 : 0));
+        for (int k = 1; k <= 3; ++k) {
+            QVERIFY2(mots.contains(QString::fromStdString(d.Nom_Classe(k))), qPrintable(mots));
+            const QRectF r = En_mm(m.Entrees[size_t(k - 1)]);
+            const QRgb c = page.Png.pixel(int(Px(r.left() + r.height() * 0.35)), int(Px(r.center().y())));
+            const TCouleur_RVB attendue = d.Couleur_Classe(k);
+            QVERIFY2(std::abs(qRed(c) - attendue.Rouge) < 4 && std::abs(qGreen(c) - attendue.Vert) < 4 &&
+                         std::abs(qBlue(c) - attendue.Bleu) < 4,
+                     qPrintable(QString::number(k)));
+        }
+    }
+
+    void longueurs_d_echelle() {
+        struct Cas { double maxi, longueur; const char* texte; } cas[] = {
+            {3316, 2000, "2 km"}, {999, 500, "500 m"}, {1000, 1000, "1 km"}, {149, 100, "100 m"},
+            {27, 20, "20 m"}, {7.5, 5, "5 m"}, {0.3, 0.2, "0,20 m"}, {1600, 1000, "1 km"}, {15000, 10000, "10 km"},
+        };
+        for (const Cas& c : cas) {
+            QCOMPARE(Longueur_Echelle(c.maxi), c.longueur);
+            QCOMPARE(Texte_Longueur(c.longueur), QString::fromUtf8(c.texte));
+        }
+        QCOMPARE(Texte_Longueur(1500), QStringLiteral("1,5 km"));
+        QCOMPARE(Longueur_Echelle(0), 0.0);
     }
 
     // "Imprimante" goes through the dialog service: a confirmed set-up brings the orientation
