@@ -176,13 +176,9 @@ bool Evaluer_Image_Classee(const TImage_KALDO2& image, const TDescripteur_Classi
 
 namespace {
 
-std::string Fixe(double valeur, int decimales) {
-    char tampon[64];
-    std::snprintf(tampon, sizeof tampon, "%.*f", decimales, valeur);
-    std::string texte = tampon;
-    std::replace(texte.begin(), texte.end(), '.', Separateur_Decimal);
-    return texte;
-}
+// The decimal comma of the texts a person reads, the same in the window, in the CSV file (whose
+// fields are separated by ";") and in kd2's report.
+std::string Fixe(double valeur, int decimales) { return Texte_Decimal(valeur, decimales); }
 
 }  // namespace
 

@@ -267,7 +267,9 @@ std::string Sans_Blancs(const std::string& texte) {
     return texte.substr(debut, texte.find_last_not_of(" \t") - debut + 1);
 }
 
-bool Est_Metre(const std::string& unite) {
+}  // namespace
+
+bool Unite_Est_Le_Metre(const std::string& unite) {
     std::string u;
     for (char c : Sans_Blancs(unite)) u += char(std::tolower(static_cast<unsigned char>(c)));
     for (const char* metre : {"m", "metre", "metres", "m\xc3\xa8tre", "m\xc3\xa8tres", "meter", "meters"})
@@ -275,13 +277,11 @@ bool Est_Metre(const std::string& unite) {
     return false;
 }
 
-}  // namespace
-
 bool TImage_KALDO2::Taille_Pixel_Metres(double& x, double& y) const {
     if (!Georeferencee) return false;
     const TInfos_Georeferencement& g = Georeferencement;
     // The unit of the sizes, or failing it the unit of the projection.
-    if (!Est_Metre(Sans_Blancs(g.Unite).empty() ? g.Mapunits : g.Unite)) return false;
+    if (!Unite_Est_Le_Metre(Sans_Blancs(g.Unite).empty() ? g.Mapunits : g.Unite)) return false;
     std::string tx = g.XDIM, ty = g.YDIM;
     Normaliser_Separateur(tx);
     Normaliser_Separateur(ty);

@@ -268,7 +268,7 @@ public:
     // Writes the six-line world file of a georeferenced image as the programs that read it
     // expect it (Texte_Fichier_Monde): the pixel size unrounded, the centre of the first pixel,
     // a decimal point whatever the system's separator. On failure `message` receives "Erreur à
-    // la création du fichier Word !"; on success it is left as it was.
+    // la création du fichier de géoréférencement !"; on success it is left as it was.
     bool Ecrire_Fichier_Monde(const std::string& chemin, std::string& message) const;
 
     // The ground size of a pixel in metres (across, down), for areas, lengths and scales: false
@@ -281,6 +281,9 @@ public:
     // empty for an image that is not georeferenced.
     std::string Nom_Systeme_Coordonnees() const;
 };
+
+// True for a unit text that names the metre ("m", "mètre", "metres", "meters"..., any case).
+bool Unite_Est_Le_Metre(const std::string& unite);
 
 // The path of channel k (1-based): the header path less its last four characters, ".CN", k.
 std::string Chemin_Canal(const std::string& nom_fichier, int k);

@@ -91,7 +91,7 @@ inline constexpr const char* Texte_Echec_BIL = "Erreur à la création du fichie
 inline constexpr const char* Texte_BIL_Sans_Georeferencement =
     "L'image n'est pas géoréférencée : elle ne peut pas être exportée en BIL";
 inline constexpr const char* Texte_Format_Inconnu = "Format d'export inconnu";
-inline constexpr const char* Texte_Echec_Fichier_Monde = "Erreur à la création du fichier Word !";
+inline constexpr const char* Texte_Echec_Fichier_Monde = "Erreur à la création du fichier de géoréférencement !";
 inline constexpr const char* Texte_Echec_Aux_Xml =
     "Erreur à la création du fichier .aux.xml qui donne le système de coordonnées de l'image";
 inline constexpr const char* Texte_Codes_Sans_Classification =

@@ -378,7 +378,7 @@ void TCreer_Classification_Polygonale::Image1MouseDown(Qt::MouseButton bouton, Q
         // Fewer than three vertices enclose no pair of values: such a class would classify nothing.
         dialogues().Bip();
         dialogues().Erreur(QStringLiteral("Un polygone doit avoir au moins trois sommets : il n'est pas enregistré."));
-    } else if (dialogues().Question(QStringLiteral("Voulez vous enregistrer le polygone ?"))) {
+    } else if (dialogues().Question(QStringLiteral("Voulez-vous enregistrer le polygone ?"))) {
         Polygone_Courant->Terminer();
         Classe_Polygonale& c = Classes[size_t(Classe_Active_)];
         c.Polygone = std::shared_ptr<TPolygone>(std::move(Polygone_Courant));
@@ -412,9 +412,9 @@ void TCreer_Classification_Polygonale::OKBtnClick() {
     QString refus;
     if (n == 0) refus = QStringLiteral("Il faut créer les classes !");
     for (int k = 1; k <= n && refus.isEmpty(); ++k)
-        if (Est_Vide(Classes[size_t(k)].Nom)) refus = QStringLiteral("Il faut donner un nom à chaque classe!");
+        if (Est_Vide(Classes[size_t(k)].Nom)) refus = QStringLiteral("Il faut donner un nom à chaque classe !");
     for (int k = 1; k <= n && refus.isEmpty(); ++k)
-        if (!Classes[size_t(k)].Polygone) refus = QStringLiteral("Il faut affecter un polygone à la classe!");
+        if (!Classes[size_t(k)].Polygone) refus = QStringLiteral("Il faut affecter un polygone à la classe !");
     const bool sans_nom = refus.isEmpty() && Est_Vide(Nom_Classif->text());
     if (sans_nom) refus = QStringLiteral("Donnez un nom à la classification !");
     if (!refus.isEmpty()) {

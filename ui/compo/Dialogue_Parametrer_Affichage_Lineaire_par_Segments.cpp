@@ -36,7 +36,7 @@ int Niveau_Clic(double valeur) {
 TParametrer_Affichage_Lineaire_par_Segments::TParametrer_Affichage_Lineaire_par_Segments(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("Parametrer_Affichage_Lineaire_par_Segments"));
-    setWindowTitle(QStringLiteral("Parametrer l'affichage linéaire par segments"));
+    setWindowTitle(QStringLiteral("Paramétrer l'affichage linéaire par segments"));
     resize(637, 480);
 
     const TGraphe_Onglets g = Creer_Graphe_Onglets(this, Titre, 300);

@@ -1,5 +1,5 @@
 #pragma once
-// "Parametrer l'affichage linéaire par segments": the transfer function of the piecewise-linear
+// "Paramétrer l'affichage linéaire par segments": the transfer function of the piecewise-linear
 // display drawn over each channel's histogram. Clicks on the chart add, remove or move
 // breakpoints, which are stored in the composition at once; OK turns them into its segment
 // table. The main window switches the composition to that display only after OK.

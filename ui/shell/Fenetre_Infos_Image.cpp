@@ -7,9 +7,22 @@
 namespace {
 
 constexpr int Hauteur_Ligne = 18;
+// Wide enough for the longest names a header holds (a datum's full name), at Arial 9.
+constexpr int Largeur = 660, Hauteur = 466;
 const QColor Marron(128, 0, 0);
 
 QString Texte(const std::string& s) { return QString::fromStdString(s); }
+
+// A number of the header as a person reads it: with a decimal comma, whatever the separator it
+// was written with; any other text as it stands.
+QString Nombre(const std::string& s) {
+    std::string t = s;
+    Normaliser_Separateur(t);
+    double v = 0;
+    if (!Convertir_Reel(t, v)) return Texte(s);
+    return Texte(s).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+QString Nombre(double v) { return Texte(Formater_Reel(v)).replace(QLatin1Char('.'), QLatin1Char(',')); }
 
 QLabel* Titre(QWidget* parent, const QString& texte, int y) {
     auto* l = new QLabel(texte, parent);
@@ -17,7 +30,7 @@ QLabel* Titre(QWidget* parent, const QString& texte, int y) {
     f.setPointSize(15);
     f.setBold(true);
     l->setFont(f);
-    l->setGeometry(16, y, 550, 28);
+    l->setGeometry(16, y, Largeur - 32, 28);
     return l;
 }
 
@@ -27,7 +40,7 @@ QFrame* Panneau(QWidget* parent, int y, int hauteur) {
     QPalette trait = p->palette();
     trait.setColor(QPalette::WindowText, QColor(176, 176, 176));
     p->setPalette(trait);
-    p->setGeometry(16, y, 550, hauteur);
+    p->setGeometry(16, y, Largeur - 32, hauteur);
     return p;
 }
 
@@ -37,7 +50,7 @@ TDialogue_Infos_Image::TDialogue_Infos_Image(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("Dialogue_Infos_Image"));
     setWindowTitle(QStringLiteral("Informations sur l'image"));
-    setFixedSize(582, 466);
+    setFixedSize(Largeur, Hauteur);
     setAutoFillBackground(true);
     QPalette fond = palette();
     fond.setColor(QPalette::Window, Qt::white);
@@ -48,7 +61,7 @@ TDialogue_Infos_Image::TDialogue_Infos_Image(QWidget* parent)
 
     Titre(this, QStringLiteral("Informations de géoréférencement"), 6);
     QFrame* geo = Panneau(this, 36, 10 * Hauteur_Ligne + 12);
-    const int xl = 10, ll = 226, xv = 244, lv = 298;
+    const int xl = 10, ll = 226, xv = 244, lv = Largeur - 32 - 244 - 10;
     Label_Map_Name = Valeur(geo, "Label_Map_Name", QStringLiteral("Localisation"), xl, ll, xv, lv, 0);
     Label_SC_Type = Valeur(geo, "Label_SC_Type", QStringLiteral("Système de coordonnées"), xl, ll, xv, lv, 1);
     Label_Algo_Proj = Valeur(geo, "Label_Algo_Proj", QStringLiteral("Algorithme de projection"), xl, ll, xv, lv, 2);
@@ -66,7 +79,7 @@ TDialogue_Infos_Image::TDialogue_Infos_Image(QWidget* parent)
     Titre(this, QStringLiteral("Caractéristiques de l'image satellitaire"), 232);
     QFrame* car = Panneau(this, 262, 9 * Hauteur_Ligne + 12);
     const int xg = 10, lg = 112, xvg = 124, lvg = 150;
-    const int xd = 284, ld = 120, xvd = 406, lvd = 138;
+    const int xd = 324, ld = 120, xvd = 446, lvd = Largeur - 32 - 446 - 10;
     Label_Satellite = Valeur(car, "Label_Satellite", QStringLiteral("Satellite"), xg, lg, xvg, lvg, 0);
     Label_Capteur = Valeur(car, "Label_Capteur", QStringLiteral("Capteur"), xg, lg, xvg, lvg, 1);
     Label_Type_Canaux = Valeur(car, "Label_Type_Canaux", QStringLiteral("Type des canaux"), xg, lg, xvg, lvg, 2);
@@ -76,8 +89,8 @@ TDialogue_Infos_Image::TDialogue_Infos_Image(QWidget* parent)
     Label_K_J = Valeur(car, "Label_K_J", QStringLiteral("K : J"), xg, lg, xvg, lvg, 6);
     Label_Num_Orbite = Valeur(car, "Label_Num_Orbite", QStringLiteral("Num. Orbite"), xg, lg, xvg, lvg, 7);
     Label_Sens = Valeur(car, "Label_Sens", QStringLiteral("Sens"), xg, lg, xvg, lvg, 8);
-    Label_Azimuth = Valeur(car, "Label_Azimuth", QStringLiteral("Azimuth"), xd, ld, xvd, lvd, 0);
-    Label_Elevation = Valeur(car, "Label_Elevation", QStringLiteral("Elévation"), xd, ld, xvd, lvd, 1);
+    Label_Azimuth = Valeur(car, "Label_Azimuth", QStringLiteral("Azimut"), xd, ld, xvd, lvd, 0);
+    Label_Elevation = Valeur(car, "Label_Elevation", QStringLiteral("Élévation"), xd, ld, xvd, lvd, 1);
     Label_Incidence = Valeur(car, "Label_Incidence", QStringLiteral("Incidence"), xd, ld, xvd, lvd, 2);
     Label_Nb_Lignes = Valeur(car, "Label_Nb_Lignes", QStringLiteral("Nombre de lignes"), xd, ld, xvd, lvd, 3);
     Label_Nb_Colonnes = Valeur(car, "Label_Nb_Colonnes", QStringLiteral("Nombre de colonnes"), xd, ld, xvd, lvd, 4);
@@ -88,7 +101,7 @@ TDialogue_Infos_Image::TDialogue_Infos_Image(QWidget* parent)
 
     Bouton_Fermer = new QPushButton(QStringLiteral("Fermer"), this);
     Bouton_Fermer->setObjectName(QStringLiteral("Bouton_Fermer"));
-    Bouton_Fermer->setGeometry(517, 442, 61, 20);
+    Bouton_Fermer->setGeometry(Largeur - 65, 442, 61, 20);
     Bouton_Fermer->setDefault(true);
     connect(Bouton_Fermer, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -131,10 +144,10 @@ void TDialogue_Infos_Image::Remplir() {
     Label_Spheroid_Name->setText(Texte(g.Spheroid_Name));
     Label_Meridien_Origine->setText(Texte(g.Meridien_Origine));
     Label_Mapunits->setText(Texte(g.Mapunits));
-    Label_ULXMAP->setText(Texte(g.ULXMAP) + QStringLiteral(" ") + Texte(g.Unite));
-    Label_ULYMAP->setText(Texte(g.ULYMAP) + QStringLiteral(" ") + Texte(g.Unite));
+    Label_ULXMAP->setText(Nombre(g.ULXMAP) + QStringLiteral(" ") + Texte(g.Unite));
+    Label_ULYMAP->setText(Nombre(g.ULYMAP) + QStringLiteral(" ") + Texte(g.Unite));
     Label_Resolution->setText(!g.XDIM.empty() && !g.YDIM.empty()
-                                  ? Texte(g.XDIM) + QStringLiteral(" x ") + Texte(g.YDIM) + QStringLiteral(" ") +
+                                  ? Nombre(g.XDIM) + QStringLiteral(" x ") + Nombre(g.YDIM) + QStringLiteral(" ") +
                                         Texte(g.Unite) + QStringLiteral(" pour un pixel")
                                   : QString());
 
@@ -148,9 +161,9 @@ void TDialogue_Infos_Image::Remplir() {
     Label_K_J->setText(Texte(d.K_J));
     Label_Num_Orbite->setText(QString::number(d.Num_Orbite));
     Label_Sens->setText(QString::number(d.Sens));
-    Label_Azimuth->setText(Texte(Formater_Reel(d.Azimuth)));
-    Label_Elevation->setText(Texte(Formater_Reel(d.Elevation)));
-    Label_Incidence->setText(Texte(Formater_Reel(d.Incidence)));
+    Label_Azimuth->setText(Nombre(d.Azimuth));
+    Label_Elevation->setText(Nombre(d.Elevation));
+    Label_Incidence->setText(Nombre(d.Incidence));
     Label_Nb_Lignes->setText(QString::number(Nb_Lignes));
     Label_Nb_Colonnes->setText(QString::number(Nb_Colonnes));
     Label_Prem_Ligne->setText(QStringLiteral("0"));

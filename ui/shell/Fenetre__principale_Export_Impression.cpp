@@ -34,7 +34,7 @@ bool TFenetre_Principale::Menu_Export_BitmapClick() {
         filtres << QStringLiteral("Fichier BIL (*.BIL)");
         formats.push_back(Format_Export_BIL);
     } else {
-        dialogues().Erreur(QStringLiteral("L'image n'est pas géoréférencée. Le fichier Word ne sera pas créé."));
+        dialogues().Erreur(QStringLiteral("L'image n'est pas géoréférencée : le fichier de géoréférencement ne sera pas créé."));
     }
     // A classification also goes out as its class numbers, which a GIS counts and styles.
     if (fenetre->Compo().Classification_Exportee()) {
@@ -59,7 +59,7 @@ bool TFenetre_Principale::Menu_Export_BitmapClick() {
                                   .arg(QDir::toNativeSeparators(nom_affiche))))
         return false;
 
-    return Executer_Operation_Longue(QStringLiteral("Ecriture de : ") + QFileInfo(nom_affiche).fileName().toUpper(),
+    return Executer_Operation_Longue(QStringLiteral("Écriture de : ") + QFileInfo(nom_affiche).fileName().toUpper(),
                               Image_Courante->Nb_Lignes, nullptr, [&](Progression& progression, std::string& erreur) {
                                   return fenetre->Exporter_Compo(format, nom, progression, erreur);
                               });

@@ -84,7 +84,7 @@ bool TFenetre_Principale::Menu_Fermer_ImageClick() {
     Fermer_Fenetres_Filles();
     Fermer_Fenetres_Image();
     if (Image_Courante->Modifie &&
-        dialogues().Question(QStringLiteral("Voulez-vous mettre à jour le fichier de travail?"))) {
+        dialogues().Question(QStringLiteral("Voulez-vous mettre à jour le fichier de travail ?"))) {
         if (!Ecrire_Fichier_Travail || !Ecrire_Fichier_Travail(*Image_Courante)) {
             dialogues().Bip();
             dialogues().Erreur(QStringLiteral("Impossible d'enregistrer le fichier de travail"));

@@ -11,6 +11,7 @@
 
 #include "classif/Evaluation_Classif.h"
 #include "image/CP1252.h"
+#include "sites/Dialogue_Visualiser_Stats_Site_Temoin.h"
 #include "image/KALDO2_Utilites.h"
 #include "shell/Dialogues.h"
 #include "sites/Sites_Temoins.h"
@@ -120,9 +121,12 @@ void TDialogue_Gerer_Sites_Temoins::Remplir_Cellule(int ligne, Colonne_Site colo
         Liste_Sites->setItem(ligne, colonne, item);
         break;
     }
-    case Col_Superficie:
-        Liste_Sites->setItem(ligne, colonne, Cellule_Lecture_Seule(QString::fromStdString(site.Superficie)));
+    case Col_Superficie: {
+        QTableWidgetItem* item = Cellule_Lecture_Seule(Texte_Superficie_Site(site));
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Liste_Sites->setItem(ligne, colonne, item);
         break;
+    }
     case Col_Controle: {
         auto* item = new QTableWidgetItem;
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);

@@ -12,12 +12,8 @@ namespace {
 constexpr int Largeur = 400, Hauteur = 300, Hauteur_Boutons = 40;
 constexpr int Largeur_Fixe = 64, Largeur_Cellule = 64, Hauteur_Cellule = 21;
 
-// The pattern "0.00": two decimals and the system's separator.
-QString Texte_Covariance(double valeur) {
-    QString texte = QString::number(valeur, 'f', 2);
-    texte.replace(QLatin1Char('.'), QLatin1Char(Separateur_Decimal));
-    return texte;
-}
+// The pattern "0.00": two decimals and a decimal comma.
+QString Texte_Covariance(double valeur) { return QString::fromStdString(Texte_Decimal(valeur, 2)); }
 
 }  // namespace
 

@@ -39,8 +39,18 @@ QString Texte_Statistique_Site(double valeur) {
     char deux[64];
     std::snprintf(deux, sizeof deux, "%.2f", std::strtod(trois, nullptr));
     QString texte = QString::fromLatin1(deux);
-    texte.replace(QLatin1Char('.'), QLatin1Char(Separateur_Decimal));
+    texte.replace(QLatin1Char('.'), QLatin1Char(','));
     return texte;
+}
+
+QString Texte_Superficie_Site(const TSite_Temoin& site) {
+    if (Unite_Est_Le_Metre(site.Unite) && site.Surface_Pixel > 0)
+        return QString::fromStdString(Texte_Superficie(double(site.Nb_Pixels) * double(site.Surface_Pixel)));
+    // Another unit: the stored area, read as a person writes it, in that unit squared.
+    if (site.Superficie.empty() || site.Unite.empty()) return {};
+    QString texte = QString::fromStdString(site.Superficie);
+    texte.replace(QLatin1Char('.'), QLatin1Char(','));
+    return texte + QStringLiteral("\u00b2");
 }
 
 namespace {
@@ -87,7 +97,7 @@ TVisualiser_Stats_Site_Temoin::TVisualiser_Stats_Site_Temoin(QWidget* parent) : 
 
     // Top row: scale, cursor value and count, channel.
     int y = 10;
-    Legende(this, QStringLiteral("Echelle"), Marge, y, 60);
+    Legende(this, QStringLiteral("Échelle"), Marge, y, 60);
     SpinEdit1 = new QSpinBox(this);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setGeometry(Marge + 64, y - 2, 90, 24);
@@ -137,7 +147,7 @@ TVisualiser_Stats_Site_Temoin::TVisualiser_Stats_Site_Temoin(QWidget* parent) : 
         {QStringLiteral("Moyenne :"), Label_Moyenne, "Label_Moyenne"},
         {QStringLiteral("Médiane :"), Label_Mediane, "Label_Mediane"},
         {QStringLiteral("Mode :"), Label_Mode, "Label_Mode"},
-        {QStringLiteral("Ecart - type :"), Label_Ecart_Type, "Label_Ecart_Type"},
+        {QStringLiteral("Écart type :"), Label_Ecart_Type, "Label_Ecart_Type"},
         {QStringLiteral("Min/Max :"), Label_Min_Max, "Label_Min_Max"},
         {QStringLiteral("Borne à 66% :"), Label1_Borne66, "Label1_Borne66"},
     };
@@ -207,8 +217,9 @@ void TVisualiser_Stats_Site_Temoin::Initialiser(TCompo& compo, TSite_Temoin& sit
     Choix_Nom_Site->setText(QString::fromStdString(site.Nom));
     Case_Site_Controle->setChecked(Est_Site_Controle(site));
     // Concatenated, not substituted: "²" after a place marker would be read as a digit of it.
-    Label_Superficie->setText(QString::number(site.Nb_Pixels) + QStringLiteral(" pixels = ") +
-                              QString::fromStdString(site.Superficie) + QStringLiteral("²"));
+    const QString superficie = Texte_Superficie_Site(site);
+    Label_Superficie->setText(QString::number(site.Nb_Pixels) + QStringLiteral(" pixels") +
+                              (superficie.isEmpty() ? QString() : QStringLiteral(" = ") + superficie));
     // A long surface is cut by the button beside it: the whole text is a hover away.
     Label_Superficie->setToolTip(Label_Superficie->text());
 

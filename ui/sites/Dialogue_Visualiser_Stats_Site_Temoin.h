@@ -23,9 +23,13 @@ class TCompo;
 class TSite_Temoin;
 struct TStats_Canal_Site;
 
-// A statistic rounded to 3 significant digits, then written with 2 decimals and the system's
-// decimal separator (12.34 gives "12,30" with a comma).
+// A statistic rounded to 3 significant digits, then written with 2 decimals and a decimal comma
+// (12.34 gives "12,30").
 QString Texte_Statistique_Site(double valeur);
+
+// A site's area as a person reads it: in hectares (km² above 100 ha) on an image in metres,
+// otherwise its stored area in its unit squared; empty when the image gives no unit.
+QString Texte_Superficie_Site(const TSite_Temoin& site);
 
 class TVisualiser_Stats_Site_Temoin : public QDialog {
     Q_OBJECT

@@ -18,6 +18,7 @@
 #include "image/CP1252.h"
 #include "shell/Dialogues.h"
 #include "views/Dialogue_Visualiser_Matrice_Histo_bidirect.h"
+#include "views/Graphe_Niveaux.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ TVisualiser_Histo_Bidirectionnel::TVisualiser_Histo_Bidirectionnel(QWidget* pare
     // Level 1 at the bottom left, as on any graph; each axis titled with its channel's name.
     Chart1 = new QCustomPlot(Bevel1);
     Chart1->setObjectName(QStringLiteral("Chart1"));
+    Graduations_En_Francais(Chart1);
     Chart1->setGeometry(4, 4, Cote_Cadre - 8, Cote_Cadre - 8);
     Chart1->setInteractions(QCP::Interactions());
     Chart1->legend->setVisible(false);

@@ -1,6 +1,7 @@
 #include "views/Graphe_Niveaux.h"
 
 #include <QFrame>
+#include <QLocale>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -13,8 +14,15 @@
 
 #include "compo/Histogrammes.h"
 
+void Graduations_En_Francais(QCustomPlot* graphe) {
+    QLocale francais(QLocale::French, QLocale::France);
+    francais.setNumberOptions(QLocale::OmitGroupSeparator);
+    graphe->setLocale(francais);
+}
+
 QCustomPlot* Creer_Graphe_Niveaux(QWidget* parent, const QString& nom, QCPTextElement*& titre) {
     auto* graphe = new QCustomPlot(parent);
+    Graduations_En_Francais(graphe);
     graphe->setObjectName(nom);
     graphe->setInteractions(QCP::Interactions());
     graphe->legend->setVisible(false);

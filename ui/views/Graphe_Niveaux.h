@@ -21,6 +21,11 @@ class QTabBar;
 class QVBoxLayout;
 class QWidget;
 
+// The graduations of a chart written as the windows write numbers: a decimal comma whatever the
+// system's settings (a short transect or a small site gets ticks such as "0,5"), no thousands
+// separator.
+void Graduations_En_Francais(QCustomPlot* graphe);
+
 // A new chart under `parent`, named `nom`; `titre` receives its title element.
 QCustomPlot* Creer_Graphe_Niveaux(QWidget* parent, const QString& nom, QCPTextElement*& titre);
 

@@ -14,7 +14,7 @@ bool TFenetre_Compo::Exporter_Compo(int format, const std::string& nom, Progress
         QApplication::setOverrideCursor(Qt::ArrowCursor);
         const bool continuer = dialogues().Avertissement_Oui_Non(QStringLiteral(
             "L'export des images filtrées n'est pas encore implémenté.\r        L'image sera exportée comme image "
-            "brute.\r\r                  Voulez vous continuer ?"));
+            "brute.\r\r                  Voulez-vous continuer ?"));
         QApplication::restoreOverrideCursor();
         if (!continuer) return true;
     }

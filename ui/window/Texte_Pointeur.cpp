@@ -8,13 +8,7 @@
 
 #include "image/KALDO2_Utilites.h"
 
-QString Texte_Reel(double valeur, int decimales) {
-    // No "-0,00" for a value that rounds to zero.
-    if (std::abs(valeur) < 0.5 * std::pow(10.0, -decimales)) valeur = 0;
-    QString texte = QString::number(valeur, 'f', decimales);
-    texte.replace(QLatin1Char('.'), QLatin1Char(Separateur_Decimal));
-    return texte;
-}
+QString Texte_Reel(double valeur, int decimales) { return QString::fromStdString(Texte_Decimal(valeur, decimales)); }
 
 QString Texte_Valeur_Reelle(double valeur) {
     return std::isfinite(valeur) ? Texte_Reel(valeur, 2) : QStringLiteral("indéfini");

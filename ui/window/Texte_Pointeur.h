@@ -8,7 +8,7 @@
 
 class TImage_KALDO2;
 
-// A real number with `decimales` digits after the user's decimal separator.
+// A real number with `decimales` digits after a decimal comma, whatever the system's settings.
 QString Texte_Reel(double valeur, int decimales);
 // A derived channel's real value as the windows show it: two decimals ("0,38"), "indéfini"
 // where its formula has none (a ratio over 0).

@@ -454,18 +454,18 @@ TEST(Export, EchecsSignales) {
     fs::create_directory(t / "w.bpw");
     fs::create_directory(t / "w.tfw");
     EXPECT_FALSE(t.Exporter(Format_Export_BMP, "w.BMP", erreur));
-    EXPECT_EQ(erreur, "Erreur à la création du fichier Word !");
+    EXPECT_EQ(erreur, "Erreur à la création du fichier de géoréférencement !");
     EXPECT_EQ(Lire_Tout(t / "w.BMP").size(), 54u + 28u * 30u);
     erreur.clear();
     EXPECT_FALSE(t.Exporter(Format_Export_TIFF, "w.TIF", erreur));
-    EXPECT_EQ(erreur, "Erreur à la création du fichier Word !");
+    EXPECT_EQ(erreur, "Erreur à la création du fichier de géoréférencement !");
     EXPECT_EQ(Pixels_TIFF(Lire_Tout(t / "w.TIF")), t.C.Tampon_Visible());
 
     // A georeferencing that is no number: the world file fails, nothing else.
     t.Scene.Image->Georeferencement.XDIM = "vingt";
     erreur.clear();
     EXPECT_FALSE(t.Exporter(Format_Export_TIFF, "x.TIF", erreur));
-    EXPECT_EQ(erreur, "Erreur à la création du fichier Word !");
+    EXPECT_EQ(erreur, "Erreur à la création du fichier de géoréférencement !");
     EXPECT_FALSE(fs::exists(t / "x.tfw"));
 
     // No composition built, or an unknown format.

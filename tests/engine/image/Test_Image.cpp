@@ -322,11 +322,11 @@ TEST(FichierMonde, ExemplesEtSeparateurs) {
     image.Georeferencement = {"", "", "", "", "", "", "", "", "", "", "abc", "1", "1", "1"};
     std::string message;
     EXPECT_FALSE(image.Ecrire_Fichier_Monde(d / "x.tfw", message));
-    EXPECT_EQ(message, "Erreur à la création du fichier Word !");
+    EXPECT_EQ(message, "Erreur à la création du fichier de géoréférencement !");
     image.Georeferencement.ULXMAP = "1";
     message.clear();
     EXPECT_FALSE(image.Ecrire_Fichier_Monde(d / "absent/x.tfw", message));
-    EXPECT_EQ(message, "Erreur à la création du fichier Word !");
+    EXPECT_EQ(message, "Erreur à la création du fichier de géoréférencement !");
 }
 
 TEST(Statistiques, EnregistrementsCalculesParLEcrivain) {

@@ -616,7 +616,7 @@ void Test_Classif_Max_Vraisemblance::reprise_apres_suppression_d_un_site() {
     b.d.Effacer();
     b.d.Reponses_Boites.push_back(Bouton_Boite::Oui);
     QTest::keyClick(couleurs, Qt::Key_Delete);
-    QCOMPARE(b.d.Resume(), QStringLiteral("Confirmation: Voulez vous supprimer le site témoin ?"));
+    QCOMPARE(b.d.Resume(), QStringLiteral("Confirmation: Voulez-vous supprimer le site témoin ?"));
     QCOMPARE(b.Image().Sites_Temoins.size(), size_t(4));
 
     // Resumed: the themes come from the sites left, so the picture is the rule's with them, and

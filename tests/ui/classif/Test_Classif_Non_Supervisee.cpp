@@ -383,7 +383,7 @@ void Test_Classif_Non_Supervisee::fermeture_propose_l_export() {
         "Avertissement: La classification non supervisée « Nuées » n'est pas conservée dans le fichier de travail : "
         "elle sera perdue à la fermeture de l'image.\rVoulez-vous l'exporter avant de fermer l'image ?")};
     if (reponse == int(Bouton_Boite::Oui))
-        attendu << QStringLiteral("Erreur: L'image n'est pas géoréférencée. Le fichier Word ne sera pas créé.")
+        attendu << QStringLiteral("Erreur: L'image n'est pas géoréférencée : le fichier de géoréférencement ne sera pas créé.")
                 << QStringLiteral("Enregistrer: Fichier BMP (*.BMP);;Fichier TIFF (*.TIF);;"
                                   "Codes de classes, TIFF (*.TIF)");
     QCOMPARE(b.d.Resume(), attendu.join(QLatin1Char('\n')));

@@ -313,7 +313,7 @@ void Test_Classification_Polygonale::polygone_refuse_puis_enregistre() {
             // Refused: the class keeps no polygon, drawing ends, the lines go.
             b.d.Reponses_Boites.push_back(Bouton_Boite::Non);
             Appuyer_Droit(dlg, {120, 420});
-            QCOMPARE(b.d.Resume(), QStringLiteral("Confirmation: Voulez vous enregistrer le polygone ?"));
+            QCOMPARE(b.d.Resume(), QStringLiteral("Confirmation: Voulez-vous enregistrer le polygone ?"));
             QVERIFY(!dlg.Classe(1).Polygone && !dlg.Classe(1).Polygone_Enregistre);
             QVERIFY(!dlg.CheckBox[1]->isChecked());
             QVERIFY(!dlg.Mode_Dessin() && dlg.Button1->isEnabled());
@@ -321,7 +321,7 @@ void Test_Classification_Polygonale::polygone_refuse_puis_enregistre() {
             QCOMPARE(Vue_Nuage(dlg), nuage);
             b.d.Effacer();
             QVERIFY(!Valider(dlg));
-            QCOMPARE(b.d.Resume(), QStringLiteral("Bip\nErreur: Il faut affecter un polygone à la classe!"));
+            QCOMPARE(b.d.Resume(), QStringLiteral("Bip\nErreur: Il faut affecter un polygone à la classe !"));
 
             // Saved: closed and halved, the row checked, drawn in yellow over the cloud.
             b.d.Effacer();
@@ -361,13 +361,13 @@ void Test_Classification_Polygonale::messages_de_ok_data() {
                                                  << QStringLiteral("Il faut créer les classes !");
     QTest::newRow("classe 2 vide entre 1 et 3")
         << QStringList{QStringLiteral("Eau"), QString(), QStringLiteral("Sol")} << QList<int>{1, 3}
-        << QStringLiteral("Occupation") << QStringLiteral("Il faut donner un nom à chaque classe!");
+        << QStringLiteral("Occupation") << QStringLiteral("Il faut donner un nom à chaque classe !");
     QTest::newRow("un polygone sans nom en 20")
         << QStringList{QStringLiteral("Eau")} << QList<int>{1, 20} << QStringLiteral("Occupation")
-        << QStringLiteral("Il faut donner un nom à chaque classe!");
+        << QStringLiteral("Il faut donner un nom à chaque classe !");
     QTest::newRow("classe nommée sans polygone")
         << QStringList{QStringLiteral("Eau"), QStringLiteral("Sol")} << QList<int>{1}
-        << QStringLiteral("Occupation") << QStringLiteral("Il faut affecter un polygone à la classe!");
+        << QStringLiteral("Occupation") << QStringLiteral("Il faut affecter un polygone à la classe !");
     QTest::newRow("classification sans nom")
         << QStringList{QStringLiteral("Eau")} << QList<int>{1} << QStringLiteral(" ")
         << QStringLiteral("Donnez un nom à la classification !");

@@ -86,7 +86,7 @@ void Test_Segments_Loupe::segments_par_defaut_et_ok() {
         auto& d = dynamic_cast<TDialogue_Segments&>(dialogue);
         Montrer(d);
         [&] {
-            QCOMPARE(d.windowTitle(), QStringLiteral("Parametrer l'affichage linéaire par segments"));
+            QCOMPARE(d.windowTitle(), QStringLiteral("Paramétrer l'affichage linéaire par segments"));
             QCOMPARE(d.TabControl1->count(), 1);
             QCOMPARE(d.TabControl1->tabText(0), QStringLiteral("XS1"));
             QCOMPARE(d.Titre->text(), QStringLiteral("Distribution des valeurs radiométriques : XS1"));

@@ -29,7 +29,7 @@ const QString Liste_Sans_BIL = Filtre_BMP + ";;" + Filtre_TIFF;
 const QString Filtre_Codes = QStringLiteral("Codes de classes, TIFF (*.TIF)");
 const QString Texte_Filtree = QStringLiteral(
     "L'export des images filtrées n'est pas encore implémenté.\r        L'image sera exportée comme image brute."
-    "\r\r                  Voulez vous continuer ?");
+    "\r\r                  Voulez-vous continuer ?");
 
 // The patterned scene, georeferenced or not.
 std::string Ecrire_Scene(const Dossier_Temporaire& dossier, const std::string& nom, bool georeferencee) {
@@ -114,7 +114,7 @@ void Test_Export_Compo::export_georeferencee() {
     const std::string extension = Extension_Export(format);
     const std::string nom = d / ("Sortie" + extension);
     QVERIFY(!fs::exists(d / "Sortie.png"));
-    QCOMPARE(libelle.Textes, QStringList({"Ecriture de : SORTIE" + Q(extension) + " [sablier]"}));
+    QCOMPARE(libelle.Textes, QStringList({"Écriture de : SORTIE" + Q(extension) + " [sablier]"}));
     QVERIFY(b.f.Libelle_Operation()->text().isEmpty());
     QVERIFY(!b.f.ProgressBar1()->isVisible());
     QCOMPARE(b.f.ProgressBar1()->maximum(), H);
@@ -155,7 +155,7 @@ void Test_Export_Compo::image_non_georeferencee_et_annulation() {
 
     // The warning comes first, then a dialog without BIL; cancelling writes nothing.
     b.Declencher("Menu_Export_Bitmap");
-    QCOMPARE(b.d.Resume(), "Erreur: L'image n'est pas géoréférencée. Le fichier Word ne sera pas créé.\nEnregistrer: " +
+    QCOMPARE(b.d.Resume(), "Erreur: L'image n'est pas géoréférencée : le fichier de géoréférencement ne sera pas créé.\nEnregistrer: " +
                                Liste_Sans_BIL);
     QCOMPARE(b.d.Boites()[0].Boutons, QList<Bouton_Boite>({Bouton_Boite::OK}));
     QVERIFY(b.f.Libelle_Operation()->text().isEmpty());
@@ -330,7 +330,7 @@ void Test_Export_Compo::echecs() {
     fs::create_symlink("/dev/full", d / "plein.BIL");
     struct Cas { std::string nom; QString filtre, texte; } cas[] = {
         {d / "absent/x.BMP", Filtre_BMP, "Erreur de l'export BMP"},
-        {d / "monde.TIF", Filtre_TIFF, "Erreur à la création du fichier Word !"},
+        {d / "monde.TIF", Filtre_TIFF, "Erreur à la création du fichier de géoréférencement !"},
         {d / "plein.BIL", Filtre_BIL, "Erreur à la création du fichier d'entête"},
     };
     for (const auto& c : cas) {

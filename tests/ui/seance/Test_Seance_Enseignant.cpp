@@ -56,7 +56,7 @@ const QString Enregistrer =
     QStringLiteral("Enregistrer: Fichier BMP (*.BMP);;Fichier TIFF (*.TIF);;Fichier BIL (*.BIL)");
 const QString Ouvrir_Image = QStringLiteral("Ouvrir: Image KALDO 2 (*.KD2 *.kd2)");
 const QString Infos_Image = QStringLiteral("Dialogue: TDialogue_Infos_Image");
-const QString Question_Travail = QStringLiteral("Confirmation: Voulez-vous mettre à jour le fichier de travail?");
+const QString Question_Travail = QStringLiteral("Confirmation: Voulez-vous mettre à jour le fichier de travail ?");
 
 // The channels of the scene as their files hold them, to check what each window shows.
 struct Niveaux {
@@ -508,7 +508,7 @@ void Test_Seance_Enseignant::Sites_Temoins() {
             pixels = stats.Label_Superficie->text().section(QLatin1Char(' '), 0, 0).toInt();
         });
         QVERIFY2(en_creation, s.Nom);
-        Journal({"Dialogue: TVisualiser_Stats_Site_Temoin", "Confirmation: Voulez vous enregistrer le site témoin ?"},
+        Journal({"Dialogue: TVisualiser_Stats_Site_Temoin", "Confirmation: Voulez-vous enregistrer le site témoin ?"},
                 s.Nom);
         QVERIFY2(pixels > 40, s.Nom);
         QVERIFY(!Couleurs->Mode_Creation_Site());
@@ -597,7 +597,7 @@ void Test_Seance_Enseignant::Classification_Polygonale() {
             D().Couleurs.push_back(s.Couleur);
             QTest::mouseClick(dlg.Shape[size_t(k)], Qt::LeftButton);
             Tracer(D(), dlg, polygones[size_t(k - 1)], true);
-            attendu << "Couleur" << "Confirmation: Voulez vous enregistrer le polygone ?";
+            attendu << "Couleur" << "Confirmation: Voulez-vous enregistrer le polygone ?";
         }
         dlg.Nom_Classif->setText(QStringLiteral("Polygones"));
         const QImage nuage = dlg.Image1->grab().toImage();
@@ -680,7 +680,7 @@ void Test_Seance_Enseignant::Exports() {
             D().Reponses_Boites.push_back(Bouton_Boite::Oui);
             attendu << QStringLiteral(
                 "Avertissement: L'export des images filtrées n'est pas encore implémenté.\r        L'image sera "
-                "exportée comme image brute.\r\r                  Voulez vous continuer ?");
+                "exportée comme image brute.\r\r                  Voulez-vous continuer ?");
         }
         if (n % 2)
             B->Declencher("Menu_Export_Bitmap");

@@ -172,6 +172,10 @@ void Test_Aide::bouton_aide_de_chaque_dialogue() {
     for (const Cas& c : cas) {
         std::unique_ptr<QDialog> dialogue(c.Creer(&b.f));
         const QString classe = QString::fromLatin1(dialogue->metaObject()->className());
+        // Its title is words a pupil reads, not a name of the code.
+        const QString titre = dialogue->windowTitle();
+        QVERIFY2(!titre.isEmpty() && titre != QStringLiteral("Dialogue") && !titre.contains(u'_') && titre[0].isUpper(),
+                 qPrintable(classe + QStringLiteral(" : ") + titre));
         const QList<QAbstractButton*> boutons = Boutons_Aide(*dialogue);
         QVERIFY2(!boutons.isEmpty(), qPrintable(classe));
         // Run through the dialog service as the commands do; the person presses the help button.

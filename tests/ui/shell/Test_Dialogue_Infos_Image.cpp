@@ -86,9 +86,10 @@ void Test_Dialogue_Infos_Image::image_georeferencee_lue_du_fichier() {
         {"Label_Spheroid_Name", "WGS 84"},
         {"Label_Meridien_Origine", "Greenwich"},
         {"Label_Mapunits", "Mètres"},
-        {"Label_ULXMAP", "288776.3 m"},
+        // Numbers with a decimal comma, whatever the header was written with.
+        {"Label_ULXMAP", "288776,3 m"},
         {"Label_ULYMAP", "9120761 m"},
-        {"Label_Resolution", "28.5 x 28.5 m pour un pixel"},
+        {"Label_Resolution", "28,5 x 28,5 m pour un pixel"},
         {"Label_Satellite", "LANDSAT 7"},
         {"Label_Capteur", "ETM+"},
         {"Label_Type_Canaux", "Réflectances"},
@@ -98,7 +99,7 @@ void Test_Dialogue_Infos_Image::image_georeferencee_lue_du_fichier() {
         {"Label_K_J", "214 : 65"},
         {"Label_Num_Orbite", "65535"},
         {"Label_Sens", "2"},
-        // Reals in the general form with the system's separator (a comma here).
+        // Reals in the general form with a decimal comma.
         {"Label_Azimuth", "52,5"},
         {"Label_Elevation", "47,1234567890123"},
         {"Label_Incidence", "-3"},
@@ -167,12 +168,23 @@ void Test_Dialogue_Infos_Image::forme_du_dialogue() {
     TImage_KALDO2 image("SCENE.KD2");
     TDialogue_Infos_Image dlg;
     dlg.Preparer(image);
-    QCOMPARE(dlg.size(), QSize(582, 466));
+    // The longest names the demo scene's header holds are shown whole.
+    image.Georeferencee = true;
+    image.Georeferencement = Georeferencement_Complet();
+    image.Georeferencement.SC_Type = "SIRGAS 2000 / UTM zone 25S";
+    image.Georeferencement.Horiz_Datum = "Sistema de Referencia Geocentrico para las AmericaS 2000";
+    image.Georeferencement.Mapunits = "mètre";
+    TDialogue_Infos_Image longue;
+    longue.Preparer(image);
+    for (QLabel* l : longue.findChildren<QLabel*>())
+        if (l->objectName().startsWith(QStringLiteral("Label_")))
+            QVERIFY2(l->sizeHint().width() <= l->width(), qPrintable(l->text()));
+    QCOMPARE(dlg.size(), QSize(660, 466));
     QVERIFY(!(dlg.windowFlags() & Qt::WindowCloseButtonHint));
     auto* fermer = dlg.findChild<QPushButton*>(QStringLiteral("Bouton_Fermer"));
     QVERIFY(fermer);
     QCOMPARE(fermer->text(), QStringLiteral("Fermer"));
-    QCOMPARE(fermer->geometry(), QRect(517, 442, 61, 20));
+    QCOMPARE(fermer->geometry(), QRect(595, 442, 61, 20));
 
     // The headings, and every caption of both panels.
     QStringList textes;
@@ -183,7 +195,7 @@ void Test_Dialogue_Infos_Image::forme_du_dialogue() {
                           "Ellipsoïde de référence", "Méridien origine", "Unités dans le système de projection",
                           "Coordonnées X du coin Nord-Ouest", "Coordonnées Y du coin Nord-Ouest",
                           "Résolution de l'image", "Satellite", "Capteur", "Type des canaux", "Nombre de canaux", "Date",
-                          "Heure", "K : J", "Num. Orbite", "Sens", "Azimuth", "Elévation", "Incidence",
+                          "Heure", "K : J", "Num. Orbite", "Sens", "Azimut", "Élévation", "Incidence",
                           "Nombre de lignes", "Nombre de colonnes", "Première ligne", "Première colonne",
                           "Niveau de traitement", "Calibration"})
         QVERIFY2(textes.contains(QString::fromUtf8(t)), t);

@@ -32,9 +32,9 @@ void Test_Dialogues::boites_preparees_en_francais() {
         {{Boite::Genre::Erreur, "Erreur", "Impossible de lire le fichier de travail !\rRéinitialisation du fichier.",
           {Bouton_Boite::OK}},
          QMessageBox::Critical, {"OK"}, "OK", "Impossible de lire le fichier de travail !\nRéinitialisation du fichier."},
-        {{Boite::Genre::Question, "Confirmation", "Voulez-vous mettre à jour le fichier de travail?",
+        {{Boite::Genre::Question, "Confirmation", "Voulez-vous mettre à jour le fichier de travail ?",
           {Bouton_Boite::Oui, Bouton_Boite::Non}},
-         QMessageBox::Question, {"&Oui", "&Non"}, "&Oui", "Voulez-vous mettre à jour le fichier de travail?"},
+         QMessageBox::Question, {"&Oui", "&Non"}, "&Oui", "Voulez-vous mettre à jour le fichier de travail ?"},
         {{Boite::Genre::Information, "Information", "La fenêtre va être fermée", {Bouton_Boite::OK}},
          QMessageBox::Information, {"OK"}, "OK", "La fenêtre va être fermée"},
         {{Boite::Genre::Avertissement, "Avertissement", "a\r\r   b", {Bouton_Boite::Oui, Bouton_Boite::Non}},
@@ -70,7 +70,7 @@ void Test_Dialogues::bouton_presse_rendu_par_le_service_qt() {
                 if (b->text() == texte) b->click();
         });
         const Bouton_Boite r = service.Afficher(
-            {Boite::Genre::Question, "Confirmation", "Voulez vous supprimer le site témoin ?",
+            {Boite::Genre::Question, "Confirmation", "Voulez-vous supprimer le site témoin ?",
              {Bouton_Boite::Oui, Bouton_Boite::Non}});
         QCOMPARE(r, texte == QStringLiteral("&Oui") ? Bouton_Boite::Oui : Bouton_Boite::Non);
     }

@@ -678,7 +678,7 @@ void Test_Fenetre_Principale::quitter_ferme_puis_demande() {
         QCOMPARE(fermetures.size(), 3);
         QVERIFY2(fermetures.back() == QStringLiteral("B/0"), c.Nom);
         for (const QString& e : fermetures) QVERIFY2(e.endsWith(QStringLiteral("/0")), qPrintable(e));
-        QCOMPARE(d.Resume(), QStringLiteral("Confirmation: Voulez-vous mettre à jour le fichier de travail?") +
+        QCOMPARE(d.Resume(), QStringLiteral("Confirmation: Voulez-vous mettre à jour le fichier de travail ?") +
                                  QString::fromUtf8(c.Suite));
         QCOMPARE(d.Boites()[0].Boutons, (QList<Bouton_Boite>{Bouton_Boite::Oui, Bouton_Boite::Non}));
         QCOMPARE(ecritures, c.Reponse == Bouton_Boite::Oui ? 1 : 0);
@@ -705,7 +705,7 @@ void Test_Fenetre_Principale::fermeture_par_la_barre_de_titre() {
     d.Effacer();
     d.Reponses_Boites.push_back(Bouton_Boite::Non);
     QVERIFY(f.close());
-    QCOMPARE(d.Resume(), QStringLiteral("Confirmation: Voulez-vous mettre à jour le fichier de travail?"));
+    QCOMPARE(d.Resume(), QStringLiteral("Confirmation: Voulez-vous mettre à jour le fichier de travail ?"));
     QVERIFY(!f.Image_Courante);
 
     // Without changes nothing is asked.

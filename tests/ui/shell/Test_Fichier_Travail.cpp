@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString Question_Travail = QStringLiteral("Confirmation: Voulez-vous mettre à jour le fichier de travail?");
+const QString Question_Travail = QStringLiteral("Confirmation: Voulez-vous mettre à jour le fichier de travail ?");
 
 // A box classifier: the first class whose bounds hold every channel value. The real classifiers
 // come with their own commands; this one lets the cycle run a classification now.

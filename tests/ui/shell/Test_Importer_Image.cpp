@@ -146,7 +146,7 @@ void Test_Importer_Image::fichiers_de_bandes_a_la_place_de_l_image_ouverte() {
     b.d.Reponses_Boites.push_back(Bouton_Boite::Non);  // do not update the old work file
     b.d.Actions_Dialogues.push_back([](QDialog&) { return true; });
     QVERIFY(b.f.Importer_Image());
-    QVERIFY(b.d.Resume().endsWith(QStringLiteral("Confirmation: Voulez-vous mettre à jour le fichier de travail?\n"
+    QVERIFY(b.d.Resume().endsWith(QStringLiteral("Confirmation: Voulez-vous mettre à jour le fichier de travail ?\n"
                                                  "Dialogue: TDialogue_Infos_Image")));
     QCOMPARE(QString::fromStdString(b.f.Image_Courante->Nom_Fichier), destination);
     QCOMPARE(b.f.Image_Courante->Nb_Canaux(), 3);

@@ -58,6 +58,10 @@ void Test_Gerer_Sites_Temoins::liste_renommer_changer_de_theme_supprimer() {
     QVERIFY(f);
     TImage_KALDO2& image = *b.f.Image_Courante;
     QVERIFY(!b.Actif("Menu_Gerer_les_Sites_Temoins"));
+    // Pixels of 30 m: the areas are read in hectares.
+    image.Georeferencee = true;
+    image.Georeferencement.XDIM = image.Georeferencement.YDIM = "30";
+    image.Georeferencement.Unite = "m";
     TSite_Temoin* eau = Ajouter_Rectangle(b, *f, 2, 2, 9, 7, "Lac", "Eau");
     TSite_Temoin* foret = Ajouter_Rectangle(b, *f, 12, 2, 19, 7, "Bois", "Forêt");
     Ajouter_Rectangle(b, *f, 22, 12, 35, 25, "Champ", "Culture");
@@ -92,6 +96,9 @@ void Test_Gerer_Sites_Temoins::liste_renommer_changer_de_theme_supprimer() {
         QCOMPARE(Texte(t, 1, 0), QStringLiteral("Bois"));
         QCOMPARE(Texte(t, 2, 2), QString::number(image.Sites_Temoins[2]->Nb_Pixels));
         QVERIFY(image.Sites_Temoins[2]->Nb_Pixels > 0);
+        for (int r = 0; r < 3; ++r)
+            QCOMPARE(Texte(t, r, 3), QString::number(image.Sites_Temoins[size_t(r)]->Nb_Pixels * 900 / 10000.0, 'f', 2)
+                                             .replace(u'.', u',') + QStringLiteral(" ha"));
         QVERIFY(!(t.item(0, 2)->flags() & Qt::ItemIsEditable));
         // Every theme of the image is offered, the site's own one chosen.
         QComboBox* theme = d.Choix_Theme(1);

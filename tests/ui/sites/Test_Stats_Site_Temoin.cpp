@@ -96,7 +96,8 @@ void Test_Stats_Site_Temoin::etiquettes_graphe_et_curseur() {
     QCOMPARE(d.windowTitle(), QStringLiteral("Statistiques du site témoin"));
     QCOMPARE(d.size(), QSize(622, 514));
     QCOMPARE(d.Chart1->size(), QSize(594, 290));
-    QCOMPARE(d.Label_Superficie->text(), QStringLiteral("4 pixels = 0 ²"));
+    // Without georeferencing, no unit: the pixels only.
+    QCOMPARE(d.Label_Superficie->text(), QStringLiteral("4 pixels"));
     QCOMPARE(d.Label_Moyenne->text(), QStringLiteral("1,50"));
     QCOMPARE(d.Label_Ecart_Type->text(), QStringLiteral("0,50"));
     QCOMPARE(d.Label1_Borne66->text(), QStringLiteral("2,00"));

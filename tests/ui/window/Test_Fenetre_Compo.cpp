@@ -686,10 +686,10 @@ void Test_Fenetre_Compo::fermer_l_image() {
         const char* Journal;
     } cas[] = {
         {"sans changement", false, Bouton_Boite::Oui, true, 0, ""},
-        {"non", true, Bouton_Boite::Non, true, 0, "Confirmation: Voulez-vous mettre à jour le fichier de travail?"},
-        {"oui", true, Bouton_Boite::Oui, true, 1, "Confirmation: Voulez-vous mettre à jour le fichier de travail?"},
+        {"non", true, Bouton_Boite::Non, true, 0, "Confirmation: Voulez-vous mettre à jour le fichier de travail ?"},
+        {"oui", true, Bouton_Boite::Oui, true, 1, "Confirmation: Voulez-vous mettre à jour le fichier de travail ?"},
         {"oui, échec", true, Bouton_Boite::Oui, false, 1,
-         "Confirmation: Voulez-vous mettre à jour le fichier de travail?\nBip\n"
+         "Confirmation: Voulez-vous mettre à jour le fichier de travail ?\nBip\n"
          "Erreur: Impossible d'enregistrer le fichier de travail\n"
          "Information: L'image reste ouverte : fermez-la de nouveau pour réessayer l'enregistrement, "
          "ou répondez Non pour la fermer sans enregistrer."},

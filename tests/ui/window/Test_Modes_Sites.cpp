@@ -146,7 +146,7 @@ void Test_Modes_Sites::dessiner_garder_ou_abandonner() {
     Appuyer_Droit(*f, {5, 5});
     QVERIFY(contour_ferme);
     QCOMPARE(b.d.Resume(), QStringLiteral("Dialogue: TVisualiser_Stats_Site_Temoin\n"
-                                          "Confirmation: Voulez vous enregistrer le site témoin ?"));
+                                          "Confirmation: Voulez-vous enregistrer le site témoin ?"));
     QCOMPARE(b.d.Reponses_Manquantes, 0);
 
     QCOMPARE(image.Sites_Temoins.size(), size_t(1));
@@ -162,7 +162,7 @@ void Test_Modes_Sites::dessiner_garder_ou_abandonner() {
     QCOMPARE(garde.Nb_Pixels, reference->Nb_Pixels);
     for (size_t k = 0; k < 3; ++k)
         QCOMPARE(garde.Statistiques_Canaux[k].Moyenne, reference->Statistiques_Canaux[k].Moyenne);
-    QCOMPARE(superficie, QStringLiteral("%1 pixels = 0 ²").arg(reference->Nb_Pixels));
+    QCOMPARE(superficie, QStringLiteral("%1 pixels").arg(reference->Nb_Pixels));
     // Drawing is over; the commands that need sites are offered.
     QVERIFY(!f->Mode_Creation_Site() && !f->Site_En_Creation());
     QVERIFY(!b.Coche("Menu_Creer_Site_Temoin"));
@@ -185,7 +185,7 @@ void Test_Modes_Sites::dessiner_garder_ou_abandonner() {
     b.d.Reponses_Boites.push_back(Bouton_Boite::Non);
     Appuyer_Droit(*f, {25, 28});
     QCOMPARE(b.d.Resume(), QStringLiteral("Dialogue: TVisualiser_Stats_Site_Temoin\n"
-                                          "Confirmation: Voulez vous enregistrer le site témoin ?"));
+                                          "Confirmation: Voulez-vous enregistrer le site témoin ?"));
     QCOMPARE(image.Sites_Temoins.size(), size_t(1));
     QCOMPARE(image.Sites_Temoins[0].get(), &garde);
     QCOMPARE(garde.Sommets, Fermes(attendus));
@@ -201,7 +201,7 @@ void Test_Modes_Sites::dessiner_garder_ou_abandonner() {
     b.Declencher("Menu_Creer_Site_Temoin");
     Cliquer(*f, {20, 20});
     Sur_Statistiques(b.d, [](TVisualiser_Stats_Site_Temoin& s) {
-        QCOMPARE(s.Label_Superficie->text(), QStringLiteral("0 pixels = 0 ²"));
+        QCOMPARE(s.Label_Superficie->text(), QStringLiteral("0 pixels"));
         QCOMPARE(s.Label_Moyenne->text(), QStringLiteral("0,00"));
         QCOMPARE(s.Label_Ecart_Type->text(), QStringLiteral("0,00"));
         QCOMPARE(s.Label1_Borne66->text(), QStringLiteral("0,00"));
@@ -413,7 +413,7 @@ void Test_Modes_Sites::sommets_et_deplacement() {
     b.d.Effacer();
     b.d.Reponses_Boites.push_back(Bouton_Boite::Oui);
     Appuyer_Droit(*f, {21, 13});
-    QCOMPARE(b.d.Resume(), QStringLiteral("Confirmation: Voulez vous enregistrer les modifications ?"));
+    QCOMPARE(b.d.Resume(), QStringLiteral("Confirmation: Voulez-vous enregistrer les modifications ?"));
     const auto reference = Site_De(image, Sommets(deplaces.begin(), deplaces.end() - 1));
     QVERIFY(s->Nb_Pixels > 0);
     QCOMPARE(s->Nb_Pixels, reference->Nb_Pixels);
@@ -437,7 +437,7 @@ void Test_Modes_Sites::sommets_et_deplacement() {
     QVERIFY(s->Sommets != deplaces);
     b.d.Reponses_Boites.push_back(Bouton_Boite::Non);
     Appuyer_Droit(*f, {18, 12});
-    QCOMPARE(b.d.Resume(), QStringLiteral("Confirmation: Voulez vous enregistrer les modifications ?"));
+    QCOMPARE(b.d.Resume(), QStringLiteral("Confirmation: Voulez-vous enregistrer les modifications ?"));
     QCOMPARE(s->Sommets, deplaces);
     QCOMPARE(s->Nb_Pixels, pixels);
     QVERIFY(!f->Mode_Modification_Sites());
@@ -469,8 +469,8 @@ void Test_Modes_Sites::suppression_au_clavier() {
     QVERIFY(f->Site_Selectionne());
     image.Modifie = false;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-    QCOMPARE(b.d.Resume(), QStringLiteral("Confirmation: Voulez vous supprimer le site témoin ?\n"
-                                          "Confirmation: Voulez vous supprimer le site témoin ?"));
+    QCOMPARE(b.d.Resume(), QStringLiteral("Confirmation: Voulez-vous supprimer le site témoin ?\n"
+                                          "Confirmation: Voulez-vous supprimer le site témoin ?"));
     QCOMPARE(image.Sites_Temoins.size(), size_t(1));
     QCOMPARE(image.Sites_Temoins[0].get(), second);
     QVERIFY(image.Modifie);
@@ -673,7 +673,7 @@ void Test_Modes_Sites::canal_illisible() {
     b.d.Reponses_Boites.push_back(Bouton_Boite::Oui);
     const QPointer<TFenetre_Compo> fenetre(f);
     Appuyer_Droit(*f, {17, 11});
-    QCOMPARE(b.d.Resume(), QStringLiteral("Confirmation: Voulez vous enregistrer les modifications ?\nBip\n"
+    QCOMPARE(b.d.Resume(), QStringLiteral("Confirmation: Voulez-vous enregistrer les modifications ?\nBip\n"
                                           "Erreur: Erreur procédure TCompo.Modifier_Site_Temoin\n"
                                           "Information: La fenêtre va être fermée"));
     Vider_Evenements();
@@ -689,7 +689,7 @@ void Test_Modes_Sites::sites_gardes_dans_le_fichier_de_travail() {
     const std::string chemin = Ecrire_Scene_Motifs(Dossier, "travail", 3, 40, 30);
     TFenetre_Compo* f = b.Ouvrir_En_Couleurs(chemin);
     QVERIFY(f);
-    const QString question = QStringLiteral("Confirmation: Voulez-vous mettre à jour le fichier de travail?");
+    const QString question = QStringLiteral("Confirmation: Voulez-vous mettre à jour le fichier de travail ?");
 
     // A site drawn with the mouse and named, then a vertex moved and kept.
     b.Declencher("Menu_Creer_Site_Temoin");

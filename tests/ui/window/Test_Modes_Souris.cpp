@@ -321,6 +321,12 @@ void Test_Modes_Souris::dialogue_transect_zeros_et_classes() {
     QCOMPARE(classes.Chart1->yAxis->range(), QCPRange(0, 4));
     QCOMPARE(classes.Chart1->xAxis->range(), QCPRange(0, 3));
     QCOMPARE(classes.Label_Maxi->text(), QStringLiteral("Valeur maxi : 4"));
+    // So short a line is graduated in half pixels, written with a decimal comma whatever the
+    // system's settings.
+    (void)classes.Chart1->toPixmap();
+    const QVector<QString> graduations = classes.Chart1->xAxis->tickVectorLabels();
+    QVERIFY2(graduations.contains(QStringLiteral("0,5")), qPrintable(QStringList(graduations.begin(), graduations.end()).join(u' ')));
+    for (const QString& g : graduations) QVERIFY2(!g.contains(u'.'), qPrintable(g));
 }
 
 void Test_Modes_Souris::loupe_jusqu_aux_bords() {

@@ -61,7 +61,9 @@ class Test_Valeurs_Pointeur : public QObject {
     Scene S;
 
 private slots:
-    void initTestCase() { Definir_Separateur_Decimal(","); }
+    // A system whose separator is a point: what the windows show keeps its decimal comma.
+    void initTestCase() { Definir_Separateur_Decimal("."); }
+    void cleanupTestCase() { Definir_Separateur_Decimal(","); }
     void barre_d_etat_au_pixel_pointe();
     void pointage_avec_valeurs_reelles();
 };

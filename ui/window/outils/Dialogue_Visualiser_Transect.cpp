@@ -8,6 +8,7 @@
 #include <qcustomplot.h>
 
 #include "compo/Transect.h"
+#include "views/Graphe_Niveaux.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ TVisualiser_Transect::TVisualiser_Transect(QWidget* parent) : TOKBottomDlg(paren
     Bevel1->setGeometry(8, 8, Largeur - 16, Hauteur - 56);
     Chart1 = new QCustomPlot(this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
+    Graduations_En_Francais(Chart1);
     Chart1->setGeometry(16, 16, Largeur - 32, Hauteur - 170);
     Chart1->setInteractions(QCP::Interactions());
     Chart1->legend->setVisible(false);

@@ -58,7 +58,9 @@ QTableWidget* TFenetre_Outil::Creer_Grille(const QString& nom, const std::vector
             cellule->setBackground(palette().button());
             grille->setItem(l, c, cellule);
         }
-    grille->setFixedSize(largeur + 4, hauteur * lignes + 4);
+    // The frame as thick as the style draws it, so that no border of the last cells is cut.
+    const int cadre = std::max(4, 2 * grille->frameWidth());
+    grille->setFixedSize(largeur + cadre, hauteur * lignes + cadre);
     return grille;
 }
 

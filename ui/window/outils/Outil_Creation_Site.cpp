@@ -122,7 +122,7 @@ void TOutil_Creation_Site::Terminer_Site_Temoin() {
     const QPointer<TOutil_Creation_Site> moi(this);
     Ouvrir_Statistiques(*Site_En_Creation);
     if (!moi || Fenetre.Fermee() || !Site_En_Creation) return;
-    if (!dialogues().Question(QStringLiteral("Voulez vous enregistrer le site témoin ?"))) {
+    if (!dialogues().Question(QStringLiteral("Voulez-vous enregistrer le site témoin ?"))) {
         Finir();
         return;
     }

@@ -212,7 +212,7 @@ void TOutil_Modification_Sites::Terminer_Modification_Site() {
     // The question box shows the ordinary pointer, not the hover shape.
     Fenetre.Definir_Forme_Survol(Forme::Defaut);
     if (!Site_Modifie || !Site_Courant ||
-        !dialogues().Question(QStringLiteral("Voulez vous enregistrer les modifications ?"))) {
+        !dialogues().Question(QStringLiteral("Voulez-vous enregistrer les modifications ?"))) {
         Finir();
         return;
     }
@@ -233,7 +233,7 @@ void TOutil_Modification_Sites::Terminer_Modification_Site() {
 
 void TOutil_Modification_Sites::Supprimer_Site_Courant() {
     Fenetre.Definir_Forme_Survol(Forme::Defaut);
-    if (!dialogues().Question(QStringLiteral("Voulez vous supprimer le site témoin ?"))) return;
+    if (!dialogues().Question(QStringLiteral("Voulez-vous supprimer le site témoin ?"))) return;
     TCompo& compo = Fenetre.Compo();
     // The site removed is the one this tool selected, whatever flags other sites carry.
     for (const auto& s : *compo.Sites) s->Selectionner(s.get() == Site_Courant);
