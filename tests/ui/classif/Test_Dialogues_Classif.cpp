@@ -314,12 +314,38 @@ void Test_Dialogues_Classif::infos() {
     const QImage carre = infos.Liste_Classes->item(1, 0)->icon().pixmap(14, 14).toImage();
     QCOMPARE(carre.pixelColor(7, 7), QColor(200, 20, 30));
     QCOMPARE(infos.Cellule(3, TDialogue__Infos_Classif::Col_Pourcentage), QStringLiteral("100,0 %"));
+    // The classes and the unclassified pixels make the whole image: their shares add up to 100,0 %.
+    int dixiemes = 0;
+    for (int r = 0; r < 3; ++r) {
+        QString p = infos.Cellule(r, TDialogue__Infos_Classif::Col_Pourcentage);
+        QVERIFY2(p.endsWith(QStringLiteral(" %")) && p.count(u',') == 1, qPrintable(p));
+        p.chop(2);
+        dixiemes += p.remove(u',').toInt();
+    }
+    QCOMPARE(dixiemes, 1000);
     QCOMPARE(infos.Liste_Classes->isColumnHidden(TDialogue__Infos_Classif::Col_Definition), definitions.isEmpty());
     for (int r = 0; r < definitions.size(); ++r)
         QCOMPARE(infos.Cellule(r, TDialogue__Infos_Classif::Col_Definition), definitions[r]);
     QCOMPARE(infos.OKBtn->text(), QStringLiteral("OK"));
     QCOMPARE(infos.CancelBtn->text(), QStringLiteral("Annuler"));
     QCOMPARE(infos.HelpBtn->text(), QStringLiteral("&Aide"));
+
+    // Pixels of 30 m: every row has its area, in hectares up to 100 ha, in km² above.
+    image->Georeferencee = true;
+    image->Georeferencement.XDIM = image->Georeferencement.YDIM = "30";
+    image->Georeferencement.Unite = "m";
+    TDialogue__Infos_Classif terrain;
+    terrain.Preparer(compo);
+    QVERIFY(!terrain.Liste_Classes->isColumnHidden(TDialogue__Infos_Classif::Col_Superficie));
+    QCOMPARE(terrain.Label_Superficie_Image->text(),
+             QStringLiteral("Superficie de l'image : (349 * 352) = 122848 pixels, soit 110,56 km²"));
+    auto superficie = [](qint64 pixels) {
+        const double ha = double(pixels) * 900 / 10000;
+        return ha > 100 ? QString::number(ha / 100, 'f', 2).replace(u'.', u',') + QStringLiteral(" km²")
+                        : QString::number(ha, 'f', 2).replace(u'.', u',') + QStringLiteral(" ha");
+    };
+    for (int r = 0; r < 4; ++r)
+        QCOMPARE(terrain.Cellule(r, TDialogue__Infos_Classif::Col_Superficie), superficie(comptes[r]));
 }
 
 QTEST_MAIN(Test_Dialogues_Classif)
