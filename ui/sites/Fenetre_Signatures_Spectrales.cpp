@@ -19,6 +19,7 @@
 #include "image/KALDO2_Utilites.h"
 #include "shell/Dialogues.h"
 #include "sites/Sites_Temoins.h"
+#include "views/Graphe_Niveaux.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ const QCPScatterStyle::ScatterShape Marques_Sites[] = {QCPScatterStyle::ssSquare
                                                        QCPScatterStyle::ssTriangle, QCPScatterStyle::ssTriangleInverted,
                                                        QCPScatterStyle::ssStar};
 
+// For the CSV file, which follows the system's separator; the window writes a decimal comma.
 QString Texte_Nombre(double v, int decimales) {
     QString t = QString::number(v, 'f', decimales);
     t.replace(QLatin1Char('.'), QLatin1Char(Separateur_Decimal));
@@ -62,6 +64,7 @@ TFenetre_Signatures_Spectrales::TFenetre_Signatures_Spectrales(QWidget* parent) 
     connect(Liste_Signatures, &QListWidget::itemChanged, this, [this] { Tracer(); });
 
     Chart1 = new QCustomPlot(this);
+    Graduations_En_Francais(Chart1);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setInteractions(QCP::Interactions());
     Chart1->setLocale(QLocale());
@@ -348,7 +351,7 @@ void TFenetre_Signatures_Spectrales::Tracer() {
         for (size_t k = 0; k < n; ++k) {
             const auto onde = Longueur_Onde_Centrale(*Image, k);
             noms->addTick(Abscisses_[k],
-                          Nom_Canal(*Image, k) + (onde ? QStringLiteral("\n%1 µm").arg(Texte_Nombre(*onde, 2)) : QString()));
+                          Nom_Canal(*Image, k) + (onde ? QStringLiteral("\n%1 µm").arg(QString::fromStdString(Texte_Decimal(*onde, 2))) : QString()));
         }
         Chart1->xAxis->setTicker(noms);
         Chart1->xAxis->setRange(0.5, double(n) + 0.5);

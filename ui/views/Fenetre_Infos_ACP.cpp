@@ -13,11 +13,8 @@
 
 namespace {
 
-QString Nombre(double v, int decimales) {
-    QString t = QString::number(v, 'f', decimales);
-    t.replace(QLatin1Char('.'), QLatin1Char(Separateur_Decimal));
-    return t;
-}
+// With the decimal comma of every number the windows show, whatever the system's settings.
+QString Nombre(double v, int decimales) { return QString::fromStdString(Texte_Decimal(v, decimales)); }
 
 QTableWidgetItem* Cellule(const QString& texte) {
     auto* c = new QTableWidgetItem(texte);

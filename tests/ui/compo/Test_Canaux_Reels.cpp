@@ -49,8 +49,9 @@ void Verifier_Image_Du_Canal(TFenetre_Compo& f, const std::vector<uint8_t>& nive
         }
 }
 
+// As the windows write numbers: a decimal comma whatever the system's separator.
 QString Nombre(double v, int decimales) {
-    return QString::number(v, 'f', decimales).replace(QLatin1Char('.'), QLatin1Char(Separateur_Decimal));
+    return QString::number(v, 'f', decimales).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 }  // namespace
