@@ -84,7 +84,7 @@ void Test_Modes_Souris::pointage_xy() {
     // One row per channel of the image, rows 20 pixels high, names 60 and values 30 wide.
     QTableWidget* g = p->StringGrid1;
     QCOMPARE(g->rowCount(), 3);
-    QCOMPARE(g->height(), 3 * 20 + 4);
+    QCOMPARE(g->viewport()->height(), 3 * 20);  // the rows fill the frame exactly
     QCOMPARE(g->columnWidth(0), 60);
     QCOMPARE(g->columnWidth(1), 30);
     QCOMPARE(Cellule(g, 0, 0), QStringLiteral("XS3"));
@@ -132,7 +132,7 @@ void Test_Modes_Souris::voisinage_3_3() {
     QVERIFY(Verrouille(b));
     QPointer<TFenetre_Voisinage_3_3> v = f->Voisinage();
     QVERIFY(v && v->isVisible());
-    QCOMPARE(v->windowTitle(), QStringLiteral("Voisinage 3*3"));
+    QCOMPARE(v->windowTitle(), QStringLiteral("Voisinage 3 × 3"));
     QCOMPARE(v->Liste_Canaux->count(), 3);
     QCOMPARE(v->Liste_Canaux->itemText(0), QStringLiteral("XS3"));
     QCOMPARE(v->Liste_Canaux->currentIndex(), 0);
@@ -141,6 +141,8 @@ void Test_Modes_Souris::voisinage_3_3() {
     QCOMPARE(g->columnCount(), 3);
     QCOMPARE(g->columnWidth(1), 30);
     QCOMPARE(g->rowHeight(1), 20);
+    // The nine cells fill the frame exactly: every border whole, no empty strip beside them.
+    QCOMPARE(g->viewport()->size(), QSize(90, 60));
 
     // Grid cell (column i, row j) is the pixel at column c - 1 + i, line l - 1 + j.
     auto verifier = [&](int canal, int x, int y) {

@@ -58,8 +58,9 @@ QTableWidget* TFenetre_Outil::Creer_Grille(const QString& nom, const std::vector
             cellule->setBackground(palette().button());
             grille->setItem(l, c, cellule);
         }
-    // The frame as thick as the style draws it, so that no border of the last cells is cut.
-    const int cadre = std::max(4, 2 * grille->frameWidth());
+    // The cells and the frame the style draws round them, exactly: no border of the last cells
+    // cut by a thick frame, no empty strip along the right and bottom edges with a thin one.
+    const int cadre = 2 * grille->frameWidth();
     grille->setFixedSize(largeur + cadre, hauteur * lignes + cadre);
     return grille;
 }

@@ -7,7 +7,7 @@
 
 
 TFenetre_Voisinage_3_3::TFenetre_Voisinage_3_3(QWidget* parent)
-    : TFenetre_Outil(parent, QStringLiteral("Voisinage 3*3"), QStringLiteral("Fenetre_Voisinage_3_3")) {
+    : TFenetre_Outil(parent, QStringLiteral("Voisinage 3 × 3"), QStringLiteral("Fenetre_Voisinage_3_3")) {
     Liste_Canaux = new QComboBox(this);
     Liste_Canaux->setObjectName(QStringLiteral("Liste_Canaux"));
     connect(Liste_Canaux, &QComboBox::currentIndexChanged, this, &TFenetre_Voisinage_3_3::Liste_CanauxChange);
