@@ -88,7 +88,7 @@ bool Evaluer_Image_Classee(const TImage_KALDO2& image, const TDescripteur_Classi
 // One row per line of the table: the header (theme column, class names, "Non classé",
 // "Total", producer's accuracy), one row per theme, the totals, the user's accuracies; then an
 // empty row and one row per figure (overall accuracy, kappa, counts). Percentages have one
-// decimal and kappa three, written with Separateur_Decimal; a figure that does not exist is
+// decimal and kappa three, written with a decimal comma; a figure that does not exist is
 // `absent`.
 std::vector<std::vector<std::string>> Tableau_Evaluation(const TEvaluation_Classif& evaluation,
                                                          const std::string& absent);
@@ -102,6 +102,6 @@ std::string Joindre_Tableau(const std::vector<std::vector<std::string>>& tableau
 // what the reader must know (a theme with no class of its name, pixels outside the image).
 std::vector<std::string> Resume_Evaluation(const TEvaluation_Classif& evaluation);
 
-// A proportion as a percentage with one decimal, and kappa with three, in Separateur_Decimal.
+// A proportion as a percentage with one decimal, and kappa with three, with a decimal comma.
 std::string Texte_Pourcentage(double proportion);
 std::string Texte_Kappa(double kappa);

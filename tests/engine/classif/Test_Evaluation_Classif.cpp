@@ -118,9 +118,10 @@ TEST(Evaluation_Classif, MatriceEtFiguresCalculeesALaMain) {
     ASSERT_TRUE(e.Kappa);
     EXPECT_NEAR(*e.Kappa, 128.0 / 370.0, 1e-12);
 
-    // The same figures as texts, with the decimal comma.
+    // The same figures as texts, with the decimal comma even where the system's separator is a
+    // point.
     const char separateur = Separateur_Decimal;
-    Separateur_Decimal = ',';
+    Separateur_Decimal = '.';
     const auto tableau = Tableau_Evaluation(e, "—");
     const auto resume = Resume_Evaluation(e);
     Separateur_Decimal = separateur;

@@ -150,7 +150,8 @@ class Test_Evaluation_Classif : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { Separateur_Decimal = ','; }
+    // A system whose separator is a point: the window and its files still write decimal commas.
+    void init() { Separateur_Decimal = '.'; }
     void commande_et_fenetre_de_la_matrice();
     void copier_et_enregistrer();
     void rien_a_evaluer();
