@@ -62,7 +62,12 @@ void TFenetre_Principale::Relier_Fenetre_Compo(TFenetre_Compo& fenetre) {
         Cocher_Taille_Reelle(f->Facteur_Zoom_Compo() == 1);
     });
     connect(f, &TFenetre_Compo::Pointeur_Sur_Image, this, [this, f](TPoint point) {
-        if (const TImage_KALDO2* image = f->Compo().Image) Label_Pointeur_->setText(Texte_Pointeur(*image, point));
+        const TImage_KALDO2* image = f->Compo().Image;
+        if (!image) return;
+        // The whole text stays a hover away when the window is too narrow for it.
+        const QString texte = Texte_Pointeur(*image, point);
+        Label_Pointeur_->setText(Texte_Pointeur_Ajuste(texte, Label_Pointeur_->fontMetrics(), Label_Pointeur_->width()));
+        Label_Pointeur_->setToolTip(texte);
     });
     // The signatures window, when open, shows the pixel the XY pointing reads.
     connect(f, &TFenetre_Compo::Pixel_Pointe, this, [this](TPoint point) {

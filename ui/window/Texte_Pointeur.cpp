@@ -40,3 +40,8 @@ QString Texte_Pointeur(const TImage_KALDO2& image, TPoint point) {
     parties << canaux.join(QStringLiteral("  "));
     return parties.join(QStringLiteral("  |  "));
 }
+
+QString Texte_Pointeur_Ajuste(const QString& texte, const QFontMetrics& police, int largeur) {
+    if (police.horizontalAdvance(texte) <= largeur) return texte;
+    return QString(texte).replace(QStringLiteral("  |  "), QStringLiteral(" | ")).replace(QStringLiteral("  "), QStringLiteral(" "));
+}

@@ -70,7 +70,7 @@ private slots:
 
 void Test_Valeurs_Pointeur::barre_d_etat_au_pixel_pointe() {
     for (const bool geo : {true, false}) {
-        Banc b;
+        Banc b(QSize(1400, 600));  // room for the whole text
         TFenetre_Compo* couleurs = b.Ouvrir_En_Couleurs(S.Ecrire(Dossier, geo));
         QVERIFY(couleurs && couleurs->Facteur_Zoom_Compo() == 1);
         QLabel* texte = b.f.Label_Pointeur();
@@ -100,10 +100,22 @@ void Test_Valeurs_Pointeur::barre_d_etat_au_pixel_pointe() {
         QVERIFY(texte->text().startsWith(QStringLiteral("Colonne 5, ligne 4")));
         Survoler(*couleurs, {2, 1});
         QCOMPARE(texte->text(), lieu + QStringLiteral("XS1 31  XS2 92  XS3 69  NDVI 176 (0,38)  ") + nord);
+        QCOMPARE(texte->toolTip(), texte->text());
+        // On a window too narrow for it, single spaces; the whole text in the tooltip.
+        const QString complet = texte->text();
+        const QString serre = QString(complet).replace(QStringLiteral("  |  "), QStringLiteral(" | ")).replace(QStringLiteral("  "), QStringLiteral(" "));
+        const int largeur = b.f.width() - texte->width(), avance = texte->fontMetrics().horizontalAdvance(serre);
+        b.f.resize(largeur + avance + 2, b.f.height());
+        Vider_Evenements();
+        QVERIFY2(texte->width() < texte->fontMetrics().horizontalAdvance(complet), qPrintable(QString::number(texte->width())));
+        Survoler(*couleurs, {2, 1});
+        QCOMPARE(texte->text(), serre);
+        QVERIFY(serre.endsWith(QStringLiteral(" NDVI 176 (0,38) ") + nord));
+        QCOMPARE(texte->toolTip(), complet);
         // Where NDVI has no value (two zeros) it says so rather than show a number.
         Survoler(*couleurs, {W - 1, H - 1});
-        QVERIFY2(texte->text().contains(QStringLiteral("  XS1 0  XS2 71  XS3 0  NDVI 0 (indéfini)  ")),
-                 qPrintable(texte->text()));
+        QVERIFY2(texte->toolTip().contains(QStringLiteral("  XS1 0  XS2 71  XS3 0  NDVI 0 (indéfini)  ")),
+                 qPrintable(texte->toolTip()));
         b.Declencher("Menu_Tout_Fermer");
         Vider_Evenements();
         QVERIFY(texte->text().isEmpty());
