@@ -516,11 +516,11 @@ void TFenetre_Principale::Creer_Barre_Etat() {
     Panel1 = new QFrame(centralWidget());
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(20);
-    auto* bevel = new QFrame(Panel1);
-    bevel->setObjectName(QStringLiteral("Bevel2"));
-    bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    bevel->setGeometry(0, 1, 280, 18);
-    Libelle_Operation_ = new QLabel(bevel);
+    Bevel2 = new QFrame(Panel1);
+    Bevel2->setObjectName(QStringLiteral("Bevel2"));
+    Bevel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Bevel2->setGeometry(0, 1, 280, 18);
+    Libelle_Operation_ = new QLabel(Bevel2);
     Libelle_Operation_->setObjectName(QStringLiteral("Libelle_Operation"));
     Libelle_Operation_->setGeometry(4, 1, 272, 16);
     // Under the progress bar, which covers it while an operation runs.
@@ -533,6 +533,7 @@ void TFenetre_Principale::Creer_Barre_Etat() {
     ProgressBar1_->setTextVisible(false);
     ProgressBar1_->setGeometry(285, 2, 150, 16);
     ProgressBar1_->hide();
+    ProgressBar1_->installEventFilter(this);
     // Shown beside the bar only while an operation that can stop midway runs (an import).
     BT_Annuler_Operation_ = new QPushButton(QStringLiteral("Annuler"), Panel1);
     BT_Annuler_Operation_->setObjectName(QStringLiteral("BT_Annuler_Operation"));
@@ -541,9 +542,27 @@ void TFenetre_Principale::Creer_Barre_Etat() {
 }
 
 bool TFenetre_Principale::eventFilter(QObject* objet, QEvent* evenement) {
-    if (objet == Panel1 && evenement->type() == QEvent::Resize)
-        Label_Pointeur_->setGeometry(288, 1, std::max(Panel1->width() - 292, 0), 18);
+    if ((objet == Panel1 && evenement->type() == QEvent::Resize) ||
+        (objet == ProgressBar1_ && (evenement->type() == QEvent::Show || evenement->type() == QEvent::Hide)))
+        Disposer_Barre_Etat();
     return QMainWindow::eventFilter(objet, evenement);
+}
+
+void TFenetre_Principale::Effacer_Texte_Pointeur() {
+    Label_Pointeur_->clear();
+    Label_Pointeur_->setToolTip({});
+    Disposer_Barre_Etat();
+}
+
+void TFenetre_Principale::Disposer_Barre_Etat() {
+    int bevel = Largeur_Bevel;
+    if (ProgressBar1_->isHidden()) {
+        const int besoin = Label_Pointeur_->fontMetrics().horizontalAdvance(Label_Pointeur_->text());
+        const int libre = Panel1->width() - Largeur_Bevel - Ecart_Pointeur - 4;
+        if (besoin > libre) bevel = std::max(Largeur_Bevel_Minimale, Largeur_Bevel - (besoin - libre));
+    }
+    Bevel2->setGeometry(0, 1, bevel, 18);
+    Label_Pointeur_->setGeometry(bevel + Ecart_Pointeur, 1, std::max(Panel1->width() - bevel - Ecart_Pointeur - 4, 0), 18);
 }
 
 void TFenetre_Principale::Ouvrir_Popup(QMenu* popup, QToolButton* bouton) {
@@ -599,7 +618,7 @@ Fenetre_Compo_Interface* TFenetre_Principale::Fenetre_Compo_Active() const {
 bool TFenetre_Principale::Executer_Operation_Longue(const QString& texte, int maximum, QWidget* fenetre,
                                                     const Travail_Long& travail, bool sablier) {
     QPointer<QWidget> nouvelle(fenetre);
-    Label_Pointeur_->clear();
+    Effacer_Texte_Pointeur();
     std::string erreur;
     bool ok = false;
     {

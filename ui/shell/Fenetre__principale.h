@@ -213,6 +213,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The status strip's pointer label follows the strip's width.
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+    // The status strip's parts at their places: the operation's bevel 280 pixels wide, the
+    // pointer's text right of it; with no operation running, the empty bevel narrows (to 60
+    // pixels at least) for a pointer text that would not fit.
+    void Disposer_Barre_Etat();
+    // The pointer's text and its tooltip emptied, the bevel back at its width.
+    void Effacer_Texte_Pointeur();
+    static constexpr int Largeur_Bevel = 280, Largeur_Bevel_Minimale = 60, Ecart_Pointeur = 8;
 
 private:
     // Opens the header at `chemin` and shows its information; `texte_echec` is shown when it
@@ -328,6 +335,7 @@ private:
     QMdiArea* Zone_MDI_ = nullptr;
     QToolBar* Barre_Outils = nullptr;
     QFrame* Panel1 = nullptr;
+    QFrame* Bevel2 = nullptr;  // the operation's label, left of the pointer's
     QLabel* Libelle_Operation_ = nullptr;
     QLabel* Label_Pointeur_ = nullptr;
     QPushButton* BT_Annuler_Operation_ = nullptr;

@@ -66,8 +66,10 @@ void TFenetre_Principale::Relier_Fenetre_Compo(TFenetre_Compo& fenetre) {
         if (!image) return;
         // The whole text stays a hover away when the window is too narrow for it.
         const QString texte = Texte_Pointeur(*image, point);
-        Label_Pointeur_->setText(Texte_Pointeur_Ajuste(texte, Label_Pointeur_->fontMetrics(), Label_Pointeur_->width()));
+        const int place = Panel1->width() - Largeur_Bevel_Minimale - Ecart_Pointeur - 4;
+        Label_Pointeur_->setText(Texte_Pointeur_Ajuste(texte, Label_Pointeur_->fontMetrics(), place));
         Label_Pointeur_->setToolTip(texte);
+        Disposer_Barre_Etat();
     });
     // The signatures window, when open, shows the pixel the XY pointing reads.
     connect(f, &TFenetre_Compo::Pixel_Pointe, this, [this](TPoint point) {
@@ -128,7 +130,7 @@ void TFenetre_Principale::Fenetre_Compo_Fermee(TFenetre_Compo& fenetre) {
     // the active one as they are.
     if (Fenetre_Regles == &fenetre) Desactiver_Fenetre_Compo(fenetre);
     // What it showed of its pixel goes with it.
-    Label_Pointeur_->clear();
+    Effacer_Texte_Pointeur();
     bool derniere = true;
     for (QMdiSubWindow* f : Zone_MDI_->subWindowList())
         if (f != &fenetre) derniere = false;

@@ -101,17 +101,30 @@ void Test_Valeurs_Pointeur::barre_d_etat_au_pixel_pointe() {
         Survoler(*couleurs, {2, 1});
         QCOMPARE(texte->text(), lieu + QStringLiteral("XS1 31  XS2 92  XS3 69  NDVI 176 (0,38)  ") + nord);
         QCOMPARE(texte->toolTip(), texte->text());
-        // On a window too narrow for it, single spaces; the whole text in the tooltip.
+        // On a narrower window the empty operation bevel gives up room first, then the text
+        // takes single spaces; the whole text is in the tooltip.
+        QWidget* bevel = b.f.findChild<QWidget*>(QStringLiteral("Bevel2"));
+        QCOMPARE(bevel->width(), 280);
         const QString complet = texte->text();
-        const QString serre = QString(complet).replace(QStringLiteral("  |  "), QStringLiteral(" | ")).replace(QStringLiteral("  "), QStringLiteral(" "));
-        const int largeur = b.f.width() - texte->width(), avance = texte->fontMetrics().horizontalAdvance(serre);
-        b.f.resize(largeur + avance + 2, b.f.height());
-        Vider_Evenements();
-        QVERIFY2(texte->width() < texte->fontMetrics().horizontalAdvance(complet), qPrintable(QString::number(texte->width())));
-        Survoler(*couleurs, {2, 1});
-        QCOMPARE(texte->text(), serre);
+        const QString serre = QString(complet)
+                                  .replace(QStringLiteral("  |  "), QStringLiteral(" | "))
+                                  .replace(QStringLiteral("  "), QStringLiteral(" "));
+        const QFontMetrics m = texte->fontMetrics();
+        const int autour = b.f.width() - texte->width() - 280;  // the window's width but the bevel's and the text's
+        const int large = m.horizontalAdvance(complet), etroit = m.horizontalAdvance(serre);
+        QVERIFY(etroit + 10 < large);
+        // Room for the whole text with a 100-pixel bevel; then too little even with the narrowest.
+        for (const int place : {large + 100, (large + etroit) / 2 + 60}) {
+            b.f.resize(autour + place, b.f.height());
+            Vider_Evenements();
+            Survoler(*couleurs, {2, 1});
+            const bool tout = place - 60 >= large;  // the narrowest bevel leaves room for it
+            QCOMPARE(texte->text(), tout ? complet : serre);
+            QCOMPARE(bevel->width(), tout ? 100 : place - etroit);
+            QVERIFY(m.horizontalAdvance(texte->text()) <= texte->width());
+            QCOMPARE(texte->toolTip(), complet);
+        }
         QVERIFY(serre.endsWith(QStringLiteral(" NDVI 176 (0,38) ") + nord));
-        QCOMPARE(texte->toolTip(), complet);
         // Where NDVI has no value (two zeros) it says so rather than show a number.
         Survoler(*couleurs, {W - 1, H - 1});
         QVERIFY2(texte->toolTip().contains(QStringLiteral("  XS1 0  XS2 71  XS3 0  NDVI 0 (indéfini)  ")),
