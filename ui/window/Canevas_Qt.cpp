@@ -1,6 +1,9 @@
 #include "window/Canevas_Qt.h"
 
+#include <algorithm>
+
 #include <QFont>
+#include <QFontMetrics>
 #include <QList>
 #include <QPainter>
 #include <QPainterPath>
@@ -80,8 +83,14 @@ void TCanevas_Qt::Texte(TPoint position, const std::string& texte, TCouleur_RVB 
     QFont police = Peintre.font();
     police.setPointSize(9);
     police.setBold(true);
+    // Kept inside the control, so that a site against the right edge shows its whole name.
+    const QString mots = QString::fromStdString(texte);
+    const QFontMetrics mesure(police);
+    int x = position.x;
+    if (const QPaintDevice* support = Peintre.device())
+        x = std::max(0, std::min(x, support->width() - mesure.horizontalAdvance(mots) - 2));
     QPainterPath chemin;
-    chemin.addText(QPointF(position.x, position.y), police, QString::fromStdString(texte));
+    chemin.addText(QPointF(x, position.y), police, mots);
     Peintre.setRenderHint(QPainter::Antialiasing, true);
     Peintre.strokePath(chemin, QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     Peintre.fillPath(chemin, QColor(couleur.Rouge, couleur.Vert, couleur.Bleu));

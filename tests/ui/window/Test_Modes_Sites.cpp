@@ -799,11 +799,15 @@ void Test_Modes_Sites::site_garde_montre_de_sa_couleur_avec_son_nom() {
     QVERIFY(b.Coche("Menu_Visualiser_Sites_Temoins") && f->Compo().Montrer_Sites);
     QCOMPARE(Rgb(Vue(*f), 50, 41), eau);
     // A site of another theme gets another colour.
-    dessiner({{80, 10}, {110, 10}, {110, 30}, {80, 30}}, "Bois", "Forêt", true);
+    dessiner({{80, 10}, {110, 10}, {110, 30}, {80, 30}}, "Bois haut", "Forêt", true);
     const QRgb foret = Couleur_Site(image, "Forêt");
     QVERIFY(foret != eau);
-    QCOMPARE(Rgb(Vue(*f), 95, 11), foret);
-    QCOMPARE(Rgb(Vue(*f), 50, 41), eau);
+    vue = Vue(*f);
+    QCOMPARE(Rgb(vue, 95, 11), foret);
+    QCOMPARE(Rgb(vue, 50, 41), eau);
+    // Its name, under it (the top of the view is too near), is moved left to show whole.
+    QVERIFY(couleurs_dans(vue, {64, 31, 16, 16}, foret) > 5);
+    QCOMPARE(couleurs_dans(vue, {118, 31, 2, 16}, foret), 0);
 
     // Selected for a modification, a site stands out: wider, over a white border, with handles.
     b.Declencher("Menu_Editer_Sites_Temoins");
