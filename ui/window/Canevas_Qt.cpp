@@ -83,11 +83,12 @@ void TCanevas_Qt::Texte(TPoint position, const std::string& texte, TCouleur_RVB 
     QFont police = Peintre.font();
     police.setPointSize(9);
     police.setBold(true);
-    // Kept inside the control, so that a site against the right edge shows its whole name.
+    // Kept inside the control, so that a site against the right edge shows its whole name; a
+    // name that starts past the edge belongs to a site out of sight and stays there.
     const QString mots = QString::fromStdString(texte);
     const QFontMetrics mesure(police);
     int x = position.x;
-    if (const QPaintDevice* support = Peintre.device())
+    if (const QPaintDevice* support = Peintre.device(); support && x < support->width())
         x = std::max(0, std::min(x, support->width() - mesure.horizontalAdvance(mots) - 2));
     QPainterPath chemin;
     chemin.addText(QPointF(x, position.y), police, mots);
