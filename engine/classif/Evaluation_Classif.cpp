@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "image/KALDO2_Utilites.h"
+#include "image/Parallele.h"
 #include "sites/Sites_Temoins.h"
 
 const char* const Texte_Aucun_Site_Controle =
@@ -65,15 +66,33 @@ bool Evaluer_Classification(const TImage_KALDO2& image, const TDescripteur_Class
         std::sort(pixels.begin(), pixels.end());
         pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
 
+        // Counted by blocks of pixels on every core, each participant into counts of its own,
+        // added together at the end.
         std::vector<uint64_t> ligne(size_t(n) + 1, 0);
-        for (uint64_t cle : pixels) {
-            const int32_t x = int32_t(uint32_t(cle)), y = int32_t(uint32_t(cle >> 32));
-            if (x < 0 || y < 0 || x >= image.Nb_Colonnes || y >= image.Nb_Lignes) {
-                ++e.Pixels_Hors_Image;
-                continue;
+        struct TComptes {
+            std::vector<uint64_t> Ligne;
+            uint64_t Hors_Image = 0;
+        };
+        std::vector<TComptes> comptes(static_cast<size_t>(Nb_Fils()));
+        constexpr size_t largeur = 1024;  // the pixel list seen as rows of this many, for the blocks' size
+        const int lignes = int((pixels.size() + largeur - 1) / largeur);
+        Parallele_Pour(lignes, Lignes_Par_Bloc(int(largeur), lignes), [&](int debut, int fin, int fil) {
+            TComptes& p = comptes[size_t(fil)];
+            p.Ligne.resize(size_t(n) + 1, 0);
+            const size_t dernier = std::min(pixels.size(), size_t(fin) * largeur);
+            for (size_t i = size_t(debut) * largeur; i < dernier; ++i) {
+                const int32_t x = int32_t(uint32_t(pixels[i])), y = int32_t(uint32_t(pixels[i] >> 32));
+                if (x < 0 || y < 0 || x >= image.Nb_Colonnes || y >= image.Nb_Lignes) {
+                    ++p.Hors_Image;
+                    continue;
+                }
+                const int c = classe(x, y);
+                ++p.Ligne[c >= 1 && c <= n ? size_t(c - 1) : size_t(n)];
             }
-            const int c = classe(x, y);
-            ++ligne[c >= 1 && c <= n ? size_t(c - 1) : size_t(n)];
+        });
+        for (const TComptes& p : comptes) {
+            e.Pixels_Hors_Image += p.Hors_Image;
+            for (size_t k = 0; k < p.Ligne.size(); ++k) ligne[k] += p.Ligne[k];
         }
         e.Themes.push_back(theme);
         e.Sites_Controle.push_back(sites);

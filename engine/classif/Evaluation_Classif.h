@@ -63,6 +63,7 @@ struct TEvaluation_Classif {
 };
 
 // The class that pixel (colonne, ligne), counted from 0, received: 1 .. n, or 0 unclassified.
+// Called from every core at once (the control pixels are counted by blocks): it only reads.
 using TClasse_Pixel = std::function<int(int colonne, int ligne)>;
 
 // The matrix and its figures for the classes of `descripteur` and the control sites of the

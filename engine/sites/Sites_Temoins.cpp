@@ -1,5 +1,6 @@
 #include "Sites_Temoins.h"
 
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -9,6 +10,7 @@
 #include "image/Fichiers.h"
 #include "image/KALDO2_Utilites.h"
 #include "image/Octets.h"
+#include "image/Parallele.h"
 #include "image/Textes_Erreurs.h"
 
 namespace {
@@ -60,6 +62,46 @@ void Segments_Ligne(const std::vector<TPoint>& v, int64_t y, int64_t x_min, int6
         segments.push_back({y, debut, x_max, nb_membres});
         nb_membres += size_t(x_max - debut + 1);
     }
+}
+
+// What the figures of a site are made of: each channel's histogram and the sums of the products
+// of every two channels (k <= l), over the member values (C bytes a pixel). Counted by blocks of
+// pixels on every core, each participant into sums of its own, added together in participant
+// order; integer sums, so the figures are those of one pass in order (255 x 255 x 2^32 fits 64
+// bits, and equals the sum in double).
+struct TSommes_Membres {
+    std::vector<std::array<uint64_t, 256>> Histogrammes;
+    std::vector<uint64_t> Produits;  // C x C, upper half
+};
+
+TSommes_Membres Sommer_Membres(const std::vector<uint8_t>& valeurs, size_t C) {
+    TSommes_Membres total{std::vector<std::array<uint64_t, 256>>(C), std::vector<uint64_t>(C * C, 0)};
+    if (C == 0) return total;
+    const size_t nb_pixels = valeurs.size() / C;
+    // The member list seen as rows of `largeur` pixels, so that the blocks are the usual size.
+    constexpr size_t largeur = 1024;
+    const int lignes = int((nb_pixels + largeur - 1) / largeur);
+    std::vector<TSommes_Membres> partielles(static_cast<size_t>(Nb_Fils()));
+    Parallele_Pour(lignes, Lignes_Par_Bloc(int(largeur), lignes), [&](int debut, int fin, int fil) {
+        TSommes_Membres& p = partielles[size_t(fil)];
+        if (p.Histogrammes.empty()) p = {std::vector<std::array<uint64_t, 256>>(C), std::vector<uint64_t>(C * C, 0)};
+        const size_t premier = size_t(debut) * largeur, dernier = std::min(nb_pixels, size_t(fin) * largeur);
+        for (size_t i = premier; i < dernier; ++i) {
+            const uint8_t* v = valeurs.data() + i * C;
+            for (size_t k = 0; k < C; ++k) {
+                const uint64_t vk = v[k];
+                ++p.Histogrammes[k][vk];
+                for (size_t l = k; l < C; ++l) p.Produits[k * C + l] += vk * v[l];
+            }
+        }
+    });
+    for (const TSommes_Membres& p : partielles) {
+        if (p.Histogrammes.empty()) continue;
+        for (size_t k = 0; k < C; ++k)
+            for (size_t v = 0; v < 256; ++v) total.Histogrammes[k][v] += p.Histogrammes[k][v];
+        for (size_t i = 0; i < C * C; ++i) total.Produits[i] += p.Produits[i];
+    }
+    return total;
 }
 
 }  // namespace
@@ -185,32 +227,46 @@ bool TSite_Temoin::Extraire_Pixels(const TImage_KALDO2& image, std::string& erre
         }
         Nb_Pixels = uint32_t(std::min<size_t>(nb_membres, UINT32_MAX));
 
-        // The values: one pass per channel file over the rows of the box, reading only the
-        // part of each row that lies in the image; pixels outside the image keep 0.
+        // The values: the rows of the box that lie in the image, by blocks on every core, each
+        // block reading the part of its rows inside the image from every channel file; pixels
+        // outside the image keep 0. A row's members are written by its block only.
         const int64_t W = image.Nb_Colonnes, H = image.Nb_Lignes;
         const int64_t xa = std::max<int64_t>(X_Min, 0), xb = std::min<int64_t>(X_Max, W - 1);
         const int64_t ya = std::max<int64_t>(Y_Min, 0), yb = std::min<int64_t>(Y_Max, H - 1);
         if (!segments.empty() && xa <= xb && ya <= yb) {
             const size_t largeur = size_t(xb - xa + 1);
-            std::vector<uint8_t> ligne(largeur);
-            for (size_t c = 0; c < Nb_Canaux; ++c) {
-                const std::string& chemin = image.Fichiers_Canaux[c];
-                TFichier_Canal fichier;
-                if (!fichier.Ouvrir(chemin) || !fichier.Positionner(uint64_t(ya * W + xa)))
-                    return echec("Impossible de lire le fichier " + chemin);
-                size_t s = 0;
-                while (s < segments.size() && segments[s].y < ya) ++s;
-                for (int64_t y = ya; y <= yb; ++y) {
-                    if (!fichier.Lire(ligne.data(), largeur)) return echec("Impossible de lire le fichier " + chemin);
-                    for (; s < segments.size() && segments[s].y == y; ++s) {
-                        const TSegment_Membre& seg = segments[s];
-                        const int64_t debut = std::max(seg.debut, xa), fin = std::min(seg.fin, xb);
-                        for (int64_t x = debut; x <= fin; ++x)
-                            Valeurs_Membres[(seg.premier + size_t(x - seg.debut)) * Nb_Canaux + c] = ligne[size_t(x - xa)];
+            const int nb_lignes = int(yb - ya + 1);
+            std::vector<TFichier_Canal_Partage> fichiers(Nb_Canaux);
+            for (size_t c = 0; c < Nb_Canaux; ++c)
+                if (!fichiers[c].Ouvrir(image.Fichiers_Canaux[c]))
+                    return echec("Impossible de lire le fichier " + image.Fichiers_Canaux[c]);
+            struct TEchec_Lecture {
+                size_t canal;
+            };
+            const int bloc = Lignes_Par_Bloc(int(largeur), nb_lignes);
+            std::vector<std::vector<uint8_t>> lignes(static_cast<size_t>(Nb_Fils()));
+            try {
+                Parallele_Pour(nb_lignes, bloc, [&](int debut, int fin, int fil) {
+                    std::vector<uint8_t>& ligne = lignes[size_t(fil)];
+                    ligne.resize(largeur);
+                    const int64_t y0 = ya + debut, y1 = ya + fin;  // rows y0 .. y1 - 1
+                    const auto premier = std::lower_bound(segments.begin(), segments.end(), y0,
+                                                          [](const TSegment_Membre& s, int64_t y) { return s.y < y; });
+                    for (size_t c = 0; c < Nb_Canaux; ++c) {
+                        for (auto s = premier; s != segments.end() && s->y < y1;) {
+                            const int64_t y = s->y;
+                            if (!fichiers[c].Lire(uint64_t(y * W + xa), ligne.data(), largeur)) throw TEchec_Lecture{c};
+                            for (; s != segments.end() && s->y == y; ++s) {
+                                const int64_t debut_x = std::max(s->debut, xa), fin_x = std::min(s->fin, xb);
+                                for (int64_t x = debut_x; x <= fin_x; ++x)
+                                    Valeurs_Membres[(s->premier + size_t(x - s->debut)) * Nb_Canaux + c] =
+                                        ligne[size_t(x - xa)];
+                            }
+                        }
                     }
-                    if (y < yb && !fichier.Sauter(uint64_t(W) - largeur))
-                        return echec("Impossible de lire le fichier " + chemin);
-                }
+                });
+            } catch (const TEchec_Lecture& e) {
+                return echec("Impossible de lire le fichier " + image.Fichiers_Canaux[e.canal]);
             }
         }
         Calculer_Statistiques();
@@ -226,28 +282,18 @@ bool TSite_Temoin::Extraire_Pixels(const TImage_KALDO2& image, std::string& erre
 
 void TSite_Temoin::Calculer_Statistiques() {
     Superficie = Formater_Reel(double(Nb_Pixels) * double(Surface_Pixel)) + " " + Unite;
-    const size_t C = Nb_Canaux;
-    for (size_t c = 0; c < C && c < Statistiques_Canaux.size(); ++c) {
-        std::array<uint64_t, 256> h{};
-        for (size_t k = c; k < Valeurs_Membres.size(); k += C) ++h[Valeurs_Membres[k]];
-        Statistiques_Canaux[c].Calculer(h, Nb_Pixels);
-    }
-    Calculer_Covariance();
+    const TSommes_Membres sommes = Sommer_Membres(Valeurs_Membres, Nb_Canaux);
+    for (size_t c = 0; c < Nb_Canaux && c < Statistiques_Canaux.size(); ++c)
+        Statistiques_Canaux[c].Calculer(sommes.Histogrammes[c], Nb_Pixels);
+    Covariance_Des_Sommes(sommes.Produits);
 }
 
-void TSite_Temoin::Calculer_Covariance() {
+void TSite_Temoin::Calculer_Covariance() { Covariance_Des_Sommes(Sommer_Membres(Valeurs_Membres, Nb_Canaux).Produits); }
+
+void TSite_Temoin::Covariance_Des_Sommes(const std::vector<uint64_t>& S) {
     const size_t C = Nb_Canaux;
     Covariance.assign(C, std::vector<float>(C, 0.0f));
     if (Nb_Pixels == 0 || C == 0) return;
-    // Integer sums are exact (255 x 255 x 2^32 fits 64 bits) and equal to the double sums.
-    std::vector<uint64_t> S(C * C, 0);
-    for (size_t p = 0; p + C <= Valeurs_Membres.size(); p += C) {
-        const uint8_t* v = Valeurs_Membres.data() + p;
-        for (size_t k = 0; k < C; ++k) {
-            const uint64_t vk = v[k];
-            for (size_t l = k; l < C; ++l) S[k * C + l] += vk * v[l];
-        }
-    }
     for (size_t k = 0; k < C; ++k)
         for (size_t l = k; l < C; ++l) {
             const double mk = k < Statistiques_Canaux.size() ? Statistiques_Canaux[k].Moyenne : 0.0;

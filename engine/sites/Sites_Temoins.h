@@ -174,4 +174,6 @@ private:
     std::vector<uint8_t> Valeurs_Membres;  // Nb_Pixels x Nb_Canaux
 
     void Vider_Pixels();
+    // The covariance from the sums of the products of every two channels (k <= l, C x C).
+    void Covariance_Des_Sommes(const std::vector<uint64_t>& produits);
 };
