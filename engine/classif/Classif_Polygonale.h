@@ -46,10 +46,10 @@ struct TAvancement_Matrices {
 };
 TAvancement_Matrices Avancement_Matrices(int nb_canaux, int nb_lignes);
 
-// Fills the tables of the image's header channels (matrices dimensioned for Nb_Canaux()) in one
-// pass: every channel file is read once, row after row, and every pair is counted from the same
-// rows. After each row the progress stands at (rows done) x n x n read rows, in the steps of
-// Avancement_Matrices. A file that does not open fails with Texte_Echec_Construire_Matrices and
+// Fills the tables of the image's header channels (matrices dimensioned for Nb_Canaux()): the
+// pairs a < b are counted on every core, each task reading its two channel files over a band of
+// rows, the reverse pairs and the diagonals derived from them. The progress goes from 0 to
+// n x n x rows read rows in proportion to the work done, in the steps of Avancement_Matrices. A file that does not open fails with Texte_Echec_Construire_Matrices and
 // leaves the counts zeroed; a short file reads as zeros.
 bool Construire_Matrices(const TImage_KALDO2& image, TMatrices_Paires& matrices, Progression& progression,
                          std::string& erreur);

@@ -57,10 +57,20 @@ tbb::task_arena& Arene() {
 // runs there, in order, instead of waiting for threads that may all be busy with the outer one.
 thread_local bool Dans_Un_Bloc = false;
 thread_local int Participant = 0;
+// The running block's pass counter and what the block has told of its rows so far; none on the
+// calling thread's in-order passes.
+thread_local std::atomic<int>* Faites_Du_Bloc = nullptr;
+thread_local int Signalees = 0;
 
 }  // namespace
 
 int Participant_Courant() { return Participant; }
+
+void Signaler_Lignes_Faites(int lignes) {
+    if (!Faites_Du_Bloc || lignes <= 0) return;
+    Signalees += lignes;
+    Faites_Du_Bloc->fetch_add(lignes);
+}
 
 void Parallele_Pour(int lignes, int bloc, const TBloc_Lignes& fonction, const TAvancement_Lignes& avancement) {
     if (lignes <= 0) return;
@@ -68,10 +78,19 @@ void Parallele_Pour(int lignes, int bloc, const TBloc_Lignes& fonction, const TA
     const int nb_blocs = (lignes - 1) / bloc + 1;
     const int fils = Dans_Un_Bloc ? 1 : std::min(Nb_Fils(), nb_blocs);
     if (fils <= 1) {
-        for (int y = 0; y < lignes; ++y) {
-            fonction(y, y + 1, 0);
-            if (avancement) avancement(y + 1);
+        // A pass inside a block tells nothing to the outer block's counter.
+        std::atomic<int>* const exterieur = Faites_Du_Bloc;
+        Faites_Du_Bloc = nullptr;
+        try {
+            for (int y = 0; y < lignes; ++y) {
+                fonction(y, y + 1, 0);
+                if (avancement) avancement(y + 1);
+            }
+        } catch (...) {
+            Faites_Du_Bloc = exterieur;
+            throw;
         }
+        Faites_Du_Bloc = exterieur;
         return;
     }
 
@@ -96,16 +115,19 @@ void Parallele_Pour(int lignes, int bloc, const TBloc_Lignes& fonction, const TA
             const int b = suivant.fetch_add(1);
             if (b >= nb_blocs) break;
             const int debut = b * bloc, fin = std::min(lignes, debut + bloc);
+            Faites_Du_Bloc = &faites;
+            Signalees = 0;
             try {
                 fonction(debut, fin, fil);
             } catch (...) {
                 retenir();
                 break;
             }
-            faites.fetch_add(fin - debut);
+            faites.fetch_add(std::max(0, fin - debut - Signalees));
         }
         Dans_Un_Bloc = false;
         Participant = 0;
+        Faites_Du_Bloc = nullptr;
         const std::lock_guard<std::mutex> verrou(garde);
         ++finis;
         reveil.notify_all();

@@ -39,6 +39,11 @@ void Definir_Nb_Fils(int nombre);
 // pass always did.
 void Parallele_Pour(int lignes, int bloc, const TBloc_Lignes& fonction, const TAvancement_Lignes& avancement = {});
 
+// From inside a block, before it ends: `lignes` more of its rows are done, so that the advance
+// moves during a block that is long work on few rows. Rows told here are not counted again when
+// the block ends; a pass that runs in order on the calling thread ignores it.
+void Signaler_Lignes_Faites(int lignes);
+
 // A block height for rows of `largeur` pixels: blocks of about Pixels_Par_Bloc() pixels, several
 // per participant; the whole image (one block) when it holds fewer than two blocks' pixels, since
 // sharing out so little work costs more than it gives.

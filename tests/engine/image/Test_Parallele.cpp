@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include "classif/Classif_Max_Vraisemblance.h"
 #include "classif/Classif_Polygonale.h"
+#include "classif/Evaluation_Classif.h"
 #include "compo/ACP.h"
 #include "compo/Formule.h"
 #include "compo/Noyaux_Filtres.h"
@@ -73,6 +75,27 @@ TEST(Parallele, ChaqueLigneUneFoisEtLAvancementSurLeFilAppelant) {
     ASSERT_FALSE(avances.empty());
     EXPECT_EQ(avances.back(), Lignes);
     for (size_t i = 1; i < avances.size(); ++i) EXPECT_LE(avances[i - 1], avances[i]) << i;
+}
+
+// Blocks that are long work on few rows tell their rows as they go: the advance moves inside
+// them, and what they told is not counted twice when they end.
+TEST(Parallele, LAvancementBougeDansUnLongBloc) {
+    const Reglage_Parallele reglage(2, 0);
+    std::vector<int> avances;
+    Parallele_Pour(
+        2000, 1000,
+        [&](int, int, int) {
+            for (int i = 0; i < 90; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                Signaler_Lignes_Faites(10);  // 900 of the block's 1000 rows; the rest at its end
+            }
+        },
+        [&](int faites) { avances.push_back(faites); });
+    ASSERT_GE(avances.size(), 2u);
+    EXPECT_EQ(avances.back(), 2000);
+    EXPECT_TRUE(std::any_of(avances.begin(), avances.end(), [](int f) { return f > 0 && f < 1800; }));
+    for (size_t i = 1; i < avances.size(); ++i) EXPECT_LE(avances[i - 1], avances[i]) << i;
+    for (int f : avances) EXPECT_LE(f, 2000);
 }
 
 TEST(Parallele, UnSeulParticipantLigneParLigneDansLOrdre) {
@@ -193,6 +216,18 @@ TDescripteur_Classif Descripteur(uint8_t type, int canaux, int classes) {
 
 TCouleur_RVB Couleur(int k) { return {uint8_t(30 * k), uint8_t(200 - 17 * k), uint8_t(9 + 40 * k)}; }
 
+// Five overlapping boxes of the six channels, classes H1 .. H5.
+TDescripteur_Classif Descripteur_Hypercube() {
+    TDescripteur_Classif d = Descripteur(TDescripteur_Classif::Classif_Par_Mode_Numerique, 6, 5);
+    for (int k = 1; k <= 5; ++k) {
+        d.Classes_Hypercube[size_t(k)].Nom = "H" + std::to_string(k);
+        d.Classes_Hypercube[size_t(k)].Couleur = Couleur(k);
+        for (int c = 0; c < 6; ++c)
+            d.Classes_Hypercube[size_t(k)].Bornes[size_t(c)] = {uint8_t(10 + 30 * k - 5 * c), uint8_t(90 + 30 * k)};
+    }
+    return d;
+}
+
 }  // namespace
 
 TEST(Parallele, ChaqueOperationDonneLesMemesOctetsAvecUnFilOuPlusieurs) {
@@ -268,6 +303,20 @@ TEST(Parallele, ChaqueOperationDonneLesMemesOctetsAvecUnFilOuPlusieurs) {
                          }
              return o;
          }},
+        // Two channels, one pair: more bands than two, counted into tables of their own.
+        {"histogrammes bidirectionnels de deux canaux", [](TImage_KALDO2& image) {
+             Scene_Test deux(Jeu_Simple(W, H, {Lire_Tout(image.Fichiers_Canaux[1]), Lire_Tout(image.Fichiers_Canaux[3])},
+                                        {"C2", "C4"}));
+             TMatrices_Paires m;
+             EXPECT_TRUE(m.Dimensionner(2));
+             Progression_Muette p;
+             std::string erreur;
+             EXPECT_TRUE(Construire_Matrices(*deux.Image, m, p, erreur)) << erreur;
+             std::vector<uint8_t> o;
+             for (int a = 0; a < 2; ++a)
+                 for (int b = 0; b < 2; ++b) Ajouter(o, &m.Table(a, b).Effectif(0, 0), 256 * 256 * sizeof(uint32_t));
+             return o;
+         }},
         {"TIFF", [](TImage_KALDO2& image) {
              Compo_Test c;
              EXPECT_TRUE(c.Coloree(image, 4, 1, 0));
@@ -278,16 +327,7 @@ TEST(Parallele, ChaqueOperationDonneLesMemesOctetsAvecUnFilOuPlusieurs) {
              EXPECT_TRUE(Ecrire_Fichier_TIFF(c.Compo, dossier / "c.TIF", p, erreur)) << erreur;
              return Lire_Tout(dossier / "c.TIF");
          }},
-        {"hypercube", [](TImage_KALDO2& image) {
-             TDescripteur_Classif d = Descripteur(TDescripteur_Classif::Classif_Par_Mode_Numerique, 6, 5);
-             for (int k = 1; k <= 5; ++k) {
-                 d.Classes_Hypercube[size_t(k)].Nom = "H" + std::to_string(k);
-                 d.Classes_Hypercube[size_t(k)].Couleur = Couleur(k);
-                 for (int c = 0; c < 6; ++c)
-                     d.Classes_Hypercube[size_t(k)].Bornes[size_t(c)] = {uint8_t(10 + 30 * k - 5 * c), uint8_t(90 + 30 * k)};
-             }
-             return Classification(image, d);
-         }},
+        {"hypercube", [](TImage_KALDO2& image) { return Classification(image, Descripteur_Hypercube()); }},
         {"polygonale", [](TImage_KALDO2& image) {
              TDescripteur_Classif d = Descripteur(TDescripteur_Classif::Classif_Polygonale, 2, 3);
              const std::vector<TPoint> polygones[3] = {
@@ -318,6 +358,47 @@ TEST(Parallele, ChaqueOperationDonneLesMemesOctetsAvecUnFilOuPlusieurs) {
              std::string erreur;
              EXPECT_TRUE(Construire_Themes_Classification(d, image, erreur)) << erreur;
              return Classification(image, d);
+         }},
+        // A site across most of the scene and past three of its edges, over the short file: its
+        // pixels' values, its figures and its covariance as the work file stores them.
+        {"statistiques d'un site", [](TImage_KALDO2& image) {
+             const auto site = Site_Trace(image, {{-9, 4}, {W + 15, 30}, {120, H + 8}, {3, 170}});
+             std::vector<uint8_t> o;
+             EXPECT_TRUE(site->Coder_Enregistrement(o));
+             for (const TPixel_Site_Temoin& p : site->Pixels_Membres()) {
+                 Ajouter(o, &p.X, sizeof p.X);
+                 Ajouter(o, &p.Y, sizeof p.Y);
+                 Ajouter(o, p.Valeurs.data(), p.Valeurs.size());
+             }
+             return o;
+         }},
+        // Control sites of three themes, two of them overlapping and one partly off the image,
+        // over the hypercube's picture.
+        {"évaluation", [](TImage_KALDO2& image) {
+             image.Sites_Temoins.clear();
+             image.Themes.clear();
+             Ajouter_Site_Rectangle(image, "H2", 0, 0, W, 120);
+             Ajouter_Site_Rectangle(image, "H2", 30, 90, 150, H);
+             Ajouter_Site_Rectangle(image, "H4", 60, 20, W, 190);
+             auto bord = Site_Trace(image, {{-20, 100}, {80, 110}, {70, H + 30}, {-5, H + 10}});
+             bord->Nom_Theme = "Autre";
+             image.Sites_Temoins.push_back(std::move(bord));
+             image.Ajouter_Theme("Autre");
+             for (auto& site : image.Sites_Temoins) site->Exclu = 1;
+             Compo_Test c;
+             c.Compo.Definir_Image(image);
+             c.Compo.Definir_Type_Compo(TCompo::Compo_Classification);
+             c.Compo.Definir_Classification(Descripteur_Hypercube());
+             std::string erreur;
+             EXPECT_TRUE(c.Construire(&erreur)) << erreur;
+             TEvaluation_Classif e;
+             EXPECT_TRUE(Evaluer_Compo_Classification(c.Compo, e, erreur)) << erreur;
+             image.Classifications.clear();
+             std::vector<uint8_t> o;
+             for (const std::vector<uint64_t>& ligne : e.Matrice) Ajouter(o, ligne.data(), ligne.size() * sizeof(uint64_t));
+             Ajouter(o, &e.Pixels_Hors_Image, sizeof e.Pixels_Hors_Image);
+             Ajouter(o, &e.Bien_Classes, sizeof e.Bien_Classes);
+             return o;
          }},
         // Over the pixels (four channels) and over the histogram of value vectors (three).
         {"non supervisée", [](TImage_KALDO2& image) {
