@@ -290,6 +290,9 @@ public:
     bool Exportable() const override;
     // Buffer row y copied into the one-row bitmap, then stretched with the active mode.
     bool Lire_Ligne_Exportee(int y, TBitmap& ligne) override;
+    // Its rows read only the built buffer and the display's tables, and a display that cannot
+    // be applied fails on every row, the first one included.
+    bool Lignes_Paralleles() const override { return true; }
     // The descriptor of a built classification, whose class numbers can be exported.
     const TDescripteur_Classif* Classification_Exportee() const override {
         return Type_Compo == Compo_Classification && Construite ? &Classification : nullptr;

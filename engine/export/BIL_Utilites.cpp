@@ -38,20 +38,22 @@ bool Ecrire_Fichier_BIL(Source_Export& source, const std::string& nom, Progressi
     const size_t W = size_t(taille.Nb_Colonnes);
     const bool trois_bandes = taille.Octets_Par_Pixel == 3;
     TFichier_Export fichier;
-    TLigne_Export ligne(source);
-    std::vector<uint8_t> bandes(trois_bandes ? 3 * W : 0);
+    const size_t octets_ligne = W * size_t(taille.Octets_Par_Pixel);
     bool donnees = fichier.Ouvrir(nom);
-    for (int y = 0; donnees && y < taille.Nb_Lignes; ++y) {
-        const uint8_t* octets = ligne.Lire(y);
-        if (octets && trois_bandes) {
-            // Band 1 is the blue byte of each pixel, band 2 the green, band 3 the red.
-            for (size_t x = 0; x < W; ++x)
-                for (size_t b = 0; b < 3; ++b) bandes[b * W + x] = octets[3 * x + b];
-            octets = bandes.data();
-        }
-        donnees = octets && fichier.Ecrire(octets, ligne.Octets_Pixels());
-        progression.Position(y + 1);
-    }
+    donnees = donnees &&
+              Ecrire_Lignes_Export(
+                  source, taille.Nb_Lignes, octets_ligne, [](int i) { return i; },
+                  trois_bandes ? TFormer_Ligne([W](const uint8_t* octets, uint8_t* bandes) {
+                      // Band 1 is the blue byte of each pixel, band 2 the green, band 3 the red.
+                      for (size_t x = 0; x < W; ++x)
+                          for (size_t b = 0; b < 3; ++b) bandes[b * W + x] = octets[3 * x + b];
+                  })
+                               : TFormer_Ligne(),
+                  [&](const uint8_t* octets, int i) {
+                      const bool ecrit = fichier.Ecrire(octets, octets_ligne);
+                      progression.Position(i + 1);
+                      return ecrit;
+                  });
     donnees = fichier.Fermer() && donnees;
     if (!ok || !donnees) { erreur = Texte_Echec_BIL; return false; }
     return Ecrire_Aux_Export(source, nom, false, erreur);

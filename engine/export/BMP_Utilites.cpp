@@ -39,13 +39,15 @@ bool Ecrire_Fichier_BMP(Source_Export& source, const std::string& nom, Progressi
         for (uint32_t couleur : e.Couleurs) entete.U32(couleur);  // blue, green, red, 0
 
     TFichier_Export fichier;
-    TLigne_Export ligne(source);
     bool ok = fichier.Ouvrir(nom) && fichier.Ecrire(entete.Octets);
-    for (int y = taille.Nb_Lignes - 1, n = 1; ok && y >= 0; --y, ++n) {
-        const uint8_t* octets = ligne.Lire(y);
-        ok = octets && fichier.Ecrire(octets, ligne.Pas());
-        progression.Position(n);
-    }
+    // Bottom row first, each with its padding.
+    const int H = taille.Nb_Lignes;
+    const size_t pas = (size_t(taille.Nb_Colonnes) * size_t(taille.Octets_Par_Pixel) + 3) / 4 * 4;
+    ok = ok && Ecrire_Lignes_Export(source, H, pas, [H](int i) { return H - 1 - i; }, {}, [&](const uint8_t* octets, int i) {
+             const bool ecrit = fichier.Ecrire(octets, pas);
+             progression.Position(i + 1);
+             return ecrit;
+         });
     ok = fichier.Fermer() && ok;
     if (!ok) { erreur = Texte_Echec_BMP; return false; }
     return Ecrire_Monde_Export(source, nom, ".bpw", erreur) && Ecrire_Aux_Export(source, nom, false, erreur);

@@ -18,8 +18,6 @@ TSource_Codes_Classes::TSource_Codes_Classes(Source_Export& couleurs, const TDes
         Entete.Couleurs[size_t(k)] = rvb;
         Couleurs_Classes.push_back(rvb);
     }
-    Ligne_Couleurs.Definir_Format(3);
-    Ligne_Couleurs.Dimensionner(e.Largeur, 1);
 }
 
 bool TSource_Codes_Classes::Preparer(std::string& erreur) const {
@@ -31,8 +29,12 @@ bool TSource_Codes_Classes::Exportable() const {
 }
 
 bool TSource_Codes_Classes::Lire_Ligne_Exportee(int y, TBitmap& ligne) {
-    if (!Couleurs.Lire_Ligne_Exportee(y, Ligne_Couleurs)) return false;
-    const uint8_t* p = Ligne_Couleurs.Ligne(0);
+    // A colour row of its own for each call: rows may be read on several threads at once.
+    TBitmap couleurs;
+    couleurs.Definir_Format(3);
+    couleurs.Dimensionner(ligne.Largeur, 1);
+    if (!Couleurs.Lire_Ligne_Exportee(y, couleurs)) return false;
+    const uint8_t* p = couleurs.Ligne(0);
     uint8_t* codes = ligne.Ligne(0);
     // Neighbours mostly share a class: the last colour found is tried first.
     uint32_t derniere = 0;

@@ -23,6 +23,7 @@ public:
     const TEntete_Bitmap& Entete_Exportee() const override { return Entete; }
     bool Exportable() const override;
     bool Lire_Ligne_Exportee(int y, TBitmap& ligne) override;
+    bool Lignes_Paralleles() const override { return Couleurs.Lignes_Paralleles(); }
     // "Non classé", then the name of each class.
     std::vector<std::string> Categories_Exportees() const override;
 
@@ -30,7 +31,6 @@ private:
     Source_Export& Couleurs;
     const TDescripteur_Classif& D;
     TEntete_Bitmap Entete;
-    TBitmap Ligne_Couleurs;
     // 0x00RRGGBB of class k + 1.
     std::vector<uint32_t> Couleurs_Classes;
 };

@@ -1,9 +1,13 @@
 #include "export/Export_Commun.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "image/Fichiers.h"
 #include "image/KALDO2_Utilites.h"
+#include "image/Parallele.h"
 #include "image/Systeme_Coordonnees.h"
 #include "image/Textes_Erreurs.h"
 
@@ -89,6 +93,63 @@ TLigne_Export::TLigne_Export(Source_Export& source) : Source(source) {
 }
 
 const uint8_t* TLigne_Export::Lire(int y) { return Source.Lire_Ligne_Exportee(y, Ligne) ? Ligne.Ligne(0) : nullptr; }
+
+bool Ecrire_Lignes_Export(Source_Export& source, int nb, size_t taille, const std::function<int(int)>& ligne_de,
+                          const TFormer_Ligne& former, const std::function<bool(const uint8_t* octets, int i)>& ecrire) {
+    if (nb <= 0) return true;
+    // The first row on the calling thread: a source that cannot give its rows fails there, and
+    // reports it from the thread that may.
+    TLigne_Export premiere(source);
+    const uint8_t* octets = premiere.Lire(ligne_de(0));
+    if (!octets) return false;
+    std::vector<uint8_t> formee(former ? taille : 0);
+    // The writes take most of the time (the kernel's new pages of the file): making the rows
+    // on every core gains some 10 % on a 10980 x 10980 colour TIFF (118 ms against 133 ms,
+    // medians of 5), nothing at 4000 x 4000, and below a few megabytes the threads cost more
+    // than they give (1000 x 1000: 6.4 ms against 3.1 ms); a small picture is written in order.
+    const bool petite = uint64_t(nb) * taille < 128 * uint64_t(Pixels_Par_Bloc());
+    if (!source.Lignes_Paralleles() || petite) {
+        for (int i = 0; i < nb; ++i) {
+            if (i > 0 && !(octets = premiere.Lire(ligne_de(i)))) return false;
+            if (former) {
+                former(octets, formee.data());
+                octets = formee.data();
+            }
+            if (!ecrire(octets, i)) return false;
+        }
+        return true;
+    }
+    // Blocks of twice as many bytes as a pass's blocks have pixels (256 KiB), 16 slots at most:
+    // the writer is the slower side, so more slots would only hold more memory.
+    const int bloc = int(std::max<size_t>(1, 2 * size_t(Pixels_Par_Bloc()) / std::max<size_t>(1, taille)));
+    const int avance = std::min(16, 2 * Nb_Fils());
+    std::vector<uint8_t> slots(size_t(avance) * size_t(bloc) * taille);
+    std::vector<std::unique_ptr<TLigne_Export>> lignes(static_cast<size_t>(Nb_Fils()));
+    struct TEchec {};
+    try {
+        Parallele_En_Ordre(
+            nb, bloc, avance,
+            [&](int debut, int fin, int fil) {
+                std::unique_ptr<TLigne_Export>& ligne = lignes[size_t(fil)];
+                if (!ligne) ligne = std::make_unique<TLigne_Export>(source);
+                uint8_t* sortie = slots.data() + size_t((debut / bloc) % avance) * size_t(bloc) * taille;
+                for (int i = debut; i < fin; ++i, sortie += taille) {
+                    const uint8_t* o = ligne->Lire(ligne_de(i));
+                    if (!o) throw TEchec{};
+                    if (former) former(o, sortie);
+                    else std::memcpy(sortie, o, taille);
+                }
+            },
+            [&](int debut, int fin) {
+                const uint8_t* o = slots.data() + size_t((debut / bloc) % avance) * size_t(bloc) * taille;
+                for (int i = debut; i < fin; ++i, o += taille)
+                    if (!ecrire(o, i)) throw TEchec{};
+            });
+    } catch (const TEchec&) {
+        return false;
+    }
+    return true;
+}
 
 bool Ecrire_Monde_Export(const Source_Export& source, const std::string& nom, const char* extension,
                          std::string& erreur) {

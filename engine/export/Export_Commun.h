@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,16 @@ private:
     Source_Export& Source;
     TBitmap Ligne;
 };
+
+// The rows of a picture as a writer puts them in its file, `nb` rows of `taille` bytes: row i
+// is the picture's row `ligne_de(i)` as shown, turned into the file's bytes by `former` (its
+// first `taille` bytes as they are without one) and handed in order to `ecrire` on the calling
+// thread. When the source allows it, the rows are made by blocks on every core ahead of the one
+// writer. False as soon as a row cannot be read (the source has reported why) or `ecrire` says
+// false.
+using TFormer_Ligne = std::function<void(const uint8_t* ligne, uint8_t* sortie)>;
+bool Ecrire_Lignes_Export(Source_Export& source, int nb, size_t taille, const std::function<int(int)>& ligne_de,
+                          const TFormer_Ligne& former, const std::function<bool(const uint8_t* octets, int i)>& ecrire);
 
 // The world file of a georeferenced image beside an export (`extension` ".bpw" or ".tfw");
 // nothing for an image without georeferencing. On failure `erreur` gets the world-file text.

@@ -28,6 +28,10 @@ public:
     // and pixel format whose padding stays 0. False when that fails; the source has then
     // reported why.
     virtual bool Lire_Ligne_Exportee(int y, TBitmap& ligne) = 0;
+    // Whether, once a first row has been read on the calling thread, Lire_Ligne_Exportee may
+    // be called from several threads at once, each with a row of its own, reporting nothing
+    // from there: the writers then make the rows on every core ahead of the one that writes.
+    virtual bool Lignes_Paralleles() const { return false; }
 
     // The classification the picture shows in its class colours, for the export of its class
     // numbers; null for any other picture.

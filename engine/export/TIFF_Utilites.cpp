@@ -61,8 +61,6 @@ bool Ecrire_Fichier_TIFF(Source_Export& source, const std::string& nom, Progress
     if (fin_fichier > std::numeric_limits<uint32_t>::max()) { erreur = Texte_TIFF_Trop_Grand; return false; }
 
     TFichier_Export fichier;
-    TLigne_Export ligne(source);
-    std::vector<uint8_t> rvb(S == 3 ? R : 0);
     std::vector<uint32_t> debuts_bandes, tailles_bandes;
 
     Ecrivain_Octets entete;
@@ -72,19 +70,21 @@ bool Ecrire_Fichier_TIFF(Source_Export& source, const std::string& nom, Progress
     entete.U32(uint32_t(fin_donnees + (fin_donnees & 1)));
     bool ok = fichier.Ouvrir(nom) && fichier.Ecrire(entete.Octets);
 
-    for (uint32_t y = 0; ok && y < H; ++y) {
-        if (y % Lignes_Par_Bande_TIFF == 0) {
-            debuts_bandes.push_back(uint32_t(fichier.Octets_Ecrits()));
-            tailles_bandes.push_back(uint32_t(std::min<uint64_t>(Lignes_Par_Bande_TIFF, H - y) * R));
-        }
-        const uint8_t* octets = ligne.Lire(int(y));
-        if (octets && S == 3) {
-            Inverser_RVB(octets, rvb.data(), rvb.size());
-            octets = rvb.data();
-        }
-        ok = octets && fichier.Ecrire(octets, size_t(R));
-        progression.Position(int(y) + 1);
-    }
+    // The rows in order, red first for a colour picture (the picture holds blue, green, red).
+    ok = ok && Ecrire_Lignes_Export(
+                   source, int(H), size_t(R), [](int i) { return i; },
+                   S == 3 ? TFormer_Ligne([R](const uint8_t* ligne, uint8_t* rvb) { Inverser_RVB(ligne, rvb, size_t(R)); })
+                          : TFormer_Ligne(),
+                   [&](const uint8_t* octets, int i) {
+                       const uint32_t y = uint32_t(i);
+                       if (y % Lignes_Par_Bande_TIFF == 0) {
+                           debuts_bandes.push_back(uint32_t(fichier.Octets_Ecrits()));
+                           tailles_bandes.push_back(uint32_t(std::min<uint64_t>(Lignes_Par_Bande_TIFF, H - y) * R));
+                       }
+                       const bool ecrit = fichier.Ecrire(octets, size_t(R));
+                       progression.Position(i + 1);
+                       return ecrit;
+                   });
     if (ok && fichier.Octets_Ecrits() % 2 != 0) {
         const uint8_t zero = 0;
         ok = fichier.Ecrire(&zero, 1);

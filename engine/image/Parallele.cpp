@@ -154,3 +154,109 @@ void Parallele_Pour(int lignes, int bloc, const TBloc_Lignes& fonction, const TA
     if (erreur) std::rethrow_exception(erreur);
     if (avancement) avancement(lignes);
 }
+
+void Parallele_En_Ordre(int lignes, int bloc, int avance, const TBloc_Lignes& produire, const TEcriture_Lignes& ecrire) {
+    if (lignes <= 0) return;
+    bloc = std::max(1, bloc);
+    avance = std::max(1, avance);
+    const int nb_blocs = (lignes - 1) / bloc + 1;
+    const int fils = Dans_Un_Bloc ? 1 : std::min(Nb_Fils(), nb_blocs);
+    if (fils <= 1) {
+        std::atomic<int>* const exterieur = Faites_Du_Bloc;
+        Faites_Du_Bloc = nullptr;
+        try {
+            for (int debut = 0; debut < lignes; debut += bloc) {
+                const int fin = std::min(lignes, debut + bloc);
+                produire(debut, fin, 0);
+                ecrire(debut, fin);
+            }
+        } catch (...) {
+            Faites_Du_Bloc = exterieur;
+            throw;
+        }
+        Faites_Du_Bloc = exterieur;
+        return;
+    }
+
+    std::atomic<int> suivant{0};
+    std::atomic<bool> arret{false};
+    std::mutex garde;
+    // The writer waits on `pret_cv` for the block it writes next, a maker on its slot's
+    // variable for the block before it in that slot to be written: each wakes only those who
+    // may wait for it.
+    std::condition_variable pret_cv;
+    std::vector<std::condition_variable> place_cv(static_cast<size_t>(avance));
+    std::vector<int> pret(static_cast<size_t>(avance), -1);  // which block each slot holds, under `garde`
+    int ecrits = 0, finis = 0;                                // under `garde`
+    std::exception_ptr erreur;
+    auto retenir = [&] {
+        {
+            const std::lock_guard<std::mutex> verrou(garde);
+            if (!erreur) erreur = std::current_exception();
+            arret.store(true);
+        }
+        for (std::condition_variable& c : place_cv) c.notify_all();
+        pret_cv.notify_all();
+    };
+    auto travailler = [&](int fil) {
+        Dans_Un_Bloc = true;
+        Participant = fil;
+        while (!arret.load(std::memory_order_relaxed)) {
+            // Blocks are taken in order, so the next one to write is always being made.
+            const int b = suivant.fetch_add(1);
+            if (b >= nb_blocs) break;
+            {
+                std::unique_lock<std::mutex> verrou(garde);
+                place_cv[size_t(b % avance)].wait(verrou, [&] { return arret.load() || b < ecrits + avance; });
+                if (arret.load()) break;
+            }
+            const int debut = b * bloc, fin = std::min(lignes, debut + bloc);
+            try {
+                produire(debut, fin, fil);
+            } catch (...) {
+                retenir();
+                break;
+            }
+            bool attendu;
+            {
+                const std::lock_guard<std::mutex> verrou(garde);
+                pret[size_t(b % avance)] = b;
+                attendu = b == ecrits;
+            }
+            if (attendu) pret_cv.notify_one();
+        }
+        Dans_Un_Bloc = false;
+        Participant = 0;
+        {
+            const std::lock_guard<std::mutex> verrou(garde);
+            ++finis;
+        }
+        pret_cv.notify_all();
+    };
+    tbb::task_arena& arene = Arene();
+    for (int fil = 0; fil < fils; ++fil) arene.enqueue([&travailler, fil] { travailler(fil); });
+
+    for (int b = 0; b < nb_blocs; ++b) {
+        {
+            std::unique_lock<std::mutex> verrou(garde);
+            pret_cv.wait(verrou, [&] { return erreur || pret[size_t(b % avance)] == b; });
+            if (erreur) break;
+        }
+        try {
+            ecrire(b * bloc, std::min(lignes, (b + 1) * bloc));
+        } catch (...) {
+            retenir();
+            break;
+        }
+        {
+            const std::lock_guard<std::mutex> verrou(garde);
+            ++ecrits;
+        }
+        // Makers of later blocks of this slot may wait beside the one now free to go.
+        place_cv[size_t(b % avance)].notify_all();
+    }
+    std::unique_lock<std::mutex> verrou(garde);
+    pret_cv.wait(verrou, [&] { return finis == fils; });
+    verrou.unlock();
+    if (erreur) std::rethrow_exception(erreur);
+}

@@ -39,6 +39,16 @@ void Definir_Nb_Fils(int nombre);
 // pass always did.
 void Parallele_Pour(int lignes, int bloc, const TBloc_Lignes& fonction, const TAvancement_Lignes& avancement = {});
 
+// Blocks of rows made on every core and handed in order, one after another, to `ecrire` on the
+// calling thread: for a file, whose writes do not gain from more threads, fed by work that does.
+// Block b is rows b x bloc .. (b + 1) x bloc - 1 and goes to the caller's slot b % `avance`;
+// no block is made more than `avance` blocks ahead of the last one written, so the caller needs
+// `avance` slots. An exception of a block or of `ecrire` stops the others and comes back on the
+// calling thread once they have ended. With one participant, or from inside a block, each block
+// is made and written in turn on the calling thread.
+using TEcriture_Lignes = std::function<void(int debut, int fin)>;
+void Parallele_En_Ordre(int lignes, int bloc, int avance, const TBloc_Lignes& produire, const TEcriture_Lignes& ecrire);
+
 // From inside a block, before it ends: `lignes` more of its rows are done, so that the advance
 // moves during a block that is long work on few rows. Rows told here are not counted again when
 // the block ends; a pass that runs in order on the calling thread ignores it.

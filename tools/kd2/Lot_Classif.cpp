@@ -39,6 +39,7 @@ public:
         std::memcpy(ligne.Ligne(0), Classee.Ligne(y), size_t(ligne.Pas));
         return true;
     }
+    bool Lignes_Paralleles() const override { return true; }
     const TDescripteur_Classif* Classification_Exportee() const override { return &Descripteur; }
 
 private:

@@ -21,6 +21,7 @@
 #include "compo/Formule.h"
 #include "compo/Noyaux_Filtres.h"
 #include "compo/Outils_Compo.h"
+#include "export/Export_Utilites.h"
 #include "export/TIFF_Utilites.h"
 #include "image/Parallele.h"
 #include "sites/Outils_Sites.h"
@@ -96,6 +97,53 @@ TEST(Parallele, LAvancementBougeDansUnLongBloc) {
     EXPECT_TRUE(std::any_of(avances.begin(), avances.end(), [](int f) { return f > 0 && f < 1800; }));
     for (size_t i = 1; i < avances.size(); ++i) EXPECT_LE(avances[i - 1], avances[i]) << i;
     for (int f : avances) EXPECT_LE(f, 2000);
+}
+
+// One writer fed by every core: blocks written in order on the calling thread, none made more
+// than `avance` blocks ahead of the last written (its slot would still hold an unwritten one),
+// and a failure of either side brought back.
+TEST(Parallele, EnOrdreUnSeulEcrivainEtPasTropDAvance) {
+    const Reglage_Parallele reglage(6, 0);
+    constexpr int Lignes = 997, Bloc = 7, Avance = 4;
+    std::vector<int> slots(Avance, -1);  // the block each slot holds
+    std::atomic<int> ecrits{0};
+    std::atomic<bool> trop_tot{false};
+    std::vector<int> ordre;
+    bool ailleurs = false;
+    const std::thread::id appelant = std::this_thread::get_id();
+    Parallele_En_Ordre(
+        Lignes, Bloc, Avance,
+        [&](int debut, int, int) {
+            if (debut / Bloc >= ecrits.load() + Avance) trop_tot = true;
+            std::this_thread::sleep_for(std::chrono::microseconds(30));
+            slots[size_t(debut / Bloc % Avance)] = debut / Bloc;
+        },
+        [&](int debut, int fin) {
+            ailleurs = ailleurs || std::this_thread::get_id() != appelant;
+            ordre.push_back(slots[size_t(debut / Bloc % Avance)] == debut / Bloc ? debut : -1);
+            EXPECT_EQ(fin, std::min(Lignes, debut + Bloc));
+            ++ecrits;
+        });
+    EXPECT_FALSE(trop_tot);
+    EXPECT_FALSE(ailleurs);
+    ASSERT_EQ(ordre.size(), size_t((Lignes + Bloc - 1) / Bloc));
+    for (size_t i = 0; i < ordre.size(); ++i) ASSERT_EQ(ordre[i], int(i) * Bloc) << i;
+
+    for (bool depuis_ecriture : {false, true}) {
+        std::atomic<int> faits{0};
+        EXPECT_THROW(Parallele_En_Ordre(
+                         Lignes, 1, Avance,
+                         [&](int debut, int, int) {
+                             ++faits;
+                             if (!depuis_ecriture && debut == 100) throw std::runtime_error("bloc");
+                         },
+                         [&](int debut, int) {
+                             if (depuis_ecriture && debut == 50) throw std::runtime_error("écriture");
+                         }),
+                     std::runtime_error)
+            << depuis_ecriture;
+        EXPECT_LT(faits.load(), Lignes) << depuis_ecriture;
+    }
 }
 
 TEST(Parallele, UnSeulParticipantLigneParLigneDansLOrdre) {
@@ -328,6 +376,39 @@ TEST(Parallele, ChaqueOperationDonneLesMemesOctetsAvecUnFilOuPlusieurs) {
              return Lire_Tout(dossier / "c.TIF");
          }},
         {"hypercube", [](TImage_KALDO2& image) { return Classification(image, Descripteur_Hypercube()); }},
+        // The other writers, whose rows are made on every core too: a stretched colour picture
+        // as BMP and BIL, the hypercube's picture as class codes.
+        {"BMP, BIL et codes de classes", [](TImage_KALDO2& image) {
+             Dossier_Temporaire dossier;
+             Progression_Muette p;
+             std::string erreur;
+             std::vector<uint8_t> o;
+             auto exporter = [&](Source_Export& source, int format, const char* nom) {
+                 EXPECT_TRUE(Exporter_Composition(source, format, dossier / nom, p, erreur)) << nom << " " << erreur;
+                 const std::vector<uint8_t> f = Lire_Tout(dossier / nom);
+                 o.insert(o.end(), f.begin(), f.end());
+             };
+             Compo_Test c;
+             EXPECT_TRUE(c.Coloree(image, 4, 1, 0));
+             EXPECT_TRUE(c.Compo.Changer_Mode_Affichage(TCompo::Affichage_Gaussien, false));
+             exporter(c.Compo, Format_Export_BMP, "c.BMP");
+             image.Georeferencee = true;
+             image.Georeferencement.Zone = "25S";
+             image.Georeferencement.ULXMAP = "288776.25";
+             image.Georeferencement.ULYMAP = "9120760.75";
+             image.Georeferencement.XDIM = "28.5";
+             image.Georeferencement.YDIM = "28.5";
+             exporter(c.Compo, Format_Export_BIL, "c.BIL");
+             image.Georeferencee = false;
+             Compo_Test classee;
+             classee.Compo.Definir_Image(image);
+             classee.Compo.Definir_Type_Compo(TCompo::Compo_Classification);
+             classee.Compo.Definir_Classification(Descripteur_Hypercube());
+             EXPECT_TRUE(classee.Construire(&erreur)) << erreur;
+             exporter(classee.Compo, Format_Export_Codes, "codes.TIF");
+             image.Classifications.clear();
+             return o;
+         }},
         {"polygonale", [](TImage_KALDO2& image) {
              TDescripteur_Classif d = Descripteur(TDescripteur_Classif::Classif_Polygonale, 2, 3);
              const std::vector<TPoint> polygones[3] = {
