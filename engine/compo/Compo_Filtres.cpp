@@ -31,6 +31,26 @@ struct TNoyau_3_3 {
                     k20 * s[x] + k21 * s[x + 1] + k22 * s[x + 2];
 }
 
+// Counts of the output bytes of a block, four pixels in turn into four tables: a filter's
+// output is often the same value over long runs, and increments of one counter wait for each
+// other, those of four do not. Added into `h` at the end.
+struct TComptes_4 {
+    uint32_t T[4][256] = {};
+    void Compter(const uint8_t* v, size_t n) {
+        size_t x = 0;
+        for (; x + 4 <= n; x += 4) {
+            ++T[0][v[x]];
+            ++T[1][v[x + 1]];
+            ++T[2][v[x + 2]];
+            ++T[3][v[x + 3]];
+        }
+        for (; x < n; ++x) ++T[0][v[x]];
+    }
+    void Ajouter_A(THistogramme& h) const {
+        for (size_t v = 0; v < 256; ++v) h[v] += T[0][v] + T[1][v] + T[2][v] + T[3][v];
+    }
+};
+
 }  // namespace
 
 TCanal_Derive TCompo::Canal_Derive_Filtre() const {
@@ -135,7 +155,7 @@ bool TCompo::Construire_Compo_Filtre(Progression& progression, std::string& erre
                 }
             }
             auto ligne = [&](int y) { return tampon.data() + size_t(std::clamp(y, 0, lignes - 1) - haut) * largeur; };
-            THistogramme& histogramme = histogrammes[size_t(fil)];
+            TComptes_4 comptes;
             std::vector<int32_t>& s = sommes[size_t(fil)];
             s.resize(colonnes);
             for (int y = debut; y < fin; ++y) {
@@ -153,8 +173,9 @@ bool TCompo::Construire_Compo_Filtre(Progression& progression, std::string& erre
                                               k[2][0] * suivante[x] + k[2][1] * suivante[x + 1] +
                                               k[2][2] * suivante[x + 2]);
                 }
-                for (size_t x = 0; x < colonnes; ++x) ++histogramme[sortie[x]];
+                comptes.Compter(sortie, colonnes);
             }
+            comptes.Ajouter_A(histogrammes[size_t(fil)]);
             return true;
         });
         THistogramme& histogramme = stats->Histogramme;
