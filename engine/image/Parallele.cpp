@@ -62,6 +62,19 @@ thread_local int Participant = 0;
 thread_local std::atomic<int>* Faites_Du_Bloc = nullptr;
 thread_local int Signalees = 0;
 
+// An in-order pass inside a block tells nothing to the outer block's counter: the counter is
+// put aside for the pass and given back however it ends.
+class TCompteur_Mis_De_Cote {
+public:
+    TCompteur_Mis_De_Cote() : Exterieur(Faites_Du_Bloc) { Faites_Du_Bloc = nullptr; }
+    ~TCompteur_Mis_De_Cote() { Faites_Du_Bloc = Exterieur; }
+    TCompteur_Mis_De_Cote(const TCompteur_Mis_De_Cote&) = delete;
+    TCompteur_Mis_De_Cote& operator=(const TCompteur_Mis_De_Cote&) = delete;
+
+private:
+    std::atomic<int>* const Exterieur;
+};
+
 }  // namespace
 
 int Participant_Courant() { return Participant; }
@@ -78,19 +91,11 @@ void Parallele_Pour(int lignes, int bloc, const TBloc_Lignes& fonction, const TA
     const int nb_blocs = (lignes - 1) / bloc + 1;
     const int fils = Dans_Un_Bloc ? 1 : std::min(Nb_Fils(), nb_blocs);
     if (fils <= 1) {
-        // A pass inside a block tells nothing to the outer block's counter.
-        std::atomic<int>* const exterieur = Faites_Du_Bloc;
-        Faites_Du_Bloc = nullptr;
-        try {
-            for (int y = 0; y < lignes; ++y) {
-                fonction(y, y + 1, 0);
-                if (avancement) avancement(y + 1);
-            }
-        } catch (...) {
-            Faites_Du_Bloc = exterieur;
-            throw;
+        const TCompteur_Mis_De_Cote cote;
+        for (int y = 0; y < lignes; ++y) {
+            fonction(y, y + 1, 0);
+            if (avancement) avancement(y + 1);
         }
-        Faites_Du_Bloc = exterieur;
         return;
     }
 
@@ -162,19 +167,12 @@ void Parallele_En_Ordre(int lignes, int bloc, int avance, const TBloc_Lignes& pr
     const int nb_blocs = (lignes - 1) / bloc + 1;
     const int fils = Dans_Un_Bloc ? 1 : std::min(Nb_Fils(), nb_blocs);
     if (fils <= 1) {
-        std::atomic<int>* const exterieur = Faites_Du_Bloc;
-        Faites_Du_Bloc = nullptr;
-        try {
-            for (int debut = 0; debut < lignes; debut += bloc) {
-                const int fin = std::min(lignes, debut + bloc);
-                produire(debut, fin, 0);
-                ecrire(debut, fin);
-            }
-        } catch (...) {
-            Faites_Du_Bloc = exterieur;
-            throw;
+        const TCompteur_Mis_De_Cote cote;
+        for (int debut = 0; debut < lignes; debut += bloc) {
+            const int fin = std::min(lignes, debut + bloc);
+            produire(debut, fin, 0);
+            ecrire(debut, fin);
         }
-        Faites_Du_Bloc = exterieur;
         return;
     }
 
