@@ -160,30 +160,43 @@ uint8_t TImage_KALDO2::Octet_Canal(size_t canal, int colonne, int ligne) const {
     return Lecteur_Pixels(*this).Octet(canal, colonne, ligne);
 }
 
-std::optional<double> TImage_KALDO2::Valeur_Reelle(int canal, int colonne, int ligne) const {
-    if (canal < 0 || colonne < 0 || ligne < 0 || colonne >= Nb_Colonnes || ligne >= Nb_Lignes) return std::nullopt;
-    const auto derive = Canaux_Derives.find(size_t(canal));
-    if (derive == Canaux_Derives.end() || !derive->second.Valeur_Reelle) return std::nullopt;
-    Lecteur_Pixels lecteur(*this);
+namespace {
+
+std::optional<double> Valeur_Reelle_Lue(const TImage_KALDO2& image, Lecteur_Pixels& lecteur, int canal, int colonne,
+                                        int ligne) {
+    if (canal < 0 || colonne < 0 || ligne < 0 || colonne >= image.Nb_Colonnes || ligne >= image.Nb_Lignes)
+        return std::nullopt;
+    const auto derive = image.Canaux_Derives.find(size_t(canal));
+    if (derive == image.Canaux_Derives.end() || !derive->second.Valeur_Reelle) return std::nullopt;
     const TCanal_Derive::Lecture_Octet octet = [&lecteur](size_t source, int x, int y) {
         return lecteur.Octet_Borne(source, x, y);
     };
     return derive->second.Valeur_Reelle(octet, colonne, ligne);
 }
 
-bool TImage_KALDO2::Coordonnees_Carte(int colonne, int ligne, double& x, double& y) const {
-    if (!Georeferencee) return false;
-    double v[4];
-    const std::string* textes[4] = {&Georeferencement.ULXMAP, &Georeferencement.ULYMAP, &Georeferencement.XDIM,
-                                    &Georeferencement.YDIM};
-    for (int i = 0; i < 4; ++i) {
-        std::string t = *textes[i];
-        Normaliser_Separateur(t);
-        if (!Convertir_Reel(t, v[i])) return false;
+}  // namespace
+
+std::optional<double> TImage_KALDO2::Valeur_Reelle(int canal, int colonne, int ligne) const {
+    Lecteur_Pixels lecteur(*this);
+    return Valeur_Reelle_Lue(*this, lecteur, canal, colonne, ligne);
+}
+
+std::vector<TImage_KALDO2::TPixel_Canal> TImage_KALDO2::Pixel_Des_Canaux(int colonne, int ligne) const {
+    Lecteur_Pixels lecteur(*this);
+    std::vector<TPixel_Canal> pixel(Stats_Canaux.size());
+    for (size_t k = 0; k < pixel.size(); ++k) {
+        pixel[k].Octet = lecteur.Octet(k, colonne, ligne);
+        pixel[k].Reelle = Valeur_Reelle_Lue(*this, lecteur, int(k), colonne, ligne);
     }
-    // The corner is the north-west corner of the first pixel; lines run southward.
-    x = v[0] + (colonne + 0.5) * v[2];
-    y = v[1] - (ligne + 0.5) * v[3];
+    return pixel;
+}
+
+bool TImage_KALDO2::Coordonnees_Carte(int colonne, int ligne, double& x, double& y) const {
+    TGeotransformation gt;
+    if (!Georeferencee || !Geotransformation_Des_Textes(Georeferencement, gt)) return false;
+    // The corner is the north-west corner of the first pixel; lines run southward (gt[5] < 0).
+    x = gt[0] + (colonne + 0.5) * gt[1];
+    y = gt[3] + (ligne + 0.5) * gt[5];
     return true;
 }
 

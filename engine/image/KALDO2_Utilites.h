@@ -260,6 +260,12 @@ public:
     // bytes there (NaN where its formula gives none); nothing for a channel of the header, whose
     // byte is its value, or for a position off the image.
     std::optional<double> Valeur_Reelle(int canal, int colonne, int ligne) const;
+    // Both for every channel at once, each file opened once: what a pointer shows at each move.
+    struct TPixel_Canal {
+        uint8_t Octet = 0;
+        std::optional<double> Reelle;
+    };
+    std::vector<TPixel_Canal> Pixel_Des_Canaux(int colonne, int ligne) const;
     // The map coordinates of the centre of the 0-based pixel (colonne, ligne) in the
     // georeferencing's units; false when the image is not georeferenced or its corner or pixel
     // size do not read as numbers.

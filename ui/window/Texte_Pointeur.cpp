@@ -31,10 +31,10 @@ QString Texte_Pointeur(const TImage_KALDO2& image, TPoint point) {
     }
 
     QStringList canaux;
-    for (size_t k = 0; k < image.Stats_Canaux.size(); ++k) {
-        QString texte = QStringLiteral("%1 %2").arg(QString::fromStdString(image.Nom_Canal(k))).arg(image.Octet_Canal(k, x, y));
-        if (const std::optional<double> reelle = image.Valeur_Reelle(int(k), x, y))
-            texte += QStringLiteral(" (%1)").arg(Texte_Valeur_Reelle(*reelle));
+    const std::vector<TImage_KALDO2::TPixel_Canal> pixel = image.Pixel_Des_Canaux(x, y);
+    for (size_t k = 0; k < pixel.size(); ++k) {
+        QString texte = QStringLiteral("%1 %2").arg(QString::fromStdString(image.Nom_Canal(k))).arg(pixel[k].Octet);
+        if (pixel[k].Reelle) texte += QStringLiteral(" (%1)").arg(Texte_Valeur_Reelle(*pixel[k].Reelle));
         canaux << texte;
     }
     parties << canaux.join(QStringLiteral("  "));
