@@ -330,7 +330,7 @@ bool Ajuster_Georeferencement(TInfos_Georeferencement& g) {
 
 // The fourteen fields, when the source is north-up and projected; otherwise false and the reason.
 bool Georeferencer(GDALDataset& ds, const TFenetre_Source& f, const std::string& localisation, TInfos_Georeferencement& g,
-                   std::string& raison, TSysteme_Image* systeme) {
+                   std::string& raison, TSysteme_Image& systeme) {
     double gt[6];
     if (ds.GetGeoTransform(gt) != CE_None) {
         raison = "la source n'a pas de géoréférencement";
@@ -364,22 +364,20 @@ bool Georeferencer(GDALDataset& ds, const TFenetre_Source& f, const std::string&
     srs->GetLinearUnits(&unite);
     g.Mapunits = Unite_En_Francais(unite ? unite : "", false);
     g.Unite = Unite_En_Francais(unite ? unite : "", true);
-    if (systeme) {
-        systeme->Present = true;
-        char* wkt = nullptr;
-        const char* options[] = {"FORMAT=WKT1", nullptr};
-        if (srs->exportToWkt(&wkt, options) != OGRERR_NONE) {
-            CPLFree(wkt);
-            wkt = nullptr;
-            srs->exportToWkt(&wkt);
-        }
-        systeme->Wkt = wkt ? wkt : "";
+    systeme.Present = true;
+    char* wkt = nullptr;
+    const char* options[] = {"FORMAT=WKT1", nullptr};
+    if (srs->exportToWkt(&wkt, options) != OGRERR_NONE) {
         CPLFree(wkt);
-        const char* autorite = srs->GetAuthorityName(nullptr);
-        const char* code = srs->GetAuthorityCode(nullptr);
-        systeme->Epsg = autorite && code && EQUAL(autorite, "EPSG") ? std::atoi(code) : 0;
-        systeme->Geotransformation = {gt[0] + f.X * gt[1], gt[1], 0, gt[3] + f.Y * gt[5], 0, gt[5]};
+        wkt = nullptr;
+        srs->exportToWkt(&wkt);
     }
+    systeme.Wkt = wkt ? wkt : "";
+    CPLFree(wkt);
+    const char* autorite = srs->GetAuthorityName(nullptr);
+    const char* code = srs->GetAuthorityCode(nullptr);
+    systeme.Epsg = autorite && code && EQUAL(autorite, "EPSG") ? std::atoi(code) : 0;
+    systeme.Geotransformation = {gt[0] + f.X * gt[1], gt[1], 0, gt[3] + f.Y * gt[5], 0, gt[5]};
     g.ULXMAP = Texte_Nombre(gt[0] + f.X * gt[1]);
     g.ULYMAP = Texte_Nombre(gt[3] + f.Y * gt[5]);
     g.XDIM = Texte_Nombre(gt[1]);
@@ -507,7 +505,6 @@ bool Importer(const TOptions_Import& o, std::string& erreur, std::vector<std::st
               TSysteme_Image* systeme_demande) {
     if (systeme_demande) *systeme_demande = TSysteme_Image{};
     TSysteme_Image systeme_source;
-    TSysteme_Image* const systeme = &systeme_source;
     Silence_Gdal silence;
     GDALAllRegister();
 
@@ -716,7 +713,7 @@ bool Importer(const TOptions_Import& o, std::string& erreur, std::vector<std::st
     Choisir_Couleurs(o, canaux, image.Description);
     std::string raison;
     const std::string lieu = produit ? produit->Identifiant : fs::path(o.Sources[0]).stem().string();
-    image.Georeferencee = Georeferencer(premier, f, o.Localisation.value_or(lieu), image.Georeferencement, raison, systeme);
+    image.Georeferencee = Georeferencer(premier, f, o.Localisation.value_or(lieu), image.Georeferencement, raison, systeme_source);
     if (!image.Georeferencee)
         avertissements.push_back(raison + " : l'image est importée sans géoréférencement");
     else if (Ajuster_Georeferencement(image.Georeferencement))
