@@ -3,7 +3,7 @@
 // highest at its values, among the classes whose mean is close enough to it (in units of the
 // class's per-channel deviations); a pixel close to no class stays unclassified.
 //
-// The row classifier decides sixteen pixels at a time in single precision and hands the few it
+// The row classifier decides eight pixels at a time in double precision and hands the few it
 // cannot settle that way to the exact decision, so that every pixel gets exactly the class the
 // rule gives, which the tests check against the rule written out pixel by pixel. It keeps no
 // memory of the vectors it has seen: on a real scene almost every value vector is new.
@@ -50,8 +50,8 @@ struct TOptions_Max_Vraisemblance {
     // Every pixel by Classe_Max_Vraisemblance, nothing precomputed: the reference the bench
     // measures the classifier against.
     bool Regle_Directe = false;
-    // Sixteen pixels at a time in single precision, the exact decision taking over wherever the
-    // single-precision answer could differ from the rule's (false: the exact decision for every
+    // Eight pixels at a time in double precision, the exact decision taking over wherever that
+    // faster form's answer could differ from the rule's (false: the exact decision for every
     // pixel; the classes are the same).
     bool Decision_Rapide = true;
 };

@@ -193,16 +193,10 @@ bool Evaluer_Image_Classee(const TImage_KALDO2& image, const TDescripteur_Classi
 
 // ---- Texts ---------------------------------------------------------------------------------
 
-namespace {
-
 // The decimal comma of the texts a person reads, the same in the window, in the CSV file (whose
 // fields are separated by ";") and in kd2's report.
-std::string Fixe(double valeur, int decimales) { return Texte_Decimal(valeur, decimales); }
-
-}  // namespace
-
-std::string Texte_Pourcentage(double proportion) { return Fixe(100.0 * proportion, 1); }
-std::string Texte_Kappa(double kappa) { return Fixe(kappa, 3); }
+std::string Texte_Pourcentage(double proportion) { return Texte_Decimal(100.0 * proportion, 1); }
+std::string Texte_Kappa(double kappa) { return Texte_Decimal(kappa, 3); }
 
 std::vector<std::vector<std::string>> Tableau_Evaluation(const TEvaluation_Classif& e, const std::string& absent) {
     auto pourcentage = [&](const std::optional<double>& p) { return p ? Texte_Pourcentage(*p) : absent; };

@@ -288,7 +288,6 @@ void TSite_Temoin::Calculer_Statistiques() {
     Covariance_Des_Sommes(sommes.Produits);
 }
 
-void TSite_Temoin::Calculer_Covariance() { Covariance_Des_Sommes(Sommer_Membres(Valeurs_Membres, Nb_Canaux).Produits); }
 
 void TSite_Temoin::Covariance_Des_Sommes(const std::vector<uint64_t>& S) {
     const size_t C = Nb_Canaux;

@@ -115,7 +115,6 @@ public:
     // Surface text, every channel record, then the covariance. A site with no pixel, or a
     // channel with no non-zero value, gets zeroed figures.
     void Calculer_Statistiques();
-    void Calculer_Covariance();
     // After an edit of the vertices: the box again and the pixels again (no closing vertex).
     bool Mettre_A_Jour(const TImage_KALDO2& image, std::string& erreur);
 
