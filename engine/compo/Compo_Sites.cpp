@@ -3,6 +3,8 @@
 // hands any failure to the window through Signaler_Erreur with its own text.
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "Compo.h"
 #include "sites/Sites_Temoins.h"
@@ -71,9 +73,18 @@ bool TCompo::Modifier_Site_Temoin(TSite_Temoin& site) {
 void TCompo::Dessiner_Sites_Temoins(Canevas& canevas) {
     if (!Sites) return;
     try {
-        // Each in its theme's colour, with its name.
-        for (const auto& site : *Sites)
-            site->Dessiner(canevas, Origine, Zoom, Image ? Couleur_Theme(*Image, site->Nom_Theme) : TCouleur_RVB{255, 255, 0});
+        // Each in its theme's colour, with its name; a colour is found once a theme and a paint,
+        // since finding it walks the image's themes and sites.
+        std::map<std::string, TCouleur_RVB> couleurs;
+        for (const auto& site : *Sites) {
+            TCouleur_RVB couleur{255, 255, 0};
+            if (Image) {
+                const auto [place, nouvelle] = couleurs.try_emplace(site->Nom_Theme);
+                if (nouvelle) place->second = Couleur_Theme(*Image, site->Nom_Theme);
+                couleur = place->second;
+            }
+            site->Dessiner(canevas, Origine, Zoom, couleur);
+        }
     } catch (...) {
         Signaler_Erreur(Texte_Erreur_Dessiner_Sites);
     }
