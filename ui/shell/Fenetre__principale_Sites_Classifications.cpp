@@ -76,13 +76,8 @@ void TFenetre_Principale::Terminer_Modes_Sites(bool visualisation) {
     }
     if (visualisation) {
         Visualisation_A_Reprendre = false;
-        if (Sites_Visibles) {
-            std::vector<TFenetre_Compo*> fenetres = Fenetres_Compo();
-            std::reverse(fenetres.begin(), fenetres.end());
-            for (TFenetre_Compo* f : fenetres) f->Desactiver_Visualisation_Sites();
-            // Off for the windows activated later too, not only unchecked.
-            Arreter_Visualisation_Sites();
-        }
+        // Off for the windows activated later too, not only unchecked.
+        if (Sites_Visibles) Basculer_Visualisation_Sites(false);
     } else if (std::exchange(Visualisation_A_Reprendre, false) && !Sites_Visibles) {
         Basculer_Visualisation_Sites(true);
     }
