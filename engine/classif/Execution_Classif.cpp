@@ -19,11 +19,6 @@ bool Canaux_Valides(const TDescripteur_Classif& d) {
 
 }  // namespace
 
-bool Ouvrir_Canal_Image(const TImage_KALDO2& image, size_t canal, TFichier_Canal& fichier) {
-    if (canal >= image.Stats_Canaux.size() || canal >= image.Fichiers_Canaux.size()) return false;
-    return fichier.Ouvrir(image.Fichiers_Canaux[canal]);
-}
-
 namespace {
 
 // The descriptor's channel files, opened once for every block of a run.
@@ -32,10 +27,7 @@ struct TCanaux_Classif {
 
     bool Ouvrir(const TImage_KALDO2& image, const TDescripteur_Classif& d) {
         for (int c = 0; c < d.Nb_Canaux; ++c) {
-            const size_t canal = d.Canaux[size_t(c)];
-            if (canal >= image.Stats_Canaux.size() || canal >= image.Fichiers_Canaux.size() ||
-                !Fichiers[size_t(c)].Ouvrir(image.Fichiers_Canaux[canal]))
-                return false;
+            if (!image.Ouvrir_Fichier_Canal(d.Canaux[size_t(c)], Fichiers[size_t(c)])) return false;
         }
         return true;
     }

@@ -24,7 +24,6 @@
 #include "image/Textes_Erreurs.h"
 #include "image/Utils.h"
 
-class TFichier_Canal;
 class TImage_KALDO2;
 
 // Where a run writes: row y of the picture at Octets + y x Pas, three bytes per pixel (blue,
@@ -47,9 +46,6 @@ struct TOubli_Themes {
 // Makes the classifier of a run; tests and benches put their own in place of the kind's.
 using TSubstitut_Classifieur = std::function<std::unique_ptr<TClassifieur_Ligne>(TDescripteur_Classif&)>;
 
-// Opens the file of image channel `canal` (0-based); false for a channel the image does not
-// have or a file that cannot be opened.
-bool Ouvrir_Canal_Image(const TImage_KALDO2& image, size_t canal, TFichier_Canal& fichier);
 
 // The kernel: rows debut .. fin - 1 of the descriptor's channels (a short file reads 0 past its
 // end) through `classifieur`, one call per row, into the same rows of `sortie`; progress after

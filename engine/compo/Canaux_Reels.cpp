@@ -31,10 +31,7 @@ public:
     // False for a channel the image does not have or a file that cannot be opened.
     bool Ouvrir() {
         for (size_t i = 0; i < Sources.size(); ++i) {
-            const size_t c = Sources[i];
-            if (c >= Image.Fichiers_Canaux.size() || c >= Image.Stats_Canaux.size() ||
-                !Fichiers[i].Ouvrir(Image.Fichiers_Canaux[c]))
-                return false;
+            if (!Image.Ouvrir_Fichier_Canal(Sources[i], Fichiers[i])) return false;
         }
         return true;
     }

@@ -88,8 +88,7 @@ void TCompo::Par_Blocs_De_Lignes(Progression& progression,
 }
 
 bool TCompo::Ouvrir_Canal_Partage(size_t canal, TFichier_Canal_Partage& fichier) {
-    if (canal >= Image->Stats_Canaux.size() || canal >= Image->Fichiers_Canaux.size()) return false;
-    if (!fichier.Ouvrir(Image->Fichiers_Canaux[canal])) return false;
+    if (!Image->Ouvrir_Fichier_Canal(canal, fichier)) return false;
     Stats_Canaux.push_back(Image->Stats_Canaux[canal].get());
     return true;
 }

@@ -98,8 +98,7 @@ bool TCompo::Construire_Compo_Filtre(Progression& progression, std::string& erre
         const double diviseur = Filtre.Diviseur, decalage = Filtre.Decalage;
         TFichier_Canal_Partage fichier;
         if (!std::isfinite(diviseur) || diviseur == 0 || !std::isfinite(decalage) ||
-            Canal_1 >= Image->Stats_Canaux.size() || Canal_1 >= Image->Fichiers_Canaux.size() ||
-            !fichier.Ouvrir(Image->Fichiers_Canaux[Canal_1])) {
+            !Image->Ouvrir_Fichier_Canal(Canal_1, fichier)) {
             erreur = echec;
             return false;
         }

@@ -139,10 +139,8 @@ bool TCompo::Construire_Compo_Indice(Progression& progression, std::string& erre
     try {
         size_t canal_a = 0, canal_b = 0;
         TFichier_Canal_Partage fichier_a, fichier_b;
-        if (!Canaux_Indice(canal_a, canal_b) || canal_a >= Image->Stats_Canaux.size() ||
-            canal_b >= Image->Stats_Canaux.size() || canal_a >= Image->Fichiers_Canaux.size() ||
-            canal_b >= Image->Fichiers_Canaux.size() || !fichier_a.Ouvrir(Image->Fichiers_Canaux[canal_a]) ||
-            !fichier_b.Ouvrir(Image->Fichiers_Canaux[canal_b])) {
+        if (!Canaux_Indice(canal_a, canal_b) || !Image->Ouvrir_Fichier_Canal(canal_a, fichier_a) ||
+            !Image->Ouvrir_Fichier_Canal(canal_b, fichier_b)) {
             erreur = echec;
             return false;
         }

@@ -156,6 +156,10 @@ std::string TImage_KALDO2::Nom_Canal(size_t canal) const {
     return Couper_Cp1252(Stats_Canaux[canal]->Nom, 20);
 }
 
+bool TImage_KALDO2::Ouvrir_Fichier_Canal(size_t canal, TFichier_Canal_Partage& fichier) const {
+    return canal < Stats_Canaux.size() && canal < Fichiers_Canaux.size() && fichier.Ouvrir(Fichiers_Canaux[canal]);
+}
+
 uint8_t TImage_KALDO2::Octet_Canal(size_t canal, int colonne, int ligne) const {
     return Lecteur_Pixels(*this).Octet(canal, colonne, ligne);
 }

@@ -18,6 +18,7 @@
 class Lecteur_Octets;
 class Ecrivain_Octets;
 class TSite_Temoin;
+class TFichier_Canal_Partage;
 
 // Descriptive block of the header (394 bytes at offset 5).
 struct TDescription_Image {
@@ -256,6 +257,9 @@ public:
     // The byte of channel `canal` at the 0-based (colonne, ligne), read from its file; 0 off the
     // image, for a position that holds no channel, or where the file is short.
     uint8_t Octet_Canal(size_t canal, int colonne, int ligne) const;
+    // Opens the file of channel `canal` (0-based) for reads by blocks; false for a channel the
+    // image does not have or a file that cannot be opened.
+    bool Ouvrir_Fichier_Canal(size_t canal, TFichier_Canal_Partage& fichier) const;
     // The real value of a derived channel at the 0-based (colonne, ligne), from its sources'
     // bytes there (NaN where its formula gives none); nothing for a channel of the header, whose
     // byte is its value, or for a position off the image.
