@@ -195,8 +195,9 @@ void TFenetre_Compo::Definir_Taille_Vue(int largeur, int hauteur) {
     Placer_Barres();
 }
 
-QSize TFenetre_Compo::Etendue_Zoom() const {
-    const int z = Compo_->Zoom;
+QSize TFenetre_Compo::Etendue_Zoom() const { return Etendue_Zoom(Compo_->Zoom); }
+
+QSize TFenetre_Compo::Etendue_Zoom(int z) const {
     const int w = Compo_->Nb_Colonnes(), h = Compo_->Nb_Lignes();
     if (z >= 1) return {w / z, h / z};
     return {-z * w, -z * h};
@@ -241,9 +242,8 @@ void TFenetre_Compo::Appliquer_Zoom(int index) {
     const QSize zone = Zone_Disponible();
     // The legend's width is not the picture's.
     const int cw = zone.width() - Largeur_Legende(), ch = zone.height();
-    const int W = Compo_->Nb_Colonnes(), H = Compo_->Nb_Lignes();
-    const int pleine_largeur = k <= 0 ? -k * W : W / k;
-    const int pleine_hauteur = k <= 0 ? -k * H : H / k;
+    const QSize pleine = Etendue_Zoom(k);
+    const int pleine_largeur = pleine.width(), pleine_hauteur = pleine.height();
     const int wn = pleine_largeur < cw ? pleine_largeur : cw - 15;
     const int hn = pleine_hauteur < ch - 80 ? pleine_hauteur : ch - 80;
     Compo_->Choisir_Zoom(index);
@@ -256,11 +256,9 @@ void TFenetre_Compo::Appliquer_Zoom(int index) {
 }
 
 int TFenetre_Compo::Index_Zoom_Ajuste(QSize disponible) const {
-    const int W = Compo_->Nb_Colonnes(), H = Compo_->Nb_Lignes();
     for (int index = int(Compo_->Liste_Zooms.size()) - 1; index > 0; --index) {
-        const int k = Compo_->Liste_Zooms[size_t(index)];
-        const int largeur = k <= 0 ? -k * W : W / k, hauteur = k <= 0 ? -k * H : H / k;
-        if (largeur <= disponible.width() && hauteur <= disponible.height()) return index;
+        const QSize etendue = Etendue_Zoom(Compo_->Liste_Zooms[size_t(index)]);
+        if (etendue.width() <= disponible.width() && etendue.height() <= disponible.height()) return index;
     }
     return 0;
 }

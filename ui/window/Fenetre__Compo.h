@@ -297,8 +297,10 @@ protected:
 private:
     // Steps 2 to 6 of every build operation.
     bool Construire_Et_Afficher(Progression& progression, std::string& erreur);
-    // The image's extent in window pixels at the current zoom factor.
+    // The image's extent in window pixels at the current zoom factor, or at factor `z` of the
+    // zoom list (2: half size, -2: twice).
     QSize Etendue_Zoom() const;
+    QSize Etendue_Zoom(int z) const;
     // Sizes the control, never beyond the image's extent at the current factor, so that the
     // composition is never asked for pixels outside its buffer.
     void Dimensionner_Compo1(int largeur, int hauteur);
