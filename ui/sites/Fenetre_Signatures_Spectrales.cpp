@@ -67,7 +67,6 @@ TFenetre_Signatures_Spectrales::TFenetre_Signatures_Spectrales(QWidget* parent) 
     Graduations_En_Francais(Chart1);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setInteractions(QCP::Interactions());
-    Chart1->setLocale(QLocale());
     Chart1->plotLayout()->insertRow(0);
     Titre = new QCPTextElement(Chart1, QString(), QFont(QStringLiteral("Arial"), 10, QFont::Bold));
     Titre->setTextColor(Qt::blue);

@@ -92,6 +92,8 @@ void Test_Signatures_Spectrales::quatre_themes_sur_les_longueurs_d_onde() {
     QCOMPARE(zones[2].first, 1.3);
     QVERIFY(zones[2].second > 2.22);
     QCOMPARE(f->Chart1->xAxis->label(), QStringLiteral("Longueur d'onde (µm)"));
+    // Wavelengths graduated with a decimal comma whatever the system's locale ("0,5", not "0.5").
+    QCOMPARE(f->Chart1->locale().toString(0.5), QStringLiteral("0,5"));
 
     // Every theme checked, each curve with its band, in the theme's colour.
     QCOMPARE(Noms_Courbes(*f->Chart1), (QStringList{"Thème Eau", "Thème Végétation", "Thème Bâti", "Thème Sol nu"}));
